@@ -1,0 +1,91 @@
+// Monster set-up and the monster step.
+#include "actors/monster_step.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstring>
+
+#include "actors/collision.h"
+#include "actors/monster_table.h"
+#include "actors/player_move.h"
+#include "shell/game_state.h"
+#include "shell/random.h"
+
+namespace {
+
+constexpr int MONSTER_STEP = 8;
+
+// One move along an axis: taken back when it would touch the player (marking a strike),
+// and again when the tiles block the position the contact test left.
+void move_axis(int index, int32_t& coord, int amount, int& striker)
+{
+    MonsterRecord& m = game.monsters[index];
+    coord += amount;
+    if (check_monster_contact(game.player_x, game.player_y)) {
+        striker = index;
+        coord -= amount;
+    }
+    if (check_tile_collision(ACTOR_MONSTER, m.x, m.y))
+        coord -= amount;
+}
+
+void strike(MonsterRecord& m)
+{
+    if (random_below(10) > 3) {
+        std::snprintf(game.message_line2, sizeof game.message_line2, "The %s %s Missed You!", m.adjective, m.name);
+        return;
+    }
+    game.health -= m.damage;
+    if (game.health < 1)
+        game_over = true;
+    std::snprintf(game.message_line2, sizeof game.message_line2, "The %s %s Hit You!", m.adjective, m.name);
+}
+
+}  // namespace
+
+void init_monsters()
+{
+    for (int i = 0; i < MONSTER_COUNT; ++i)
+        game.monsters[i] = monster_table[i];
+}
+
+int monster_facing(int dx, int dy)
+{
+    // The library's angle: a full turn is 256, atan2 from -128 to 128; d lies in 0..256.
+    const int d = fixtoi(itofix(128) - fixatan2(itofix(dx), itofix(dy)));
+    if (d >= 96 && d <= 159)
+        return DIR_UP;
+    if (d >= 32 && d <= 95)
+        return DIR_LEFT;
+    if (d >= 160 && d <= 223)
+        return DIR_RIGHT;
+    return DIR_DOWN;
+}
+
+void monster_step()
+{
+    int striker = -1;
+    for (int i = 0; i < MONSTER_COUNT; ++i) {
+        MonsterRecord& m = game.monsters[i];
+        if (m.room != game.current_room || m.state == MONSTER_DEAD)
+            continue;
+        m.dir = monster_facing(m.x - game.player_x, m.y - game.player_y);
+        if (i != MONSTER_VAMPIRE)
+            ++m.frame;
+        if (i < MOVING_MONSTERS) {
+            if (m.y > game.player_y)
+                move_axis(i, m.y, -MONSTER_STEP, striker);
+            if (m.y < game.player_y)
+                move_axis(i, m.y, MONSTER_STEP, striker);
+            if (m.x > game.player_x)
+                move_axis(i, m.x, -MONSTER_STEP, striker);
+            if (m.x < game.player_x)
+                move_axis(i, m.x, MONSTER_STEP, striker);
+        }
+        const int first = walk_band_start(m.dir);
+        if (m.frame < first || m.frame > first + 1)
+            m.frame = first;
+    }
+    if (striker >= 0)
+        strike(game.monsters[striker]);
+}

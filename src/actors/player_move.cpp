@@ -1,0 +1,109 @@
+// Moving the player.
+//
+// A step tries the full 16 pixels first. When the tiles or a monster block it, the player
+// goes back and creeps one pixel at a time until the next pixel would be blocked, so he
+// ends flush against what stopped him. Both tests keep their side effects every time they
+// run (pick-ups, the door, stairs, messages). Running into a monster attacks it once.
+#include "actors/player_move.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "actors/collision.h"
+#include "actors/monster_table.h"
+#include "items/item_table.h"
+#include "shell/game_state.h"
+#include "shell/random.h"
+#include "shell/sound.h"
+
+namespace {
+
+void offset(int dir, int amount, int& x, int& y)
+{
+    switch (dir) {
+    case DIR_UP: y -= amount; break;
+    case DIR_DOWN: y += amount; break;
+    case DIR_LEFT: x -= amount; break;
+    default: x += amount; break;
+    }
+}
+
+bool blocked_at(int x, int y) { return check_tile_collision(ACTOR_PLAYER, x, y) || check_monster_contact(x, y); }
+
+// The monster run into: the highest-numbered moving monster of the room.
+int monster_run_into()
+{
+    int found = -1;
+    for (int i = 0; i < MOVING_MONSTERS; ++i)
+        if (game.monsters[i].room == game.current_room)
+            found = i;
+    return found;
+}
+
+void attack(MonsterRecord& m)
+{
+    if (random_below(10) <= 3 && (game.carried & item_flag(ITEM_SWORD))) {
+        m.hit_points -= random_below(10) + 10;
+        std::snprintf(game.message_line1, sizeof game.message_line1, "You Hit The %s %s!", m.adjective, m.name);
+        if (m.hit_points <= 0) {
+            std::snprintf(game.message_line1, sizeof game.message_line1, "You Killed The %s %s!", m.adjective,
+                          m.name);
+            m.state = MONSTER_DEAD;
+            std::strcpy(m.adjective, "Dead");
+        }
+    } else {
+        std::snprintf(game.message_line1, sizeof game.message_line1, "You Missed The %s %s!", m.adjective, m.name);
+    }
+    game.message_line2[0] = '\0';
+}
+
+}  // namespace
+
+int walk_band_start(int dir)
+{
+    switch (dir) {
+    case DIR_UP: return 0;
+    case DIR_RIGHT: return 2;
+    case DIR_DOWN: return 4;
+    default: return 6;
+    }
+}
+
+void advance_walk_frame()
+{
+    const int first = walk_band_start(game.player_dir);
+    ++game.player_frame;
+    if (game.player_frame < first || game.player_frame > first + 1)
+        game.player_frame = first;
+}
+
+void move_player(int dir)
+{
+    game.player_dir = dir;
+    advance_walk_frame();
+    play_step_sound();
+
+    int marked = -1;
+    const int start_x = game.player_x, start_y = game.player_y;
+    int x = start_x, y = start_y;
+    offset(dir, STEP, x, y);
+    if (blocked_at(x, y)) {
+        if (check_monster_contact(x, y))
+            marked = monster_run_into();
+        x = start_x;
+        y = start_y;
+        // The full step was blocked, so the creep meets the obstacle within 16 pixels.
+        for (int i = 0; i < STEP; ++i) {
+            offset(dir, 1, x, y);
+            if (blocked_at(x, y)) {
+                offset(dir, -1, x, y);
+                break;
+            }
+        }
+    }
+    game.player_x = x;
+    game.player_y = y;
+
+    if (marked >= 0)
+        attack(game.monsters[marked]);
+}

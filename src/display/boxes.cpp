@@ -1,0 +1,175 @@
+// The modal boxes. Each builds its own bitmap, shows it centred, waits, and destroys it.
+#include "display/boxes.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstring>
+
+#include "display/presenter.h"
+#include "display/resources.h"
+#include "display/screen.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+
+namespace {
+
+const char intro_lines[14][40] = {
+    "You are trapped in a deserted Castle   ",
+    "and you must escape. It is rumored that",
+    "the  castle is  full of treasures.  Can",
+    "you find them all?                     ",
+    "                                       ",
+    "Use the cursor keypad to move your man ",
+    "around the rooms.  To pick up a visible",
+    "item,  just run into it.  To pick up an",
+    "item not displayed  on  the screen, use",
+    "the Search key. To  attack  monsters",
+    "just  run  into  them,  but only if you",
+    "have a weapon. There are 80+ rooms & 13",
+    "treasures. To  see the High Score, look",
+    "at the wall in the courtyard.          ",
+};
+
+const char name_prompt[6][40] = {"New Player", "", "Please Enter Your Name", "Brave Knight!", "", ""};
+
+constexpr int NAME_PREFIX_LENGTH = 4;
+constexpr int NAME_MAX_LENGTH = 15;
+
+BITMAP* open_box(int w, int h, const char* title)
+{
+    BITMAP* box = create_bitmap(w, h);
+    draw_box_frame(box, w, h, BOX_STYLE);
+    if (title)
+        draw_text_centre(box, title, w / 2, 0, white());
+    return box;
+}
+
+int widest(const char (*lines)[40], int count)
+{
+    int w = 0;
+    for (int i = 0; i < count; ++i)
+        if (text_width(lines[i]) > w)
+            w = text_width(lines[i]);
+    return w;
+}
+
+void wait_for_close_key()
+{
+    while (!box_close_key_held())
+        wait_poll();
+}
+
+void set_new_game_values()
+{
+    game.player_x = 384;
+    game.player_y = 412;
+    game.player_dir = DIR_DOWN;
+    game.player_frame = 4;
+    game.carried = 0;
+    game.carried_count = 0;
+    game.worn = 0;
+    game.current_room = 1;
+    game.health = 200;
+    game.rooms_visited = 1;
+}
+
+bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '; }
+
+}  // namespace
+
+bool box_close_key_held()
+{
+    return key_down(KEY_ENTER) || key_down(KEY_ENTER_PAD) || key_down(KEY_ESC) || key_down(KEY_SPACE);
+}
+
+int item_list_box_height() { return game.carried_count ? 34 * game.carried_count + 40 : 66; }
+
+bool confirm_box(const char* line1, const char* line2)
+{
+    char lines[2][60];
+    std::snprintf(lines[0], sizeof lines[0], "%s", line1);
+    std::snprintf(lines[1], sizeof lines[1], "%s", line2);
+    const int w = (text_width(lines[0]) > text_width(lines[1]) ? text_width(lines[0]) : text_width(lines[1])) + 16;
+    BITMAP* box = open_box(w, 136, "Are You Sure?");
+    for (int i = 0; i < 2; ++i)
+        draw_text_centre(box, lines[i], w / 2, 60 + 32 * i, white());
+    show_box(box);
+    while (!key_down(KEY_Y) && !key_down(KEY_N))
+        wait_poll();
+    const bool yes = key_down(KEY_Y);
+    destroy_bitmap(box);
+    return yes;
+}
+
+void show_intro()
+{
+    const int w = widest(intro_lines, 14) + 8;
+    BITMAP* box = open_box(w, 488, "Dravnor");
+    for (int i = 0; i < 14; ++i)
+        draw_text(box, intro_lines[i], 8, 24 + 32 * i, white());
+    show_box(box);
+    wait_for_close_key();
+    destroy_bitmap(box);
+}
+
+void show_inventory()
+{
+    BITMAP* box = open_box(200, item_list_box_height(), "Inventory");
+    if (game.carried_count == 0) {
+        draw_text(box, "Nothing", 8, 24, white());
+    } else {
+        int k = 0;
+        for (const ItemRecord& it : game.items) {
+            if (!(game.carried & it.flag))
+                continue;
+            masked_blit(object_bitmap(OBJ_FIRST_ICON + it.sprite), box, 0, 0, 8, 24 + 32 * k, TILE, TILE);
+            draw_text(box, it.name, 40, 24 + 32 * k, white());
+            ++k;
+        }
+    }
+    show_box(box);
+    wait_for_close_key();
+    destroy_bitmap(box);
+}
+
+void enter_player_name()
+{
+    set_new_game_values();
+    const int w = widest(name_prompt, 6) + 16;
+    BITMAP* box = create_bitmap(w, 208);
+    draw_screen();
+
+    char name[NAME_MAX_LENGTH + 1] = "Sir ";
+    int last = 0;
+    bool changed = true;
+    clear_key_chars();
+    while (last != '\r') {
+        if (key_char_ready()) {
+            changed = true;
+            last = read_key_char();
+            const int length = static_cast<int>(std::strlen(name));
+            if (last == '\b' && length > NAME_PREFIX_LENGTH)
+                name[length - 1] = '\0';
+            if (length < NAME_MAX_LENGTH && name_char_allowed(last)) {
+                name[length] = static_cast<char>(last);
+                name[length + 1] = '\0';
+            }
+            if (last == '\r' && std::strlen(name) <= NAME_PREFIX_LENGTH)
+                last = 0;
+        }
+        // Redrawn only when something was typed: an unchanged box looks the same.
+        if (changed) {
+            draw_box_frame(box, w, 208, BOX_STYLE);
+            for (int i = 0; i < 6; ++i)
+                draw_text_centre(box, name_prompt[i], w / 2, 32 * i, white());
+            draw_text_centre(box, name, w / 2, 160, makecol(100, 100, 255));
+            show_box(box);
+            changed = false;
+        }
+        wait_poll();
+    }
+    std::snprintf(game.player_name, sizeof game.player_name, "%s", name);
+    while (key_down(KEY_ENTER) || key_down(KEY_ENTER_PAD))
+        wait_poll();
+    destroy_bitmap(box);
+}

@@ -1,0 +1,18 @@
+// Where finished pictures go: the screen, or a memory bitmap that a test installs.
+#pragma once
+
+struct BITMAP;
+
+// nullptr: the library's screen.
+void set_display_surface(BITMAP* surface);
+BITMAP* display_surface();
+
+// Size of the display, read afresh each time (SCREEN_W and SCREEN_H on the real screen).
+int screen_w();
+int screen_h();
+
+// Copies a screen-sized bitmap to the display in one blit.
+void present_frame(BITMAP* source);
+
+// Draws a box centred on the display, its mask-coloured pixels left transparent.
+void show_box(BITMAP* box);

@@ -1,0 +1,30 @@
+// The numbering of the objects in data.dat, and the check that a loaded file honours it.
+#pragma once
+
+#include <string>
+
+struct BITMAP;
+struct DATAFILE;
+
+constexpr int OBJ_STAR_TILE = 0;
+constexpr int OBJ_PLAYER_SHEET = 1;
+constexpr int OBJ_FLOOR_TILE = 2;
+constexpr int OBJ_FIRST_ICON = 3;          // icon of item sprite s: 3 + s
+constexpr int OBJ_FIRST_MONSTER = 25;      // 8 sets of 8 frames
+constexpr int OBJ_FONT = 89;
+constexpr int OBJ_TILE_CHAR_OFFSET = 7;    // other map characters c: object c - 7
+constexpr int MONSTER_SETS = 8;
+constexpr int PORTRAIT_FRAME = 4;
+constexpr int PLAYER_FRAMES = 8;
+
+extern const int monster_frame_base[MONSTER_SETS];
+
+// The object drawn for map character c (item letters and search spots draw the floor).
+int tile_object(char c);
+
+BITMAP* object_bitmap(int index);
+
+// Empty when the datafile holds every object the game addresses with the right type and
+// size, and a tile picture for every character in the loaded rooms; else what is wrong.
+std::string check_resources(const DATAFILE* data);
+std::string check_castle_tiles(const DATAFILE* data);

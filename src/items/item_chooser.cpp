@@ -1,0 +1,80 @@
+// The modal item chooser, drawn over the last game frame.
+#include "items/item_chooser.h"
+
+#include <allegro.h>
+
+#include "display/boxes.h"
+#include "display/presenter.h"
+#include "display/resources.h"
+#include "display/screen.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+
+namespace {
+
+constexpr int CHOOSER_W = 200;
+
+// Draws the list; returns the item on the highlighted line, or -1.
+int draw_chooser(BITMAP* box, int h, const char* title, int cursor)
+{
+    const int highlight = makecol(192, 192, 192);
+    draw_box_frame(box, CHOOSER_W, h, BOX_STYLE);
+    draw_text_centre(box, title, CHOOSER_W / 2, 0, white());
+    if (game.carried_count == 0) {
+        rectfill(box, 2, 24, 197, 56, highlight);
+        draw_text(box, "Nothing", 8, 24, white());
+        return -1;
+    }
+    int highlighted = -1;
+    int line = 0;
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        const ItemRecord& it = game.items[i];
+        if (!(game.carried & it.flag))
+            continue;
+        const int y = 24 + 32 * line;
+        if (line == cursor) {
+            rectfill(box, 2, y, 197, y + 32, highlight);
+            highlighted = i;
+        }
+        masked_blit(object_bitmap(OBJ_FIRST_ICON + it.sprite), box, 0, 0, 8, y, TILE, TILE);
+        draw_text(box, it.name, 40, y, white());
+        ++line;
+    }
+    return highlighted;
+}
+
+}  // namespace
+
+int choose_item(const char* title)
+{
+    const int h = item_list_box_height();
+    BITMAP* box = create_bitmap(CHOOSER_W, h);
+    int cursor = 0;
+    int highlighted = -1;
+    bool changed = true;
+
+    while (!box_close_key_held()) {
+        // The picture only changes with the cursor, so an unchanged box is not drawn again.
+        if (changed) {
+            highlighted = draw_chooser(box, h, title, cursor);
+            draw_sprite(game.back_buffer, box, (screen_w() - CHOOSER_W) / 2, (screen_h() - h) / 2);
+            present_frame(game.back_buffer);
+            changed = false;
+        }
+        if (key_down(KEY_UP) && cursor > 0) {
+            wait_key_release(KEY_UP);
+            --cursor;
+            changed = true;
+        }
+        if (key_down(KEY_DOWN) && cursor < game.carried_count - 1) {
+            wait_key_release(KEY_DOWN);
+            ++cursor;
+            changed = true;
+        }
+        wait_poll();
+    }
+    wait_key_release(KEY_ESC);
+    const bool chosen = key_down(KEY_SPACE) || key_down(KEY_ENTER) || key_down(KEY_ENTER_PAD);
+    destroy_bitmap(box);
+    return (chosen && highlighted >= 0) ? highlighted : -1;
+}

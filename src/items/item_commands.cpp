@@ -1,0 +1,205 @@
+// Drop, Use, Look Item and Wear Item.
+#include "items/item_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "actors/monster_table.h"
+#include "items/item_chooser.h"
+#include "items/item_table.h"
+#include "shell/game_state.h"
+#include "world/tiles.h"
+
+namespace {
+
+struct Lines {
+    const char* line1;
+    const char* line2;
+};
+
+void say(const Lines& lines)
+{
+    std::snprintf(game.message_line1, sizeof game.message_line1, "%s", lines.line1);
+    std::snprintf(game.message_line2, sizeof game.message_line2, "%s", lines.line2);
+}
+
+void write_row(int room, int row, const char* text)
+{
+    std::snprintf(game.rooms[room - 1].tiles[row], ROOM_COLS + 1, "%s", text);
+}
+
+const Lines silly_waving = {"Don't You Feel Silly Waving", "That Thing Around!"};
+const Lines wand_opens = {"As You Wave The Magic Wand,", "A Door Opens In A Puff Of Smoke!"};
+
+const Lines item_descriptions[ITEM_COUNT] = {
+    {"The Lamp Is Magically Lit", ""},
+    {"A Firey Ruby Sits Atop", "This Powerful Scepter"},
+    {"The Words Are Too Blurry", "To Read"},
+    {"A Magical Silver Wand!", ""},
+    {"A Solid Steel Sword!", ""},
+    {"A Rusty Looking Key!", ""},
+    {"A Pair of Bifocals!", ""},
+    {"A Solid Looking Helmet!", ""},
+    {"A Magical Wine Flask!", ""},
+    {"You See A Man In A Winding", "Passage, Waving A Wand!"},
+    {"There Is An Inscription On The Back!", "\"Protection From Traps!\""},
+    {"A Gold Cross With Four", "Gems Set In The Points"},
+    {"A Flawless Perfect Cut Diamond!", ""},
+    {"Two Solid Silver Bars!", ""},
+    {"A Large Beautiful Ruby!", ""},
+    {"A Solid Jade Figurine", "With Sapphires For Eyes!"},
+    {"A Solid Gold Harp!", ""},
+    {"A Gold HourGlass With", "Diamond Sand!"},
+    {"A Very Large Priceless Gem!", ""},
+    {"It Is A Solid Gold Bar!", ""},
+    {"It Is Made Out of Gold!", ""},
+    {"It Is Made Out Of Gold", "With Rubys Attached!"},
+};
+const Lines book_read = {"Book Title: \"The Gate\"", "   --Wave Scepter--   "};
+
+struct Wearable {
+    int item;
+    Lines lines;
+};
+const Wearable wearables[] = {
+    {ITEM_NECKLACE, {"For Some Reason, You Feel", "Safe Wearing The Necklace!"}},
+    {ITEM_EYE_GLASSES, {"You Put On the Eye Glasses", "And You Can See Better!"}},
+    {ITEM_HELMET, {"You Are Now Wearing", "The Helmet!"}},
+};
+
+bool valid_item(int i) { return i >= 0 && i < ITEM_COUNT; }
+
+}  // namespace
+
+void drop_item(int i)
+{
+    if (!valid_item(i))
+        return;
+    const bool corner_top_left = game.player_dir == DIR_UP || game.player_dir == DIR_LEFT;
+    int col = tile_of(corner_top_left ? game.player_x : game.player_x + 31);
+    int row = tile_of(corner_top_left ? game.player_y : game.player_y + 31);
+    switch (game.player_dir) {
+    case DIR_UP: --row; break;
+    case DIR_DOWN: ++row; break;
+    case DIR_LEFT: --col; break;
+    default: ++col; break;
+    }
+    if (tile_at(col, row) != TILE_FLOOR)
+        return;
+    ItemRecord& it = game.items[i];
+    current_room_record().tiles[row][col] = static_cast<char>('A' + it.sprite);
+    it.col = col;
+    it.row = row;
+    it.room = game.current_room;
+    game.carried &= ~it.flag;
+    --game.carried_count;
+    game.worn &= ~it.flag;
+}
+
+void use_item(int i)
+{
+    const int room = game.current_room;
+    switch (i) {
+    case ITEM_WINE_FLASK:
+        game.health = 200;
+        say({"After You Drink The Water From", "The Flask, You Feel Much Better!"});
+        return;
+    case ITEM_SCEPTER:
+        if (room == 1) {
+            write_row(1, 17, "cccccccccc    cccccccccc*");
+            say({"As You Wave The Scepter, The Gate", "And Vanishes In A Puff Of Smoke!"});
+        } else {
+            say({"As You Wave The Scepter,", "Nothing Happens!"});
+        }
+        return;
+    case ITEM_HOLY_CROSS:
+        if (room == 28) {
+            game.monsters[MONSTER_VAMPIRE].room = -1;
+            say({"The Vampire Sees The Holy Cross", "And Disappears In A Puff Of Smoke!"});
+        } else {
+            say(silly_waving);
+        }
+        return;
+    case ITEM_HARP:
+        if (room == 52 || room == 54) {
+            for (int f : {MONSTER_FAIRY_A, MONSTER_FAIRY_B}) {
+                game.monsters[f].room = -1;
+                game.monsters[f].state = MONSTER_DEAD;
+            }
+            say({"The Harp Makes\tBeautiful Music!", "The Fairy Likes The Music And Leaves!"});
+        } else {
+            say({"The Harp Makes\tBeautiful Music!", ""});
+        }
+        return;
+    case ITEM_MAGIC_WAND:
+        if (room == 77) {
+            write_row(77, 17, "***cccccccc  cccccccccc**");
+            say(wand_opens);
+        } else if (room == 67) {
+            write_row(67, 7, "cccccc            dcccccc");
+            write_row(67, 8, "                         ");
+            write_row(67, 9, "                         ");
+            write_row(67, 10, "cccccc            dcccccc");
+            say(wand_opens);
+        } else {
+            say({"As You Wave The Magic Wand,", "Nothing Happens!"});
+        }
+        return;
+    default:
+        say(silly_waving);
+    }
+}
+
+void describe_item(int i)
+{
+    if (!valid_item(i))
+        return;
+    if (i == ITEM_BOOK && (game.worn & item_flag(ITEM_EYE_GLASSES)))
+        say(book_read);
+    else
+        say(item_descriptions[i]);
+}
+
+void wear_item(int i)
+{
+    for (const Wearable& w : wearables)
+        if (w.item == i) {
+            game.worn |= item_flag(i);
+            say(w.lines);
+            return;
+        }
+    say({"You Would Look Silly Wearing It!", ""});
+}
+
+void cmd_drop()
+{
+    const int i = choose_item("Drop Item");
+    if (i >= 0)
+        drop_item(i);
+}
+
+void cmd_use()
+{
+    const int i = choose_item("Use Item");
+    if (i >= 0)
+        use_item(i);
+}
+
+void cmd_look_item()
+{
+    const int i = choose_item("Look Item");
+    if (i >= 0)
+        describe_item(i);
+}
+
+void cmd_wear()
+{
+    const int i = choose_item("Wear Item");
+    if (i < 0)
+        return;
+    if (game.worn & game.items[i].flag)
+        say({"You Are Allready Wearing It!", ""});
+    else
+        wear_item(i);
+}

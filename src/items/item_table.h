@@ -1,0 +1,22 @@
+// The built-in item table that every new game starts from, and the item numbers the rules name.
+#pragma once
+
+#include "shell/game_state.h"
+
+enum ItemIndex {
+    ITEM_LAMP = 0, ITEM_SCEPTER, ITEM_BOOK, ITEM_MAGIC_WAND, ITEM_SWORD, ITEM_KEY,
+    ITEM_EYE_GLASSES, ITEM_HELMET, ITEM_WINE_FLASK, ITEM_CRYSTAL_BALL, ITEM_NECKLACE,
+    ITEM_HOLY_CROSS, ITEM_DIAMOND, ITEM_SILVER_BARS, ITEM_RUBY, ITEM_JADE_FIGURINE, ITEM_HARP,
+    ITEM_HOURGLASS, ITEM_LARGE_GEM, ITEM_GOLDBAR, ITEM_FANCY_GOBLET, ITEM_CROWN
+};
+
+constexpr int32_t item_flag(int index) { return int32_t(1) << index; }
+
+constexpr int FIRST_TREASURE = ITEM_CRYSTAL_BALL;
+constexpr int HIDDEN_ROOM_BASE = 100;   // an item's room 100 + r: hidden in room r
+
+// Rows and columns counted from 1; hidden items' rows and columns are never used.
+extern const ItemRecord item_table[ITEM_COUNT];
+
+// The item whose map letter is c, or -1 when c is no item letter.
+int item_of_letter(char c);

@@ -1,0 +1,62 @@
+// Item placing, pick-up and search.
+#include "items/pickup_search.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstring>
+
+#include "items/item_table.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "world/tiles.h"
+
+void init_items()
+{
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        const ItemRecord& it = item_table[i];
+        game.items[i] = it;
+        if (it.room >= 1 && it.room <= 83 && in_stored_grid(it.col - 1, it.row - 1))
+            game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = static_cast<char>('A' + it.sprite);
+    }
+}
+
+bool pick_up_item(char letter, int row, int col)
+{
+    const int i = item_of_letter(letter);
+    if (i < 0 || !in_stored_grid(col, row))
+        return false;
+    if (game.carried_count >= MAX_CARRIED) {
+        std::strcpy(game.message_line2, "But You Can't Carry Any More!");
+        return false;
+    }
+    game.carried |= game.items[i].flag;
+    current_room_record().tiles[row][col] = TILE_FLOOR;
+    ++game.carried_count;
+    std::snprintf(game.message_line1, sizeof game.message_line1, "You Found a %s!", game.items[i].name);
+    game.message_line2[0] = '\0';
+    return true;
+}
+
+void search_here()
+{
+    bool found = false;
+    if (player_on_search_spot()) {
+        for (ItemRecord& it : game.items) {
+            if (it.room < 85 || it.room != game.current_room + HIDDEN_ROOM_BASE || (game.carried & it.flag))
+                continue;
+            found = true;
+            std::snprintf(game.message_line1, sizeof game.message_line1, " You found a %.19s!", it.name);
+            if (game.carried_count >= MAX_CARRIED) {
+                std::strcpy(game.message_line2, "But You Can't Carry Any More!");
+            } else {
+                game.carried |= it.flag;
+                ++game.carried_count;
+            }
+        }
+    }
+    if (!found) {
+        std::strcpy(game.message_line1, "You Didn't Find Anything!");
+        game.message_line2[0] = '\0';
+    }
+    wait_key_release(KEY_SPACE);
+}

@@ -1,0 +1,13 @@
+// Placing the items of a new game, taking an item walked into, and searching for hidden ones.
+#pragma once
+
+// Copies the item table and writes the visible items' letters into the loaded rooms.
+void init_items();
+
+// The player's step met item letter c at (row, col) of the current room. Takes it unless six
+// items are carried; true when the item was taken (the step goes on).
+bool pick_up_item(char letter, int row, int col);
+
+// SPACE: finds the items hidden in this room while a corner of the player is on a search
+// spot, then waits for SPACE to be released.
+void search_here();

@@ -1,0 +1,60 @@
+// The room descriptions: six rooms say something of their own, the others the standard line.
+#include "items/room_descriptions.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstring>
+
+#include "items/item_table.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "world/tiles.h"
+
+namespace {
+
+void say(const char* line1, const char* line2)
+{
+    std::snprintf(game.message_line1, sizeof game.message_line1, "%s", line1);
+    std::snprintf(game.message_line2, sizeof game.message_line2, "%s", line2);
+}
+
+bool still_hidden(int item)
+{
+    const ItemRecord& it = game.items[item];
+    return it.room > 83 && !(game.carried & it.flag);
+}
+
+}  // namespace
+
+void look_room()
+{
+    switch (game.current_room) {
+    case 1:
+        say("There Is Something Scratched In the Wall!", "");
+        std::snprintf(game.message_line2, sizeof game.message_line2, "High Score: %s %d", game.high_score_name,
+                      static_cast<int>(game.high_score));
+        break;
+    case 19:
+        say("You See A Statue Of The King!", still_hidden(ITEM_NECKLACE) ? "The Statue is Wearing a Necklace!" : "");
+        break;
+    case 33:
+        if (!player_on_search_spot())
+            say("You Don't See Anything Special!", "");
+        else
+            say("You Look Out Over The Garden!",
+                still_hidden(ITEM_LARGE_GEM) ? "There Is Something in the Fountain!" : "");
+        break;
+    case 58:
+        say("The Shelves Are Empty, But There", "Somthing On That Middle Shelf");
+        break;
+    case 74:
+        say("You See Something Written On The Walls!", "\"Vexmoor Was Here!\"");
+        break;
+    case 79:
+        say("There Are Blood Stains", "On The Table! Yuch!");
+        break;
+    default:
+        say("You Don't See Anything Special!", "");
+    }
+    wait_key_release(KEY_L);
+}

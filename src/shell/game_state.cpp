@@ -1,0 +1,8 @@
+// Storage for the global game state and its flags; zero when the program starts.
+#include "shell/game_state.h"
+
+GameState game;
+int32_t stair_touch;
+std::atomic<int32_t> monster_tick{0};
+bool game_over;
+bool player_drowned;

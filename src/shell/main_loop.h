@@ -1,0 +1,13 @@
+// The main loop: one pass of checks and commands about ten times a second.
+#pragma once
+
+// One pass without the rest that paces it: draw, arrows, special rooms, the monster step,
+// the command keys, the way out and the quit question. True when the game should end.
+bool run_pass();
+
+// How the game ended: 0 escaped, 1 died, 2 quit.
+int decide_outcome();
+
+// The program: start-up, sound, introduction, the loop, shutdown. -1 when the game
+// could not start, 1 otherwise.
+int game_main();

@@ -1,0 +1,12 @@
+// random_below: the C library's rand() modulo n.
+#include "shell/random.h"
+
+#include <cstdlib>
+
+namespace {
+int (*draw)() = std::rand;
+}
+
+void set_random_source(int (*source)()) { draw = source ? source : std::rand; }
+
+int random_below(int n) { return draw() % n; }

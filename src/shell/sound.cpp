@@ -1,0 +1,52 @@
+// Sound start-up, music and samples; missing files mean silence, never a stop.
+#include "shell/sound.h"
+
+#include <allegro.h>
+
+namespace {
+
+bool sound_ready = false;
+MIDI* tune = nullptr;
+
+struct LazySample {
+    const char* file;
+    SAMPLE* sample;
+    bool tried;
+};
+
+LazySample step_sample = {"step.wav", nullptr, false};
+LazySample trap_sample = {"oops.wav", nullptr, false};
+
+void play(LazySample& s)
+{
+    if (!sound_ready)
+        return;
+    if (!s.tried) {
+        s.tried = true;
+        s.sample = load_sample(s.file);
+    }
+    if (s.sample)
+        play_sample(s.sample, 255, 128, 1000, 0);
+}
+
+}  // namespace
+
+bool start_sound()
+{
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
+        return false;
+    sound_ready = true;
+    return true;
+}
+
+void start_music()
+{
+    if (!sound_ready)
+        return;
+    tune = load_midi("lost.mid");
+    if (tune)
+        play_midi(tune, 1);
+}
+
+void play_step_sound() { play(step_sample); }
+void play_trap_sound() { play(trap_sample); }

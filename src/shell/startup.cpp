@@ -1,0 +1,122 @@
+// Bringing the game up and down.
+//
+// Every fault that stops the start-up is reported once, naming the file and the problem,
+// before any game file is written: on stderr, since the window is gone by then (or never
+// came up). The game cannot run without its data files, so each of these ends the run.
+#include "shell/startup.h"
+
+#include <allegro.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "actors/monster_step.h"
+#include "display/boxes.h"
+#include "display/resources.h"
+#include "items/pickup_search.h"
+#include "persist/high_score.h"
+#include "shell/game_state.h"
+#include "world/castle_file.h"
+
+namespace {
+
+bool screen_is_up = false;
+
+int stop_start_up(const char* what, const std::string& why)
+{
+    if (screen_is_up) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        screen_is_up = false;
+    }
+    std::fprintf(stderr, "dravnor: %s: %s\n", what, why.c_str());
+    return -1;
+}
+
+void release_resources()
+{
+    if (game.back_buffer)
+        destroy_bitmap(game.back_buffer);
+    if (game.datafile)
+        unload_datafile(game.datafile);
+    game.back_buffer = nullptr;
+    game.datafile = nullptr;
+    game.game_font = nullptr;
+}
+
+}  // namespace
+
+void timer_tick() { monster_tick = 1; }
+
+std::string new_game()
+{
+    game.message_line1[0] = '\0';
+    game.message_line2[0] = '\0';
+    std::string why = load_castle("dravnor.dat");
+    if (why.empty())
+        why = check_castle_tiles(game.datafile);
+    if (!why.empty())
+        return why;
+    init_monsters();
+    init_items();
+    enter_player_name();
+    return "";
+}
+
+int init_system()
+{
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+        return stop_start_up("cannot start", "no X display could be opened (is DISPLAY set?)");
+    if (install_keyboard() != 0 || install_timer() != 0)
+        return stop_start_up("cannot start", std::string("keyboard or timer unavailable: ") + allegro_error);
+    install_mouse();
+    set_color_depth(16);
+    if (set_gfx_mode(GFX_AUTODETECT, 1024, 768, 0, 0) != 0) {
+        // The window that would take the ENTER key is gone: report and stop at once.
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_message("Unable initialize graphics module\n%s\n", allegro_error);
+        return -1;
+    }
+    screen_is_up = true;
+
+    if (!exists("data.dat"))
+        return stop_start_up("data.dat", "the file is missing");
+    game.datafile = load_datafile("data.dat");
+    if (!game.datafile)
+        return stop_start_up("data.dat", "the file could not be read as a resource file");
+    const std::string resource_fault = check_resources(game.datafile);
+    if (!resource_fault.empty()) {
+        release_resources();
+        return stop_start_up("data.dat", resource_fault);
+    }
+    game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
+
+    game.back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    if (!game.back_buffer) {
+        release_resources();
+        return stop_start_up("cannot start", "no memory for the back buffer");
+    }
+    clear_to_color(game.back_buffer, makecol(0, 0, 0));
+
+    install_int(timer_tick, 45);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    if (!exists("dravnor.dat")) {
+        release_resources();
+        return stop_start_up("dravnor.dat", "the file is missing");
+    }
+    const std::string castle_fault = new_game();
+    if (!castle_fault.empty()) {
+        release_resources();
+        return stop_start_up("dravnor.dat", castle_fault);
+    }
+    read_high_score();
+    return 0;
+}
+
+void shutdown_game()
+{
+    if (!write_high_score())
+        std::fprintf(stderr, "dravnor: hiscore.dat: the high score could not be written\n");
+    release_resources();
+}

@@ -1,0 +1,125 @@
+// Room changes: edge exits, stairs and the swap of active monsters.
+#include "world/room_change.h"
+
+#include <allegro.h>
+
+#include "shell/game_state.h"
+#include "shell/input.h"
+
+namespace {
+
+struct ArrowRule {
+    int key;
+    int direction;
+    int exit_slot;
+    int facing_after_stairs;
+};
+
+constexpr ArrowRule arrow_rules[] = {
+    {KEY_LEFT, DIR_LEFT, EXIT_LEFT, DIR_RIGHT},
+    {KEY_RIGHT, DIR_RIGHT, EXIT_RIGHT, DIR_LEFT},
+    {KEY_UP, DIR_UP, EXIT_UP, DIR_DOWN},
+    {KEY_DOWN, DIR_DOWN, EXIT_DOWN, DIR_UP},
+};
+
+const ArrowRule* rule_for(int arrow_key)
+{
+    for (const ArrowRule& r : arrow_rules)
+        if (r.key == arrow_key)
+            return &r;
+    return nullptr;
+}
+
+bool at_edge(int exit_slot)
+{
+    switch (exit_slot) {
+    case EXIT_LEFT: return game.player_x < 1;
+    case EXIT_RIGHT: return game.player_x > 735;
+    case EXIT_UP: return game.player_y < 1;
+    default: return game.player_y > 543;
+    }
+}
+
+// Where the player stands after crossing into the next room; the other coordinate stays.
+void place_after_edge(int exit_slot)
+{
+    switch (exit_slot) {
+    case EXIT_LEFT: game.player_x = 736; break;
+    case EXIT_RIGHT: game.player_x = 0; break;
+    case EXIT_UP: game.player_y = 544; break;
+    default: game.player_y = 0; break;
+    }
+}
+
+}  // namespace
+
+int arrow_direction(int arrow_key)
+{
+    const ArrowRule* r = rule_for(arrow_key);
+    return r ? r->direction : DIR_DOWN;
+}
+
+void deactivate_room_monsters(int room)
+{
+    for (MonsterRecord& m : game.monsters)
+        if (m.room == room) {
+            m.x /= TILE;
+            m.y /= TILE;
+            if (m.state != MONSTER_DEAD)
+                m.state = MONSTER_INACTIVE;
+        }
+}
+
+void activate_room_monsters(int room)
+{
+    for (MonsterRecord& m : game.monsters)
+        if (m.room == room) {
+            m.x *= TILE;
+            m.y *= TILE;
+            if (m.state != MONSTER_DEAD)
+                m.state = MONSTER_ACTIVE;
+        }
+}
+
+void enter_room(int n)
+{
+    if (n < 1 || n > ROOM_COUNT)
+        return;
+    game.message_line1[0] = '\0';
+    game.message_line2[0] = '\0';
+    deactivate_room_monsters(game.current_room);
+    game.current_room = n;
+    activate_room_monsters(n);
+    Room& room = game.rooms[n - 1];
+    if (room.visited == 0) {
+        room.visited = 1;
+        ++game.rooms_visited;
+    }
+}
+
+void take_edge_exit(int arrow_key)
+{
+    const ArrowRule* r = rule_for(arrow_key);
+    if (!r || !at_edge(r->exit_slot))
+        return;
+    const int target = current_room_record().exits[r->exit_slot];
+    if (target == 0)
+        return;
+    enter_room(target);
+    place_after_edge(r->exit_slot);
+}
+
+void take_stairs(int arrow_key)
+{
+    const ArrowRule* r = rule_for(arrow_key);
+    if (!r || stair_touch == 0)
+        return;
+    wait_key_release(arrow_key);
+    const int target = current_room_record().exits[EXIT_LEFT + stair_touch];
+    // A stair without a room behind it leaves the player where he stands.
+    if (target != 0) {
+        game.player_dir = r->facing_after_stairs;
+        enter_room(target);
+    }
+    stair_touch = 0;
+}

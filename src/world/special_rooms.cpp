@@ -1,0 +1,60 @@
+// The booby trap of room 82 and the dark room 68.
+#include "world/special_rooms.h"
+
+#include <allegro.h>
+#include <cstring>
+
+#include "display/screen.h"
+#include "items/item_table.h"
+#include "shell/game_state.h"
+#include "shell/sound.h"
+#include "world/room_change.h"
+#include "world/tiles.h"
+
+namespace {
+
+constexpr int FLOOD_ROWS[] = {8, 9};
+
+bool in_trap_zone() { return game.player_x > 96 && game.player_x < 320; }
+
+void spring_trap()
+{
+    play_trap_sound();
+    std::strcpy(game.message_line1, "Oh No! A Booby Trap!");
+    draw_screen();
+    flood_room();
+    std::strcpy(game.message_line2, "You Drowned!");
+    draw_screen();
+    rest(1000);
+    game_over = true;
+    player_drowned = true;
+}
+
+}  // namespace
+
+void flood_room()
+{
+    Room& room = game.rooms[TRAP_ROOM - 1];
+    for (int row : FLOOD_ROWS) {
+        room.tiles[row][1] = TILE_WALL;
+        room.tiles[row][12] = TILE_WALL;
+    }
+    for (int col = 2; col <= 11; ++col) {
+        for (int row : FLOOD_ROWS)
+            room.tiles[row][col] = TILE_WATER;
+        draw_screen();
+    }
+}
+
+void check_special_rooms()
+{
+    if (game.current_room == TRAP_ROOM && in_trap_zone() && !(game.worn & item_flag(ITEM_NECKLACE)))
+        spring_trap();
+
+    if (game.current_room == DARK_ROOM && !(game.carried & item_flag(ITEM_LAMP))) {
+        // With no way back up the player stays, but is still told why he sees nothing.
+        enter_room(game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M]);
+        std::strcpy(game.message_line1, "It's Too Dark To See Down There!");
+        game.message_line2[0] = '\0';
+    }
+}
