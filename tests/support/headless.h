@@ -1,0 +1,48 @@
+// Headless test support: the library without a display, a resource file made of plain
+// coloured pictures, a scripted keyboard and random source, and small castle fixtures.
+#pragma once
+
+#include <climits>
+#include <string>
+#include <vector>
+
+struct BITMAP;
+
+// Colour of the fixture picture for object i (tiles and the floor are solid, icons and
+// sprites hold a solid square in the middle of a mask-coloured frame).
+int fixture_colour(int object);
+
+// The memory bitmap standing in for the screen.
+BITMAP* test_display();
+
+// A fresh game: every room walled round with open floor inside and no exits, items and
+// monsters from their tables but placed nowhere, the player at the new-game values, no
+// messages, flags cleared, the scripted keyboard empty at poll 0, random draws from rand().
+void reset_game();
+
+// Sets one room's row to a 25-character text.
+void set_row(int room, int row, const char* tiles);
+// Fills a room with open floor (no walls at all) in its stored grid.
+void open_room(int room);
+
+// Keys scripted against the poll count: the count grows by one at every wait between polls.
+struct KeyScript {
+    struct Hold {
+        int key, from, until;
+    };
+    std::vector<Hold> holds;
+    std::vector<int> chars;
+    int now = 0;
+
+    // The key is down for polls from <= now < until.
+    void hold(int key, int from = 0, int until = INT_MAX) { holds.push_back({key, from, until}); }
+    void type(const std::string& text);
+    bool down(int key) const;
+};
+extern KeyScript keys;
+
+// Scripted random draws: each call of the game's random source returns the next value.
+void script_random(const std::vector<int>& values);
+int random_draws_made();
+
+std::string temp_path(const std::string& name);
