@@ -1,8 +1,8 @@
 // Bringing the game up and down.
 //
-// Every fault that stops the start-up is reported once, naming the file and the problem,
-// before any game file is written: on stderr, since the window is gone by then (or never
-// came up). The game cannot run without its data files, so each of these ends the run.
+// Every fault that stops the start-up is reported, naming the file and the problem, before
+// any game file is written: on stderr, and in a message window when a display is there.
+// The game cannot run without its data files, so each of these ends the run.
 #include "shell/startup.h"
 
 #include <allegro.h>
@@ -30,6 +30,9 @@ int stop_start_up(const char* what, const std::string& why)
         screen_is_up = false;
     }
     std::fprintf(stderr, "dravnor: %s: %s\n", what, why.c_str());
+    // With a display the player also sees it in a message window, closed with ENTER.
+    if (system_driver)
+        allegro_message("%s: %s\n", what, why.c_str());
     return -1;
 }
 
@@ -72,8 +75,9 @@ int init_system()
     install_mouse();
     set_color_depth(16);
     if (set_gfx_mode(GFX_AUTODETECT, 1024, 768, 0, 0) != 0) {
-        // The window that would take the ENTER key is gone: report and stop at once.
+        // The message window waits for ENTER (or its OK button) before the game stops.
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        std::fprintf(stderr, "dravnor: Unable initialize graphics module: %s\n", allegro_error);
         allegro_message("Unable initialize graphics module\n%s\n", allegro_error);
         return -1;
     }

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Benchmark: the game's CPU use while the introduction box waits for a key, and the time
+# from start to the first frame (the name box over room 1). Needs a built game.
+# Usage: bench/cpu_idle_box.sh [seconds]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-10}
+work=$(mktemp -d)
+trap 'kill $game $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+
+n=97
+while [[ -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$n"
+until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.05; done
+
+cp "$root"/build/game/* "$work"/
+start=$(date +%s.%N)
+(cd "$work" && exec ./dravnor >/dev/null 2>&1) &
+game=$!
+# First frame: the name box's bottom frame line turns white.
+until [[ "$(xwd -root -silent | convert xwd:- -format '%[fx:int(255*p{512,487}.r)]' info:)" == 255 ]]; do sleep 0.02; done
+first=$(date +%s.%N)
+awk -v a="$start" -v b="$first" 'BEGIN { printf "time to first frame: %.2f s (screenshot polling adds up to ~0.1 s)\n", b - a }'
+
+for k in b o b Return; do xdotool keydown $k; sleep 0.2; xdotool keyup $k; sleep 0.1; done
+sleep 1
+ticks=$(getconf CLK_TCK)
+read -r u0 s0 < <(awk '{print $14, $15}' /proc/$game/stat)
+sleep "$seconds"
+read -r u1 s1 < <(awk '{print $14, $15}' /proc/$game/stat)
+used=$(( (u1 + s1) - (u0 + s0) ))
+awk -v u="$used" -v t="$ticks" -v s="$seconds" 'BEGIN { printf "CPU while the introduction box is open: %.2f %% of one core over %d s\n", 100 * u / (t * s), s }'

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing and testing Dravnor need.
+# Silent when nothing is missing; safe to run any number of times.
+set -euo pipefail
+
+packages=(
+  g++ make cmake pkg-config             # the compiler and the build
+  liballegro4-dev                       # the game library, with its dat and pat2dat tools
+  libgtest-dev                          # unit tests
+  libfreetype-dev fonts-dejavu-core     # the game font is rasterised from DejaVu at build time
+  fluid-soundfont-gm                    # instruments for the music synthesiser
+  xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,126 @@
+# Shared helpers of the end-to-end tests: a virtual X screen, the game in a scratch copy of
+# its folder, real key events, screenshots and pixel checks.
+# Each test script is called as: test_x.sh GAME_DIR WORK_DIR (TEXTSHOT in the environment).
+
+set -euo pipefail
+
+GAME_DIR=$(cd "$1" && pwd)
+WORK=$2
+rm -rf "$WORK"
+mkdir -p "$WORK"
+RUN="$WORK/run"
+SHOTS="$WORK/shots"
+mkdir -p "$SHOTS"
+FAILURES=0
+XVFB_PID=""
+GAME_PID=""
+
+cleanup() {
+  [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
+pass() { echo "ok: $*"; }
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+
+finish() {
+  echo "screenshots: $SHOTS"
+  if [[ $FAILURES -eq 0 ]]; then echo "all checks passed"; exit 0; fi
+  echo "$FAILURES check(s) failed"; exit 1
+}
+
+start_x() {
+  local n
+  for n in $(seq 91 140); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 100); do
+      if xdotool getdisplaygeometry >/dev/null 2>&1; then return 0; fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "cannot start Xvfb"; exit 1
+}
+
+# A fresh copy of the game folder, so runs never touch the build's own files.
+prepare_run_dir() {
+  rm -rf "$RUN"
+  mkdir -p "$RUN"
+  cp "$GAME_DIR"/* "$RUN"/
+}
+
+start_game() {
+  (cd "$RUN" && exec ./dravnor >"$WORK/stdout" 2>"$WORK/stderr") &
+  GAME_PID=$!
+}
+
+# Holds a key long enough for the game's 100 ms polling to see it.
+press() { xdotool keydown "$1"; sleep "${2:-0.2}"; xdotool keyup "$1"; sleep 0.15; }
+
+shot() { xwd -root -silent | convert xwd:- "$SHOTS/$1.png"; }
+
+# "r,g,b" of one pixel of a screenshot.
+pixel() {
+  convert "$SHOTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+is_pixel() { [[ "$(pixel "$1" "$2" "$3")" == "$4" ]]; }
+
+# Takes screenshots until the pixel has the colour, for at most $5 seconds.
+wait_for_pixel() {
+  local name=$1 x=$2 y=$3 colour=$4 limit=${5:-15} start=$SECONDS
+  while (( SECONDS - start < limit )); do
+    shot "$name"
+    is_pixel "$name" "$x" "$y" "$colour" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Width and height of a text as the game draws it ("-" for the library's small font).
+text_size() {
+  "$TEXTSHOT" "$1" "$2" "$WORK/text.bmp"
+  identify -format "%w %h" "$WORK/text.bmp"
+}
+
+# True when the screenshot shows the text (white on black) with its top-left at (x, y).
+# skip_top/skip_left leave out rows/columns covered by something else (the border).
+shows_text() {
+  local name=$1 font=$2 text=$3 x=$4 y=$5 skip_top=${6:-0} skip_left=${7:-0}
+  "$TEXTSHOT" "$font" "$text" "$WORK/text.bmp" || return 1
+  local w h
+  read -r w h < <(identify -format "%w %h" "$WORK/text.bmp")
+  local cw=$((w - skip_left)) ch=$((h - skip_top))
+  convert "$WORK/text.bmp" -crop "${cw}x${ch}+${skip_left}+${skip_top}" +repage "$WORK/want.png"
+  convert "$SHOTS/$name.png" -crop "${cw}x${ch}+$((x + skip_left))+$((y + skip_top))" +repage "$WORK/got.png"
+  local diff
+  diff=$(compare -metric AE "$WORK/want.png" "$WORK/got.png" null: 2>&1 || true)
+  [[ "$diff" == "0" ]]
+}
+
+# Waits for the game to end; true when it exits with the status.
+expect_exit() {
+  local status=$1 limit=${2:-15} start=$SECONDS
+  while (( SECONDS - start < limit )); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      local rc=0
+      wait "$GAME_PID" || rc=$?
+      GAME_PID=""
+      [[ $rc -eq $status ]] && return 0
+      echo "exit status $rc, expected $status"
+      return 1
+    fi
+    sleep 0.2
+  done
+  echo "the game did not exit"
+  return 1
+}
+
+WHITE="255,255,255"
+BLACK="0,0,0"

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Start-up faults: each stops the game before it starts, with one message on stderr naming
+# the file and the problem, a non-zero exit status, no crash, no hang and no file written.
+source "$(dirname "$0")/common.sh"
+
+start_x
+SCRATCH="$WORK/scratch"
+mkdir -p "$SCRATCH"
+
+# Rewrites bytes of the castle file: unpack, patch at an offset, pack again.
+patch_castle() {
+  local offset=$1 byte=$2
+  pack u "$RUN/dravnor.dat" "$SCRATCH/castle.raw" >/dev/null
+  printf "$(printf '\\%03o' "$byte")" | dd of="$SCRATCH/castle.raw" bs=1 seek="$offset" conv=notrunc status=none
+  rm "$RUN/dravnor.dat"
+  pack "$SCRATCH/castle.raw" "$RUN/dravnor.dat" >/dev/null
+}
+
+truncate_castle() {
+  pack u "$RUN/dravnor.dat" "$SCRATCH/castle.raw" >/dev/null
+  head -c 30000 "$SCRATCH/castle.raw" >"$SCRATCH/short.raw"
+  rm "$RUN/dravnor.dat"
+  pack "$SCRATCH/short.raw" "$RUN/dravnor.dat" >/dev/null
+}
+
+# A resource file of ten plain pictures: too few objects.
+few_objects() {
+  rm "$RUN/data.dat"
+  for i in 0 1 2 3 4 5 6 7 8 9; do convert -size 32x32 "xc:rgb(40,$((i * 20)),90)" "BMP3:$SCRATCH/O00$i.bmp"; done
+  (cd "$SCRATCH" && dat -a -bpp 16 -t BMP "$RUN/data.dat" O00?.bmp >/dev/null)
+}
+
+# A resource file whose first object is raw data instead of a picture.
+wrong_type() {
+  rm "$RUN/data.dat"
+  echo "not a picture" >"$SCRATCH/A.txt"
+  (cd "$SCRATCH" && dat -a -t DATA "$RUN/data.dat" A.txt >/dev/null)
+}
+
+run_case() {
+  local name=$1 setup=$2 file=$3 words=$4 display=${5:-$DISPLAY}
+  prepare_run_dir
+  $setup
+  local before after rc=0
+  before=$(cd "$RUN" && ls -la --time-style=full-iso | sha1sum)
+  (cd "$RUN" && DISPLAY=$display exec ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
+  GAME_PID=$!
+  # With a display the message also shows in a window that ENTER closes.
+  local waited=0
+  while kill -0 "$GAME_PID" 2>/dev/null && (( waited < 20 )); do sleep 0.25; waited=$((waited + 1)); done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    shot "$name"
+    xdotool key Return
+    waited=0
+    while kill -0 "$GAME_PID" 2>/dev/null && (( waited < 40 )); do sleep 0.25; waited=$((waited + 1)); done
+  fi
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    kill -9 "$GAME_PID"
+    rc=124
+  fi
+  wait "$GAME_PID" || rc=$?
+  GAME_PID=""
+  after=$(cd "$RUN" && ls -la --time-style=full-iso | sha1sum)
+  local msg
+  msg=$(grep -i "dravnor:" "$WORK/$name.err" || true)
+  echo "$name: exit $rc: $msg"
+  check "$name: stops with a failure status" test "$rc" -ne 0
+  check "$name: no crash and no hang" test "$rc" -eq 255
+  check "$name: one message" test "$(grep -c "dravnor:" "$WORK/$name.err")" -eq 1
+  check "$name: message names $file" grep -q "$file" <<<"$msg"
+  check "$name: message says '$words'" grep -qi "$words" <<<"$msg"
+  check "$name: nothing written" test "$before" == "$after"
+}
+
+run_case missing_castle "rm $RUN/dravnor.dat" dravnor.dat "missing"
+run_case short_castle truncate_castle dravnor.dat "too short"
+run_case exit_above_84 "patch_castle 610 85" dravnor.dat "room 85"
+run_case tile_without_picture "patch_castle 0 123" dravnor.dat "no picture"
+run_case missing_resources "rm $RUN/data.dat" data.dat "missing"
+run_case garbage_resources "eval echo garbage >$RUN/data.dat" data.dat "could not be read"
+run_case too_few_objects few_objects data.dat "object 10 is missing"
+run_case object_of_wrong_type wrong_type data.dat "not a bitmap"
+run_case no_display true "display" "no X display" ""
+finish

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The real game under a virtual X screen with real key events: the name box, the
+# introduction, room 1, the position line, the inventory box, the quit question, and Y
+# ending the game with exit status 1.
+source "$(dirname "$0")/common.sh"
+REPO=$(cd "$(dirname "$0")/../.." && pwd)
+DATA="$GAME_DIR/data.dat"
+
+start_x
+prepare_run_dir
+start_game
+
+# Name box: 208 high, centred, so its bottom frame line is row 487.
+check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
+check "name box is black inside" is_pixel name_box 512 486 "$BLACK"
+for k in b o b; do press "$k" 0.15; done
+shot name_typed
+# The name is drawn in light blue (100, 100, 255 in 16-bit colour) centred at row 280 + 160.
+check "typed name shows in light blue" bash -c "convert '$SHOTS/name_typed.png' -crop 300x20+362+440 -format %c histogram:info: | grep -q '(99,101,255)'"
+press Return
+
+# Introduction box: 488 high, so its frame runs from row 140 to row 627.
+intro_lines=(
+  "You are trapped in a deserted Castle   "
+  "and you must escape. It is rumored that"
+  "the  castle is  full of treasures.  Can"
+  "you find them all?                     "
+  "                                       "
+  "Use the cursor keypad to move your man "
+  "around the rooms.  To pick up a visible"
+  "item,  just run into it.  To pick up an"
+  "item not displayed  on  the screen, use"
+  "the Search key. To  attack  monsters"
+  "just  run  into  them,  but only if you"
+  "have a weapon. There are 80+ rooms & 13"
+  "treasures. To  see the High Score, look"
+  "at the wall in the courtyard.          "
+)
+widest=0
+for line in "${intro_lines[@]}"; do
+  read -r w _ < <(text_size "$DATA" "$line")
+  (( w > widest )) && widest=$w
+done
+box_x=$(( (1024 - (widest + 8)) / 2 ))
+check "introduction shown" wait_for_pixel intro 512 627 "$WHITE" 10
+check "introduction line 1" shows_text intro "$DATA" "${intro_lines[1]}" $((box_x + 8)) $((140 + 24 + 32))
+check "introduction line 13" shows_text intro "$DATA" "${intro_lines[13]}" $((box_x + 8)) $((140 + 24 + 32 * 13))
+press Return
+
+# Room 1: the border with its cut corners, the room's first text line, the key help.
+read -r _ font_h < <(text_size "$DATA" "X")
+step=$((font_h - 6))
+room1_text=$(awk '/^room 1$/{r=1; next} r && /^text \|/{sub(/^text \|/, ""); sub(/\|$/, ""); print; exit}' "$REPO"/assets/castle/*.txt)
+check "room 1 drawn" wait_for_pixel room1 1 1 "$WHITE" 10
+check "border corner cut" is_pixel room1 0 0 "$BLACK"
+check "border top line" is_pixel room1 512 0 "$WHITE"
+check "border bottom-right corner cut" is_pixel room1 1023 767 "$BLACK"
+check "border inner corner pixel" is_pixel room1 1022 766 "$WHITE"
+check "room 1 text line 0" shows_text room1 "$DATA" "$room1_text" 8 584
+check "key help (I)nventory" shows_text room1 "$DATA" "(I)nventory" 412 598
+check "key help quit entry" shows_text room1 "$DATA" "{F10} {Escape}Quit" 620 $((598 + 4 * step))
+check "no position line without T" is_pixel room1 3 3 "$BLACK"
+
+# T shows the position line in the library's small font; the border covers its top row and left column.
+xdotool keydown t; sleep 0.4; shot position; xdotool keyup t; sleep 0.2
+check "position line" shows_text position - "Room 1, (384,412)" 0 0 1 1
+
+# I opens the inventory: 200 by 66 with "Nothing".
+xdotool keydown i; sleep 0.3; shot inventory; xdotool keyup i; sleep 0.2
+check "inventory box top frame" is_pixel inventory 512 351 "$WHITE"
+check "inventory box bottom frame" is_pixel inventory 512 416 "$WHITE"
+check "inventory says Nothing" shows_text inventory "$DATA" "Nothing" $((412 + 8)) $((351 + 24))
+press Return
+
+# ESC asks the quit question (136 high: rows 316 to 451); N goes on.
+read -r q1 _ < <(text_size "$DATA" "Are You Sure That You")
+read -r q2 _ < <(text_size "$DATA" "Want To Quit? <Y/N>")
+qw=$(( (q1 > q2 ? q1 : q2) + 16 ))
+qx=$(( (1024 - qw) / 2 ))
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+check "quit question shown" wait_for_pixel quit 512 451 "$WHITE" 5
+check "quit question second line" shows_text quit "$DATA" "Want To Quit? <Y/N>" $((qx + qw / 2 - q2 / 2)) $((316 + 92))
+press n
+sleep 0.5
+check "game goes on after N" kill -0 "$GAME_PID"
+shot after_no
+check "room drawn again after N" is_pixel after_no 512 451 "$(pixel room1 512 451)"
+
+# ESC then Y ends the game with status 1 and writes the high score.
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+wait_for_pixel quit_again 512 451 "$WHITE" 5 || true
+press y
+check "Y ends the game with status 1" expect_exit 1 15
+check "high score written at exit" test -s "$RUN/hiscore.dat"
+finish

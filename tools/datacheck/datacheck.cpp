@@ -1,0 +1,55 @@
+// Build-time check of the game's data files: every object the game addresses exists in
+// data.dat with the right type and size, and every tile character of the castle has a picture.
+// Usage: datacheck data.dat dravnor.dat
+#include <allegro.h>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "display/resources.h"
+#include "shell/game_state.h"
+#include "world/castle_file.h"
+
+namespace {
+
+int fail(const char* file, const std::string& why)
+{
+    std::fprintf(stderr, "datacheck: %s: %s\n", file, why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: datacheck data.dat dravnor.dat\n");
+        return 2;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return fail("allegro", "cannot start the library");
+    set_color_depth(16);
+
+    DATAFILE* data = load_datafile(argv[1]);
+    if (!data)
+        return fail(argv[1], "cannot be read as a resource file");
+    std::string why = check_resources(data);
+    if (!why.empty())
+        return fail(argv[1], why);
+
+    why = load_castle(argv[2]);
+    if (!why.empty())
+        return fail(argv[2], why);
+    why = check_castle_tiles(data);
+    if (!why.empty())
+        return fail(argv[2], why + " (in " + argv[1] + ")");
+
+    int count = 0;
+    while (data[count].type != DAT_END)
+        ++count;
+    std::printf("datacheck: %s holds %d objects as numbered; every tile of %s has its picture\n", argv[1], count,
+                argv[2]);
+    unload_datafile(data);
+    return 0;
+}
+END_OF_MAIN()
