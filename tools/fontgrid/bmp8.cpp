@@ -1,0 +1,60 @@
+// bmp8.cpp: 8-bit BMP writer: 40-byte info header, 256-entry palette, bottom-up padded rows.
+#include "bmp8.h"
+
+#include <fstream>
+
+namespace {
+
+void put16(std::vector<char>& out, unsigned v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void put32(std::vector<char>& out, unsigned long v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+bool write_bmp8(const PalettedPicture& pic, const std::string& path, std::string& error) {
+    const unsigned long row_bytes = (static_cast<unsigned long>(pic.width) + 3) & ~3UL;
+    const unsigned long data_bytes = row_bytes * static_cast<unsigned long>(pic.height);
+    const unsigned long header_bytes = 14 + 40 + 256 * 4;
+
+    std::vector<char> out;
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, header_bytes + data_bytes);
+    put32(out, 0);
+    put32(out, header_bytes);
+    put32(out, 40);
+    put32(out, static_cast<unsigned long>(pic.width));
+    put32(out, static_cast<unsigned long>(pic.height));
+    put16(out, 1);
+    put16(out, 8);
+    put32(out, 0);  // BI_RGB
+    put32(out, data_bytes);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 256);  // colours used
+    put32(out, 0);
+    for (const auto& c : pic.rgb) {
+        out.push_back(static_cast<char>(c[2]));
+        out.push_back(static_cast<char>(c[1]));
+        out.push_back(static_cast<char>(c[0]));
+        out.push_back(0);
+    }
+    for (int y = pic.height - 1; y >= 0; --y) {
+        for (int x = 0; x < pic.width; ++x)
+            out.push_back(static_cast<char>(pic.index[static_cast<std::size_t>(y * pic.width + x)]));
+        for (unsigned long pad = static_cast<unsigned long>(pic.width); pad < row_bytes; ++pad)
+            out.push_back(0);
+    }
+
+    std::ofstream file(path, std::ios::binary);
+    if (!file || !file.write(out.data(), static_cast<std::streamsize>(out.size()))) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+// bmp24.cpp: the 24-bit BMP writer used by pixmap (the only BMP form Allegro's loader takes).
+#include "bmp24.h"
+
+#include <fstream>
+
+namespace {
+
+void put16(std::vector<char>& out, unsigned v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void put32(std::vector<char>& out, unsigned long v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+bool write_bmp24(const Image& img, const std::string& path, std::string& error) {
+    const unsigned long row_bytes = (static_cast<unsigned long>(img.width) * 3 + 3) & ~3UL;
+    const unsigned long data_bytes = row_bytes * static_cast<unsigned long>(img.height);
+    const unsigned long header_bytes = 14 + 40;
+
+    std::vector<char> out;
+    out.reserve(header_bytes + data_bytes);
+    // File header.
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, header_bytes + data_bytes);
+    put32(out, 0);
+    put32(out, header_bytes);
+    // BITMAPINFOHEADER.
+    put32(out, 40);
+    put32(out, static_cast<unsigned long>(img.width));
+    put32(out, static_cast<unsigned long>(img.height));  // positive: bottom-up
+    put16(out, 1);                                       // planes
+    put16(out, 24);                                      // bits per pixel
+    put32(out, 0);                                       // BI_RGB, no compression
+    put32(out, data_bytes);
+    put32(out, 2835);  // 72 dpi
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    // Pixel rows, bottom row first, blue-green-red.
+    for (int y = img.height - 1; y >= 0; --y) {
+        for (int x = 0; x < img.width; ++x) {
+            const Rgb& p = img.at(x, y);
+            out.push_back(static_cast<char>(p.b));
+            out.push_back(static_cast<char>(p.g));
+            out.push_back(static_cast<char>(p.r));
+        }
+        for (unsigned long pad = static_cast<unsigned long>(img.width) * 3; pad < row_bytes; ++pad)
+            out.push_back(0);
+    }
+
+    std::ofstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot create " + path;
+        return false;
+    }
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
