@@ -1,0 +1,153 @@
+// The high-score file: defaults, the packed 24-byte layout, and damaged files.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "persist/high_score.h"
+#include "shell/game_state.h"
+#include "support/headless.h"
+
+namespace {
+
+void write_packed(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    PACKFILE* f = pack_fopen(path.c_str(), "wp");
+    ASSERT_NE(f, nullptr) << path;
+    for (unsigned char b : bytes)
+        pack_putc(b, f);
+    pack_fclose(f);
+}
+
+// The unpacked bytes of a packed file, or nothing when it cannot be opened as one.
+std::vector<unsigned char> read_packed(const std::string& path)
+{
+    std::vector<unsigned char> bytes;
+    PACKFILE* f = pack_fopen(path.c_str(), "rp");
+    if (!f)
+        return bytes;
+    for (int c; (c = pack_getc(f)) != EOF;)
+        bytes.push_back(static_cast<unsigned char>(c));
+    pack_fclose(f);
+    return bytes;
+}
+
+// A name field of 20 bytes followed by the score, little-endian.
+std::vector<unsigned char> record(const char* name, uint32_t score)
+{
+    std::vector<unsigned char> bytes(20, 0);
+    std::memcpy(bytes.data(), name, std::strlen(name) < 20 ? std::strlen(name) : 20);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<unsigned char>(score >> (8 * i)));
+    return bytes;
+}
+
+class HighScore : public ::testing::Test {
+  protected:
+    // One file per process: other test runs may share the temporary folder.
+    std::string path = temp_path("high_score_" + std::to_string(getpid()) + ".dat");
+
+    void SetUp() override
+    {
+        reset_game();
+        std::remove(path.c_str());
+        scribble();
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+
+    static void scribble()
+    {
+        std::memset(game.high_score_name, 'x', sizeof game.high_score_name);
+        game.high_score = -1;
+    }
+};
+
+TEST_F(HighScore, NoFileGivesSirGorvilWith121)
+{
+    read_high_score(path.c_str());
+    EXPECT_STREQ(game.high_score_name, "Sir Gorvil");
+    EXPECT_EQ(game.high_score, 121);
+}
+
+TEST_F(HighScore, WhatIsWrittenIsReadBack)
+{
+    struct Case {
+        const char* name;
+        int32_t score;
+    } cases[] = {{"Sir Lancelot", 5000}, {"Sir Abcdefghijk", 122}, {"Sir A", -5}, {"", 0x7fffffff}};
+    for (const Case& c : cases) {
+        std::snprintf(game.high_score_name, sizeof game.high_score_name, "%s", c.name);
+        game.high_score = c.score;
+        EXPECT_TRUE(write_high_score(path.c_str()));
+        scribble();
+        read_high_score(path.c_str());
+        EXPECT_STREQ(game.high_score_name, c.name);
+        EXPECT_EQ(game.high_score, c.score) << c.name;
+    }
+}
+
+TEST_F(HighScore, TheFileIsPackedNameBytesThenTheScoreLittleEndian)
+{
+    std::memset(game.high_score_name, 0, sizeof game.high_score_name);
+    std::strcpy(game.high_score_name, "Sir Bob");
+    game.high_score = 0x01020304;
+    ASSERT_TRUE(write_high_score(path.c_str()));
+    EXPECT_EQ(read_packed(path), record("Sir Bob", 0x01020304));
+}
+
+TEST_F(HighScore, DamagedFilesGiveTheDefaults)
+{
+    const std::vector<unsigned char> full = record("Sir Percival", 900);
+    struct Case {
+        const char* what;
+        bool packed;
+        size_t length;
+    } cases[] = {
+        {"not packed", false, 24},
+        {"one byte short", true, 23},
+        {"only the name", true, 20},
+        {"half a name", true, 10},
+        {"empty", true, 0},
+    };
+    for (const Case& c : cases) {
+        std::remove(path.c_str());
+        const std::vector<unsigned char> bytes(full.begin(), full.begin() + c.length);
+        if (c.packed) {
+            write_packed(path, bytes);
+        } else {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        scribble();
+        read_high_score(path.c_str());
+        EXPECT_STREQ(game.high_score_name, "Sir Gorvil") << c.what;
+        EXPECT_EQ(game.high_score, 121) << c.what;
+    }
+}
+
+TEST_F(HighScore, ANameWithoutNulEndsWithinItsTwentyBytes)
+{
+    write_packed(path, record("ABCDEFGHIJKLMNOPQRST", 300));
+    read_high_score(path.c_str());
+    EXPECT_STREQ(game.high_score_name, "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(game.high_score, 300);
+}
+
+TEST_F(HighScore, BytesAfterTheNulCarryNoMeaning)
+{
+    std::vector<unsigned char> bytes = record("Sir Kay", 777);
+    for (int i = 8; i < 20; ++i)
+        bytes[i] = 'z';
+    write_packed(path, bytes);
+    read_high_score(path.c_str());
+    EXPECT_STREQ(game.high_score_name, "Sir Kay");
+    EXPECT_EQ(game.high_score, 777);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// One pass of the main loop: the order of the arrows and commands, the way out, quitting,
+// the monster tick, and how the game's end is decided.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "items/item_table.h"
+#include "shell/game_state.h"
+#include "shell/main_loop.h"
+#include "support/headless.h"
+
+namespace {
+
+class MainLoop : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        reset_game();
+        open_room(1);
+        game.player_x = 320;
+        game.player_y = 320;
+    }
+};
+
+TEST_F(MainLoop, HeldArrowsAllActInTheOrderLeftRightUpDown)
+{
+    // With a wall up and to the left, left-then-up ends elsewhere than up-then-left.
+    game.rooms[0].tiles[9][9] = 'c';
+    keys.hold(KEY_LEFT);
+    keys.hold(KEY_UP);
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(game.player_x, 304);
+    EXPECT_EQ(game.player_y, 320);
+    EXPECT_EQ(game.player_dir, DIR_UP);
+
+    SetUp();
+    keys.hold(KEY_RIGHT);
+    keys.hold(KEY_LEFT);
+    run_pass();
+    EXPECT_EQ(game.player_x, 320);
+    EXPECT_EQ(game.player_dir, DIR_RIGHT);
+}
+
+TEST_F(MainLoop, QAddsAHundredHealthInEveryPass)
+{
+    game.health = 250;
+    keys.hold(KEY_Q);
+    run_pass();
+    run_pass();
+    EXPECT_EQ(game.health, 450);
+    EXPECT_FALSE(game_over);
+}
+
+TEST_F(MainLoop, EnteringTheWayOutEndsTheGameAfterThePass)
+{
+    game.current_room = 83;
+    game.player_x = 736;
+    game.rooms[82].exits[EXIT_RIGHT] = 84;
+    keys.hold(KEY_RIGHT, 0, 1);
+    keys.hold(KEY_Q, 0, 1);
+    EXPECT_TRUE(run_pass());
+    EXPECT_EQ(game.current_room, 84);
+    EXPECT_TRUE(game_over);
+    EXPECT_EQ(game.health, 300);   // the commands of the pass still ran
+    EXPECT_EQ(decide_outcome(), OUTCOME_ESCAPED);
+}
+
+TEST_F(MainLoop, TheOutcomeFollowsGameOverHealthAndDrowning)
+{
+    struct Case {
+        bool over;
+        int health;
+        bool drowned;
+        int outcome;
+    } cases[] = {
+        {true, 1, false, OUTCOME_ESCAPED},  {true, 0, false, OUTCOME_DIED},  {true, -7, false, OUTCOME_DIED},
+        {true, 900, true, OUTCOME_DIED},    {false, 0, false, OUTCOME_QUIT}, {false, 200, false, OUTCOME_QUIT},
+    };
+    for (const Case& c : cases) {
+        reset_game();
+        game_over = c.over;
+        game.health = c.health;
+        player_drowned = c.drowned;
+        EXPECT_EQ(decide_outcome(), c.outcome) << c.over << " " << c.health << " " << c.drowned;
+    }
+}
+
+TEST_F(MainLoop, EscapeAndYesQuits)
+{
+    for (int quit_key : {KEY_ESC, KEY_F10}) {
+        SetUp();
+        keys.hold(quit_key);
+        keys.hold(KEY_Y, 2);
+        EXPECT_TRUE(run_pass());
+        EXPECT_EQ(keys.now, 2);   // the question waited for the answer
+        EXPECT_FALSE(game_over);
+        EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
+    }
+}
+
+TEST_F(MainLoop, NoWithEscapeStillHeldAsksAgainInTheNextPass)
+{
+    keys.hold(KEY_ESC);
+    keys.hold(KEY_N, 0, 1);
+    keys.hold(KEY_Y, 3);
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 0);
+    keys.now = 1;   // time passes between passes; N is up, ESC still down
+    EXPECT_TRUE(run_pass());
+    EXPECT_EQ(keys.now, 3);
+    EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
+}
+
+TEST_F(MainLoop, QuittingInThePassThatEndedTheGameIsNotAQuit)
+{
+    game.current_room = 84;
+    keys.hold(KEY_ESC);
+    keys.hold(KEY_Y);
+    EXPECT_TRUE(run_pass());
+    EXPECT_EQ(decide_outcome(), OUTCOME_ESCAPED);
+}
+
+TEST_F(MainLoop, TheMonsterStepRunsOnlyOnATickAndClearsIt)
+{
+    MonsterRecord& m = game.monsters[0];
+    m.room = 1;
+    m.state = MONSTER_ACTIVE;
+    m.x = 448;
+    m.y = 320;
+    script_random({});
+
+    run_pass();
+    EXPECT_EQ(m.x, 448);
+
+    monster_tick = 1;
+    run_pass();
+    EXPECT_EQ(m.x, 440);
+    EXPECT_EQ(monster_tick, 0);
+
+    run_pass();
+    EXPECT_EQ(m.x, 440);
+}
+
+TEST_F(MainLoop, TheMonsterStrikesAfterThePlayersStepInTheSamePass)
+{
+    MonsterRecord& m = game.monsters[0];
+    m.room = 1;
+    m.state = MONSTER_ACTIVE;
+    m.x = 360;
+    m.y = 320;
+    monster_tick = 1;
+    keys.hold(KEY_RIGHT, 0, 1);
+    script_random({9, 0});   // the player's attack misses, the monster's strike hits
+    run_pass();
+    EXPECT_EQ(game.player_x, 328);
+    EXPECT_STREQ(game.message_line1, "You Missed The Stone Gollem!");
+    EXPECT_STREQ(game.message_line2, "The Stone Gollem Hit You!");
+    EXPECT_EQ(game.health, 196);
+}
+
+TEST_F(MainLoop, ClosingTheInventoryWithSpaceSearchesInTheSamePass)
+{
+    game.rooms[0].tiles[10][10] = '#';
+    game.items[ITEM_NECKLACE].room = 101;   // hidden in room 1
+    keys.hold(KEY_I, 0, 1);
+    keys.hold(KEY_SPACE, 2, 4);
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 4);   // the search waited for SPACE to be released
+    EXPECT_TRUE(game.carried & item_flag(ITEM_NECKLACE));
+    EXPECT_EQ(game.carried_count, 1);
+}
+
+}  // namespace

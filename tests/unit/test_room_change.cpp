@@ -1,0 +1,319 @@
+// Room changes across edges and stairs, room counting, monster units, the trap and the dark room.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "items/item_table.h"
+#include "shell/game_state.h"
+#include "shell/main_loop.h"
+#include "support/headless.h"
+#include "world/room_change.h"
+#include "world/special_rooms.h"
+
+namespace {
+
+class RoomChange : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        reset_game();
+        for (int n = 1; n <= ROOM_COUNT; ++n)
+            open_room(n);
+        game.player_x = 320;
+        game.player_y = 320;
+    }
+};
+
+TEST_F(RoomChange, AnEdgeExitEntersTheNextRoomAndStepsInAtOnce)
+{
+    struct Case {
+        int key, slot, x, y, end_x, end_y;
+    } cases[] = {
+        {KEY_LEFT, EXIT_LEFT, 0, 200, 720, 200},
+        {KEY_LEFT, EXIT_LEFT, -16, 200, 720, 200},   // signed: below 0 is still the edge
+        {KEY_RIGHT, EXIT_RIGHT, 736, 200, 16, 200},
+        {KEY_UP, EXIT_UP, 300, 0, 300, 528},
+        {KEY_DOWN, EXIT_DOWN, 300, 544, 300, 16},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.rooms[0].exits[c.slot] = 2;
+        std::strcpy(game.message_line1, "old");
+        game.player_x = c.x;
+        game.player_y = c.y;
+        keys.hold(c.key);
+        EXPECT_FALSE(run_pass());
+        EXPECT_EQ(game.current_room, 2) << "key " << c.key;
+        EXPECT_EQ(game.player_x, c.end_x) << "key " << c.key;
+        EXPECT_EQ(game.player_y, c.end_y) << "key " << c.key;
+        EXPECT_EQ(game.rooms_visited, 2) << "key " << c.key;
+        EXPECT_STREQ(game.message_line1, "") << "key " << c.key;
+    }
+}
+
+TEST_F(RoomChange, ReachingTheEdgeChangesRoomsOnlyInTheNextPass)
+{
+    game.rooms[0].exits[EXIT_LEFT] = 2;
+    game.player_x = 16;
+    keys.hold(KEY_LEFT);
+    run_pass();
+    EXPECT_EQ(game.current_room, 1);
+    EXPECT_EQ(game.player_x, 0);
+    run_pass();
+    EXPECT_EQ(game.current_room, 2);
+    EXPECT_EQ(game.player_x, 720);
+    EXPECT_EQ(game.player_y, 320);
+}
+
+TEST_F(RoomChange, TheStepAfterAnEdgeExitUsesTheNewRoomsTiles)
+{
+    game.rooms[0].exits[EXIT_LEFT] = 2;
+    game.rooms[1].tiles[10][22] = 'c';
+    game.player_x = 0;
+    keys.hold(KEY_LEFT);
+    run_pass();
+    EXPECT_EQ(game.current_room, 2);
+    EXPECT_EQ(game.player_x, 736);
+}
+
+TEST_F(RoomChange, NoExitMeansNoRoomChange)
+{
+    game.rooms[1].visited = 0;
+    game.player_x = 0;
+    keys.hold(KEY_LEFT);
+    run_pass();
+    EXPECT_EQ(game.current_room, 1);
+    EXPECT_EQ(game.player_x, -16);
+    EXPECT_EQ(game.rooms_visited, 1);
+}
+
+TEST_F(RoomChange, StairsWaitForTheArrowsReleaseAndKeepThePosition)
+{
+    struct Case {
+        int key;
+        char tile;
+        int col, row, slot, facing, frame;
+    } cases[] = {
+        {KEY_UP, 'm', 10, 9, EXIT_STAIR_M, DIR_DOWN, 0},
+        {KEY_LEFT, 'n', 9, 10, EXIT_STAIR_N, DIR_RIGHT, 6},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.rooms[0].tiles[c.row][c.col] = c.tile;
+        game.rooms[0].exits[c.slot] = 5;
+        game.rooms[0].exits[EXIT_STAIR_M + EXIT_STAIR_N - c.slot] = 9;   // the other stair slot
+        std::strcpy(game.message_line2, "old");
+        keys.hold(c.key, 0, 4);
+        run_pass();
+        EXPECT_EQ(keys.now, 4) << c.tile;   // waited for the release
+        EXPECT_EQ(game.current_room, 5) << c.tile;
+        EXPECT_EQ(game.player_x, 320) << c.tile;
+        EXPECT_EQ(game.player_y, 320) << c.tile;
+        EXPECT_EQ(game.player_dir, c.facing) << c.tile;
+        EXPECT_EQ(game.player_frame, c.frame) << c.tile;   // still the frame of the step
+        EXPECT_EQ(stair_touch, 0) << c.tile;
+        EXPECT_STREQ(game.message_line1, "") << c.tile;
+        EXPECT_STREQ(game.message_line2, "") << c.tile;
+    }
+}
+
+TEST_F(RoomChange, AStairWithoutARoomBehindItLeavesThePlayerWherePlayerIs)
+{
+    game.rooms[0].tiles[9][10] = 'm';
+    keys.hold(KEY_UP, 0, 2);
+    run_pass();
+    EXPECT_EQ(game.current_room, 1);
+    EXPECT_EQ(game.player_x, 320);
+    EXPECT_EQ(game.player_y, 320);
+    EXPECT_EQ(game.rooms_visited, 1);
+    EXPECT_EQ(stair_touch, 0);
+}
+
+TEST_F(RoomChange, RoomsCountOnTheirFirstEntryOnly)
+{
+    enter_room(2);
+    EXPECT_EQ(game.rooms_visited, 2);
+    enter_room(1);   // the starting room was never marked
+    EXPECT_EQ(game.rooms_visited, 3);
+    enter_room(2);
+    enter_room(1);
+    EXPECT_EQ(game.rooms_visited, 3);
+    EXPECT_EQ(game.rooms[0].visited, 1);
+    EXPECT_EQ(game.rooms[1].visited, 1);
+    EXPECT_EQ(game.current_room, 1);
+}
+
+TEST_F(RoomChange, MonstersSwitchUnitsAndStateWithTheirRoom)
+{
+    game.current_room = 2;
+    MonsterRecord& live = game.monsters[0];
+    live.room = 2;
+    live.state = MONSTER_ACTIVE;
+    live.x = 100;
+    live.y = 70;
+    MonsterRecord& dead = game.monsters[1];
+    dead.room = 2;
+    dead.state = MONSTER_DEAD;
+    dead.x = 200;
+    dead.y = 31;
+    MonsterRecord& waiting = game.monsters[2];
+    waiting.room = 3;
+    waiting.state = MONSTER_INACTIVE;
+    waiting.x = 5;
+    waiting.y = 6;
+
+    enter_room(3);
+    EXPECT_EQ(live.x, 3);
+    EXPECT_EQ(live.y, 2);
+    EXPECT_EQ(live.state, MONSTER_INACTIVE);
+    EXPECT_EQ(dead.x, 6);
+    EXPECT_EQ(dead.y, 0);
+    EXPECT_EQ(dead.state, MONSTER_DEAD);
+    EXPECT_EQ(waiting.x, 160);
+    EXPECT_EQ(waiting.y, 192);
+    EXPECT_EQ(waiting.state, MONSTER_ACTIVE);
+
+    enter_room(2);
+    EXPECT_EQ(live.x, 96);   // snapped to the corner of its tile
+    EXPECT_EQ(live.y, 64);
+    EXPECT_EQ(live.state, MONSTER_ACTIVE);
+    EXPECT_EQ(dead.x, 192);
+    EXPECT_EQ(dead.state, MONSTER_DEAD);
+    EXPECT_EQ(waiting.x, 5);
+    EXPECT_EQ(waiting.state, MONSTER_INACTIVE);
+}
+
+class TrapRoom : public RoomChange {
+  protected:
+    void SetUp() override
+    {
+        RoomChange::SetUp();
+        game.current_room = TRAP_ROOM;
+    }
+};
+
+TEST_F(TrapRoom, SpringsBetweenX97And319AtAnyY)
+{
+    struct Case {
+        int x, y;
+        bool springs;
+    } cases[] = {
+        {96, 260, false}, {97, 260, true}, {319, 260, true}, {320, 260, false},
+        {200, 0, true},   {200, 544, true}, {0, 260, false},  {600, 260, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.player_x = c.x;
+        game.player_y = c.y;
+        check_special_rooms();
+        EXPECT_EQ(game_over, c.springs) << c.x << "," << c.y;
+        EXPECT_EQ(player_drowned, c.springs) << c.x << "," << c.y;
+        EXPECT_EQ(game.rooms[TRAP_ROOM - 1].tiles[8][5], c.springs ? 't' : ' ') << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TrapRoom, OnlyTheWornNecklaceProtects)
+{
+    game.player_x = 200;
+    game.carried = item_flag(ITEM_NECKLACE);
+    game.carried_count = 1;
+    check_special_rooms();
+    EXPECT_TRUE(game_over);
+
+    SetUp();
+    game.player_x = 200;
+    game.carried = item_flag(ITEM_NECKLACE);
+    game.worn = item_flag(ITEM_NECKLACE);
+    check_special_rooms();
+    EXPECT_FALSE(game_over);
+    EXPECT_STREQ(game.message_line1, "");
+}
+
+TEST_F(TrapRoom, TheFloodWallsInAndFillsRowsEightAndNine)
+{
+    Room& room = game.rooms[TRAP_ROOM - 1];
+    set_row(TRAP_ROOM, 8, "cAB#m      xAd      f   c");
+    set_row(TRAP_ROOM, 9, "c                       c");
+    game.player_x = 150;
+    game.health = 500;
+    check_special_rooms();
+
+    EXPECT_STREQ(room.tiles[8], "ccttttttttttcd      f   c");
+    EXPECT_STREQ(room.tiles[9], "ccttttttttttc           c");
+    EXPECT_STREQ(room.tiles[7], "                         ");
+    EXPECT_STREQ(room.tiles[10], "                         ");
+    EXPECT_STREQ(game.message_line1, "Oh No! A Booby Trap!");
+    EXPECT_STREQ(game.message_line2, "You Drowned!");
+    EXPECT_TRUE(game_over);
+    EXPECT_EQ(decide_outcome(), OUTCOME_DIED);   // drowned, whatever the health
+}
+
+TEST_F(RoomChange, TheTrapSpringsInThePassThePlayerArrives)
+{
+    game.current_room = 81;
+    game.player_x = 200;
+    game.rooms[80].tiles[9][6] = 'm';
+    game.rooms[80].exits[EXIT_STAIR_M] = TRAP_ROOM;
+    keys.hold(KEY_UP, 0, 1);
+    EXPECT_TRUE(run_pass());
+    EXPECT_EQ(game.current_room, TRAP_ROOM);
+    EXPECT_TRUE(player_drowned);
+    EXPECT_EQ(decide_outcome(), OUTCOME_DIED);
+}
+
+class DarkRoom : public RoomChange {
+  protected:
+    void SetUp() override
+    {
+        RoomChange::SetUp();
+        game.current_room = 67;
+        game.player_x = 736;
+        game.rooms[66].exits[EXIT_RIGHT] = DARK_ROOM;
+        game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M] = 60;
+        MonsterRecord& bat = game.monsters[6];
+        bat.room = DARK_ROOM;
+        bat.x = 17;
+        bat.y = 4;
+        keys.hold(KEY_RIGHT, 0, 1);
+    }
+};
+
+TEST_F(DarkRoom, WithoutTheLampThePlayerIsSentOutInTheSamePass)
+{
+    std::strcpy(game.message_line2, "old");
+    monster_tick = 1;   // the monster step comes after the room check: the Bat never moves
+    script_random({});
+    run_pass();
+    EXPECT_EQ(game.current_room, 60);
+    EXPECT_EQ(game.player_x, 16);
+    EXPECT_STREQ(game.message_line1, "It's Too Dark To See Down There!");
+    EXPECT_STREQ(game.message_line2, "");
+    // The Bat was started and stopped again, back in tile units.
+    EXPECT_EQ(game.monsters[6].state, MONSTER_INACTIVE);
+    EXPECT_EQ(game.monsters[6].x, 17);
+    EXPECT_EQ(game.monsters[6].y, 4);
+    EXPECT_EQ(game.monsters[6].frame, 0);
+}
+
+TEST_F(DarkRoom, WithTheLampThePlayerStays)
+{
+    game.carried = item_flag(ITEM_LAMP);
+    game.carried_count = 1;
+    run_pass();
+    EXPECT_EQ(game.current_room, DARK_ROOM);
+    EXPECT_STREQ(game.message_line1, "");
+    EXPECT_EQ(game.monsters[6].state, MONSTER_ACTIVE);
+    EXPECT_EQ(game.monsters[6].x, 17 * 32);
+}
+
+TEST_F(DarkRoom, NoWayBackUpNeverEntersRoomZero)
+{
+    game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M] = 0;
+    run_pass();
+    EXPECT_EQ(game.current_room, DARK_ROOM);
+    EXPECT_EQ(game.monsters[6].state, MONSTER_ACTIVE);
+    EXPECT_EQ(game.rooms_visited, 2);
+}
+
+}  // namespace
