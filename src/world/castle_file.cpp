@@ -55,11 +55,11 @@ std::string load_castle(const char* filename)
 
     PACKFILE* f = pack_fopen(filename, "rp");
     if (!f)
-        return "cannot be opened as a packed file";
+        return "the file cannot be opened as a packed file";
     for (int i = 0; i < ROOM_COUNT; ++i) {
         if (!read_room(f, scratch[i])) {
             pack_fclose(f);
-            std::snprintf(why, sizeof why, "is too short: room %d is incomplete (%d bytes are needed)", i + 1,
+            std::snprintf(why, sizeof why, "the file is too short: room %d is incomplete (%d bytes are needed)", i + 1,
                           ROOM_COUNT * ROOM_RECORD_BYTES);
             return why;
         }

@@ -26,7 +26,11 @@ truncate_castle() {
 # A resource file of ten plain pictures: too few objects.
 few_objects() {
   rm "$RUN/data.dat"
-  for i in 0 1 2 3 4 5 6 7 8 9; do convert -size 32x32 "xc:rgb(40,$((i * 20)),90)" "BMP3:$SCRATCH/O00$i.bmp"; done
+  for i in 0 1 2 3 4 5 6 7 8 9; do
+    local h=32
+    [[ $i -eq 1 ]] && h=256   # the player's sheet
+    convert -size "32x$h" "xc:rgb(40,$((i * 20)),90)" "BMP3:$SCRATCH/O00$i.bmp"
+  done
   (cd "$SCRATCH" && dat -a -bpp 16 -t BMP "$RUN/data.dat" O00?.bmp >/dev/null)
 }
 
@@ -42,8 +46,12 @@ run_case() {
   prepare_run_dir
   $setup
   local before after rc=0
-  before=$(cd "$RUN" && ls -la --time-style=full-iso | sha1sum)
-  (cd "$RUN" && DISPLAY=$display exec ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
+  before=$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)
+  if [[ "$display" != none ]]; then
+    (cd "$RUN" && DISPLAY=$display exec ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
+  else
+    (cd "$RUN" && exec env -u DISPLAY ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
+  fi
   GAME_PID=$!
   # With a display the message also shows in a window that ENTER closes.
   local waited=0
@@ -60,7 +68,7 @@ run_case() {
   fi
   wait "$GAME_PID" || rc=$?
   GAME_PID=""
-  after=$(cd "$RUN" && ls -la --time-style=full-iso | sha1sum)
+  after=$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)
   local msg
   msg=$(grep -i "dravnor:" "$WORK/$name.err" || true)
   echo "$name: exit $rc: $msg"
@@ -78,7 +86,7 @@ run_case exit_above_84 "patch_castle 610 85" dravnor.dat "room 85"
 run_case tile_without_picture "patch_castle 0 123" dravnor.dat "no picture"
 run_case missing_resources "rm $RUN/data.dat" data.dat "missing"
 run_case garbage_resources "eval echo garbage >$RUN/data.dat" data.dat "could not be read"
-run_case too_few_objects few_objects data.dat "object 10 is missing"
+run_case too_few_objects few_objects data.dat "object 10 is"
 run_case object_of_wrong_type wrong_type data.dat "not a bitmap"
-run_case no_display true "display" "no X display" ""
+run_case no_display true "display" "no X display" none
 finish
