@@ -34,7 +34,7 @@ std::string check_bitmap(const DATAFILE* data, int count, int index, int w, int 
 {
     char why[160];
     if (index < 0 || index >= count) {
-        std::snprintf(why, sizeof why, "object %d is missing (the file holds %d objects)", index, count);
+        std::snprintf(why, sizeof why, "object %d is missing", index);
         return why;
     }
     const BITMAP* b = static_cast<const BITMAP*>(data[index].dat);
@@ -76,7 +76,7 @@ std::string check_castle_tiles(const DATAFILE* data)
                 const std::string why = check_bitmap(data, count, tile_object(c), TILE, TILE);
                 if (!why.empty()) {
                     char where[240];
-                    std::snprintf(where, sizeof where, "room %d, row %d, column %d: tile character 0x%02x has no picture: %s",
+                    std::snprintf(where, sizeof where, "room %d, row %d, column %d: tile character 0x%02x has no picture (%s)",
                                   r + 1, row, col, static_cast<unsigned char>(c), why.c_str());
                     return where;
                 }

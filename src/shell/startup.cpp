@@ -32,7 +32,7 @@ int stop_start_up(const char* what, const std::string& why)
     std::fprintf(stderr, "dravnor: %s: %s\n", what, why.c_str());
     // With a display the player also sees it in a message window, closed with ENTER.
     if (system_driver)
-        allegro_message("%s: %s\n", what, why.c_str());
+        allegro_message("%s:\n%s\n", what, why.c_str());
     return -1;
 }
 
