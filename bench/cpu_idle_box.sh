@@ -16,11 +16,17 @@ export DISPLAY=":$n"
 until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.05; done
 
 cp "$root"/build/game/* "$work"/
+# Sound goes nowhere, so the game starts the same on a machine without a sound card.
+printf 'pcm.!default { type null }\n' >"$work/alsa.conf"
+export ALSA_CONFIG_PATH="$work/alsa.conf"
 start=$(date +%s.%N)
 (cd "$work" && exec ./dravnor >/dev/null 2>&1) &
 game=$!
 # First frame: the name box's bottom frame line turns white.
-until [[ "$(xwd -root -silent | convert xwd:- -format '%[fx:int(255*p{512,487}.r)]' info:)" == 255 ]]; do sleep 0.02; done
+until [[ "$(xwd -root -silent | convert xwd:- -format '%[fx:int(255*p{512,487}.r)]' info:)" == 255 ]]; do
+  kill -0 $game 2>/dev/null || { echo "the game stopped before its first frame"; exit 1; }
+  sleep 0.02
+done
 first=$(date +%s.%N)
 awk -v a="$start" -v b="$first" 'BEGIN { printf "time to first frame: %.2f s (screenshot polling adds up to ~0.1 s)\n", b - a }'
 

@@ -7,8 +7,9 @@ namespace {
 
 bool real_key_down(int scancode) { return key[scancode] != 0; }
 
-// Waiting loops poll the keyboard; a 1 ms sleep keeps them from running a core flat out.
-void real_idle() { rest(1); }
+// Waiting loops poll the keyboard; a short sleep keeps them from running a core flat out.
+// 5 ms is far below what a player can notice (keys are held for a tenth of a second).
+void real_idle() { rest(5); }
 
 bool real_char_ready() { return keypressed() != 0; }
 int real_read_char() { return readkey() & 0xff; }

@@ -33,6 +33,10 @@ void play(LazySample& s)
 
 bool start_sound()
 {
+    // Prefer the software synthesiser (patches.dat beside the game) over a raw MIDI port,
+    // which autodetection may pick and which stays silent without a hardware synth.
+    static const char prefer_digmid[] = "[sound]\nmidi_card = DIGI\n";
+    override_config_data(prefer_digmid, sizeof prefer_digmid - 1);
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
         return false;
     sound_ready = true;

@@ -12,6 +12,9 @@ RUN="$WORK/run"
 SHOTS="$WORK/shots"
 mkdir -p "$SHOTS"
 FAILURES=0
+# Sound goes to ALSA's null output: the game starts the same with or without a sound card.
+printf 'pcm.!default { type null }\n' >"$WORK/alsa.conf"
+export ALSA_CONFIG_PATH="$WORK/alsa.conf"
 XVFB_PID=""
 GAME_PID=""
 

@@ -1,0 +1,44 @@
+# sound.cmake: builds step.wav, oops.wav, lost.mid and the DIGMID instrument set patches.dat
+# into the game folder, from the recipes in assets/sound and the score in assets/music.
+
+set(SOUND_SOURCE_DIR ${CMAKE_SOURCE_DIR}/assets/sound)
+set(MUSIC_SOURCE_DIR ${CMAKE_SOURCE_DIR}/assets/music)
+
+# Sound effects: one recipe each, rendered by soundgen.
+set(SOUND_FILES)
+foreach(name step oops)
+  add_custom_command(
+    OUTPUT ${GAME_DIR}/${name}.wav
+    COMMAND soundgen ${SOUND_SOURCE_DIR}/${name}.sound ${GAME_DIR}/${name}.wav
+    DEPENDS soundgen ${SOUND_SOURCE_DIR}/${name}.sound
+    COMMENT "Synthesising ${name}.wav"
+    VERBATIM)
+  list(APPEND SOUND_FILES ${GAME_DIR}/${name}.wav)
+endforeach()
+
+# Background music: the text score compiled by scorec.
+add_custom_command(
+  OUTPUT ${GAME_DIR}/lost.mid
+  COMMAND scorec ${MUSIC_SOURCE_DIR}/lost.score ${GAME_DIR}/lost.mid
+  DEPENDS scorec ${MUSIC_SOURCE_DIR}/lost.score
+  COMMENT "Compiling lost.mid"
+  VERBATIM)
+
+# The software MIDI synthesizer's instruments: pat2dat takes from the General MIDI sound font
+# exactly the instruments that lost.mid selects and the drums it strikes on channel 10,
+# so it is remade whenever the tune changes.
+find_program(PAT2DAT_EXECUTABLE pat2dat REQUIRED)  # package liballegro4-dev
+set(GM_SOUNDFONT /usr/share/sounds/sf2/FluidR3_GM.sf2 CACHE FILEPATH
+    "General MIDI sound font for patches.dat (package fluid-soundfont-gm)")
+if(NOT EXISTS ${GM_SOUNDFONT})
+  message(FATAL_ERROR "${GM_SOUNDFONT} is missing: install the package fluid-soundfont-gm")
+endif()
+add_custom_command(
+  OUTPUT ${GAME_DIR}/patches.dat
+  COMMAND ${PAT2DAT_EXECUTABLE} -8 -c -o ${GAME_DIR}/patches.dat ${GM_SOUNDFONT} ${GAME_DIR}/lost.mid
+  DEPENDS ${GAME_DIR}/lost.mid ${GM_SOUNDFONT}
+  COMMENT "Gathering the tune's instruments into patches.dat"
+  VERBATIM)
+
+add_custom_target(sound_data ALL
+  DEPENDS ${SOUND_FILES} ${GAME_DIR}/lost.mid ${GAME_DIR}/patches.dat)
