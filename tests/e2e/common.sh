@@ -127,3 +127,15 @@ expect_exit() {
 
 WHITE="255,255,255"
 BLACK="0,0,0"
+
+# The position line of a screenshot taken with T held ("Room 1, (384,412)").
+position_of() {
+  convert "$SHOTS/$1.png" -crop 200x8+0+0 +repage -type TrueColor "BMP3:$WORK/position.bmp"
+  "$TEXTSHOT" read "$WORK/position.bmp"
+}
+
+# With T held: the position line now.
+position_now() {
+  shot position_now
+  position_of position_now
+}

@@ -1,34 +1,82 @@
-// Renders a line of text as the game draws it, for comparing with a screenshot:
-// white on black, in the game font of a data.dat, or in the library's own font for "-".
-// Usage: textshot DATA.DAT|- "text" out.bmp
+// Text as the game draws it, for checking screenshots:
+//   textshot DATA.DAT|- "text" out.bmp   renders the text white on black, in the game font
+//                                        of a data.dat, or in the library's own font for "-"
+//   textshot read in.bmp                 reads back the position line ("Room 1, (384,412)")
+//                                        from the top-left corner of a screenshot
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
-int main(int argc, char** argv)
+namespace {
+
+int render(const char* data_file, const char* text, const char* out)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: textshot DATA.DAT|- text out.bmp\n");
-        return 2;
-    }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        return 1;
-    set_color_depth(16);
     FONT* f = font;
     DATAFILE* data = nullptr;
-    if (argv[1][0] != '-' || argv[1][1] != '\0') {
-        data = load_datafile(argv[1]);
+    if (std::strcmp(data_file, "-") != 0) {
+        data = load_datafile(data_file);
         if (!data)
             return 1;
         f = static_cast<FONT*>(data[89].dat);
     }
-    BITMAP* b = create_bitmap(text_length(f, argv[2]), text_height(f));
+    BITMAP* b = create_bitmap(text_length(f, text), text_height(f));
     clear_to_color(b, makecol(0, 0, 0));
-    textout_ex(b, f, argv[2], 0, 0, makecol(255, 255, 255), -1);
-    const int failed = save_bitmap(argv[3], b, nullptr);
+    textout_ex(b, f, text, 0, 0, makecol(255, 255, 255), -1);
+    const int failed = save_bitmap(out, b, nullptr);
     destroy_bitmap(b);
     if (data)
         unload_datafile(data);
     return failed ? 1 : 0;
+}
+
+bool lit(BITMAP* b, int x, int y) { return getpixel(b, x, y) == makecol(255, 255, 255); }
+
+// The small font is 8 by 8; the screen border covers the top row and the left column.
+int read_position(const char* in)
+{
+    BITMAP* shot = load_bitmap(in, nullptr);
+    if (!shot)
+        return 1;
+    const char candidates[] = " 0123456789-Room,()";
+    BITMAP* glyph = create_bitmap(8, 8);
+    std::string text;
+    for (int cell = 0; (cell + 1) * 8 <= shot->w; ++cell) {
+        char found = '?';
+        for (const char* c = candidates; *c && found == '?'; ++c) {
+            const char s[2] = {*c, '\0'};
+            clear_to_color(glyph, makecol(0, 0, 0));
+            textout_ex(glyph, font, s, 0, 0, makecol(255, 255, 255), -1);
+            bool same = true;
+            for (int y = 1; y < 8 && same; ++y)
+                for (int x = (cell == 0 ? 1 : 0); x < 8 && same; ++x)
+                    same = lit(glyph, x, y) == lit(shot, cell * 8 + x, y);
+            if (same)
+                found = *c;
+        }
+        text += found;
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    std::printf("%s\n", text.c_str());
+    destroy_bitmap(glyph);
+    destroy_bitmap(shot);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return 1;
+    set_color_depth(16);
+    if (argc == 3 && std::strcmp(argv[1], "read") == 0)
+        return read_position(argv[2]);
+    if (argc == 4)
+        return render(argv[1], argv[2], argv[3]);
+    std::fprintf(stderr, "usage: textshot DATA.DAT|- text out.bmp | textshot read in.bmp\n");
+    return 2;
 }
 END_OF_MAIN()

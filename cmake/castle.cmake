@@ -1,0 +1,12 @@
+# The castle file dravnor.dat, compiled and checked by castlec from the room sources.
+get_filename_component(DRAVNOR_CASTLE_DIR ${CMAKE_CURRENT_LIST_DIR}/../assets/castle ABSOLUTE)
+file(GLOB CASTLE_SOURCES CONFIGURE_DEPENDS ${DRAVNOR_CASTLE_DIR}/*.txt)
+list(SORT CASTLE_SOURCES)
+
+add_custom_command(
+  OUTPUT ${GAME_DIR}/dravnor.dat
+  COMMAND castlec -o ${GAME_DIR}/dravnor.dat ${CASTLE_SOURCES}
+  DEPENDS castlec ${CASTLE_SOURCES}
+  COMMENT "Compiling the castle into dravnor.dat"
+  VERBATIM)
+add_custom_target(castle_data ALL DEPENDS ${GAME_DIR}/dravnor.dat)

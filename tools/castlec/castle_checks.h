@@ -1,0 +1,19 @@
+// Checks of single rooms and of the exits between them, which need no walking.
+#pragma once
+
+#include "castle_model.h"
+#include "diagnostics.h"
+
+namespace castlec {
+
+// Every room from 1 to 84 is defined.
+void check_all_rooms_present(const Castle& castle, Diagnostics& diagnostics);
+
+// The places that the game's rules name: the start, the gate, the rewritten rows, the dark
+// room's door, the trap corridor, the search spots, the items' and monsters' tiles, the way out.
+void check_fixed_places(const Castle& castle, Diagnostics& diagnostics);
+
+// Edge exits come back the way they went; stairs have partners at the same tiles.
+void check_exits(const Castle& castle, Diagnostics& diagnostics);
+
+}  // namespace castlec

@@ -1,0 +1,24 @@
+// The order of castlec's checks.
+#include "castle_compiler.h"
+
+#include "castle_checks.h"
+#include "castle_parser.h"
+
+namespace castlec {
+
+bool compile_castle(const std::vector<CastleSource>& sources, Castle& castle, Diagnostics& diagnostics,
+                    WalkResult& solution)
+{
+    for (const CastleSource& source : sources)
+        parse_castle_source(source.name, source.text, castle, diagnostics);
+    check_all_rooms_present(castle, diagnostics);
+    if (diagnostics.empty()) {
+        check_fixed_places(castle, diagnostics);
+        check_exits(castle, diagnostics);
+    }
+    if (diagnostics.empty())
+        check_walks(castle, diagnostics, solution);
+    return diagnostics.empty();
+}
+
+}  // namespace castlec

@@ -1,0 +1,24 @@
+// The whole check of a castle: parse the sources, then every check in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "castle_model.h"
+#include "castle_walks.h"
+#include "diagnostics.h"
+
+namespace castlec {
+
+struct CastleSource {
+    std::string name;   // used in messages
+    std::string text;
+};
+
+// Parses the sources into `castle` and checks it. The room checks run only on a castle that
+// parsed cleanly, and the walk only on one whose rooms pass, so one mistake does not bury
+// itself under its consequences. True when there were no errors; `solution` is then the walk.
+bool compile_castle(const std::vector<CastleSource>& sources, Castle& castle, Diagnostics& diagnostics,
+                    WalkResult& solution);
+
+}  // namespace castlec

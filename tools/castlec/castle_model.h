@@ -1,0 +1,50 @@
+// The castle as castlec reads it from the sources: 84 rooms with the source line of every part.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace castlec {
+
+constexpr int ROOMS = 84;
+constexpr int ROWS = 19;          // stored tile rows; rows 0..17 are drawn
+constexpr int COLS = 25;          // stored tile columns; columns 0..23 are drawn
+constexpr int SHOWN_ROWS = 18;
+constexpr int SHOWN_COLS = 24;
+constexpr int TEXT_LINES = 5;
+constexpr int TEXT_CHARS = 25;    // longest room text line
+constexpr int TEXT_BYTES = 27;    // a text line in the castle file, NUL-padded
+constexpr int SLOTS = 6;
+constexpr int RECORD_BYTES = ROWS * COLS + TEXT_LINES * TEXT_BYTES + SLOTS;   // 616
+
+enum Slot { SLOT_UP = 0, SLOT_DOWN = 1, SLOT_RIGHT = 2, SLOT_LEFT = 3, SLOT_STAIR_M = 4, SLOT_STAIR_N = 5 };
+
+// Where something was written: a source file and a 1-based line.
+struct SourceLine {
+    std::string file;
+    int line = 0;
+};
+
+struct CastleRoom {
+    bool defined = false;
+    std::array<std::string, ROWS> rows;          // exactly COLS characters each once parsed
+    std::array<std::string, TEXT_LINES> text;
+    std::array<int, SLOTS> exits{};
+    SourceLine header;                           // the "room N" line
+    SourceLine exits_line;
+    std::array<SourceLine, ROWS> row_lines;
+    std::array<SourceLine, TEXT_LINES> text_lines;
+};
+
+struct Castle {
+    std::array<CastleRoom, ROOMS> rooms;        // room n at index n - 1
+    SourceLine first_source;                     // blamed for what no line holds (a missing room)
+
+    CastleRoom& room(int n) { return rooms[n - 1]; }
+    const CastleRoom& room(int n) const { return rooms[n - 1]; }
+};
+
+// Tiles that let the knight and the monsters through.
+inline bool passable(char c) { return c == ' ' || c == '#' || c == '*'; }
+
+}  // namespace castlec
