@@ -37,7 +37,10 @@ bool start_sound()
     // which autodetection may pick and which stays silent without a hardware synth.
     static const char prefer_digmid[] = "[sound]\nmidi_card = DIGI\n";
     override_config_data(prefer_digmid, sizeof prefer_digmid - 1);
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
+    // The synthesiser needs digital voices; without a sound device that choice alone would
+    // refuse sound, so the game then goes on without music rather than stopping.
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0 &&
+        install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
         return false;
     sound_ready = true;
     return true;
