@@ -19,9 +19,9 @@ XVFB_PID=""
 GAME_PID=""
 
 cleanup() {
-  [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
+  [[ -n "$GAME_PID" ]] && kill -9 "$GAME_PID" 2>/dev/null || true
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
+  return 0
 }
 trap cleanup EXIT
 
@@ -89,16 +89,18 @@ wait_for_pixel() {
 # Width and height of a text as the game draws it ("-" for the library's small font).
 text_size() {
   "$TEXTSHOT" "$1" "$2" "$WORK/text.bmp"
-  identify -format "%w %h" "$WORK/text.bmp"
+  identify -format "%w %h\n" "$WORK/text.bmp"
 }
 
 # True when the screenshot shows the text (white on black) with its top-left at (x, y).
-# skip_top/skip_left leave out rows/columns covered by something else (the border).
+# skip_top/skip_left leave out rows/columns covered by something else (the border);
+# max_rows keeps to the rows above the next line where lines are packed closer than the font.
 shows_text() {
-  local name=$1 font=$2 text=$3 x=$4 y=$5 skip_top=${6:-0} skip_left=${7:-0}
+  local name=$1 font=$2 text=$3 x=$4 y=$5 skip_top=${6:-0} skip_left=${7:-0} max_rows=${8:-999}
   "$TEXTSHOT" "$font" "$text" "$WORK/text.bmp" || return 1
   local w h
-  read -r w h < <(identify -format "%w %h" "$WORK/text.bmp")
+  read -r w h < <(identify -format "%w %h\n" "$WORK/text.bmp")
+  (( h > max_rows )) && h=$max_rows
   local cw=$((w - skip_left)) ch=$((h - skip_top))
   convert "$WORK/text.bmp" -crop "${cw}x${ch}+${skip_left}+${skip_top}" +repage "$WORK/want.png"
   convert "$SHOTS/$name.png" -crop "${cw}x${ch}+$((x + skip_left))+$((y + skip_top))" +repage "$WORK/got.png"

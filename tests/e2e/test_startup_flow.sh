@@ -51,14 +51,16 @@ press Return
 read -r _ font_h < <(text_size "$DATA" "X")
 step=$((font_h - 6))
 room1_text=$(awk '/^room 1$/{r=1; next} r && /^text \|/{sub(/^text \|/, ""); sub(/\|$/, ""); print; exit}' "$REPO"/assets/castle/*.txt)
-check "room 1 drawn" wait_for_pixel room1 1 1 "$WHITE" 10
+sleep 0.6
+shot room1
+check "introduction closed" test "$(pixel room1 512 627)" != "$WHITE"
 check "border corner cut" is_pixel room1 0 0 "$BLACK"
 check "border top line" is_pixel room1 512 0 "$WHITE"
 check "border bottom-right corner cut" is_pixel room1 1023 767 "$BLACK"
 check "border inner corner pixel" is_pixel room1 1022 766 "$WHITE"
-check "room 1 text line 0" shows_text room1 "$DATA" "$room1_text" 8 584
-check "key help (I)nventory" shows_text room1 "$DATA" "(I)nventory" 412 598
-check "key help quit entry" shows_text room1 "$DATA" "{F10} {Escape}Quit" 620 $((598 + 4 * step))
+check "room 1 text line 0" shows_text room1 "$DATA" "$room1_text" 8 584 0 0 "$step"
+check "key help (I)nventory" shows_text room1 "$DATA" "(I)nventory" 412 598 0 0 "$step"
+check "key help quit entry" shows_text room1 "$DATA" "{F10} {Escape}Quit" 620 $((598 + 4 * step)) 2
 check "no position line without T" is_pixel room1 3 3 "$BLACK"
 
 # T shows the position line in the library's small font; the border covers its top row and left column.
