@@ -4,17 +4,21 @@
 #include <array>
 #include <string>
 
+#include "shell/game_state.h"
+#include "world/castle_file.h"
+
 namespace castlec {
 
-constexpr int ROOMS = 84;
-constexpr int ROWS = 19;          // stored tile rows; rows 0..17 are drawn
-constexpr int COLS = 25;          // stored tile columns; columns 0..23 are drawn
-constexpr int SHOWN_ROWS = 18;
-constexpr int SHOWN_COLS = 24;
-constexpr int TEXT_LINES = 5;
-constexpr int TEXT_CHARS = 25;    // longest room text line
-constexpr int TEXT_BYTES = 27;    // a text line in the castle file, NUL-padded
-constexpr int SLOTS = 6;
+// The castle's dimensions are the game's own.
+constexpr int ROOMS = ROOM_COUNT;
+constexpr int ROWS = ROOM_ROWS;            // stored tile rows; rows 0..17 are drawn
+constexpr int COLS = ROOM_COLS;            // stored tile columns; columns 0..23 are drawn
+constexpr int SHOWN_ROWS = PLAYFIELD_ROWS;
+constexpr int SHOWN_COLS = PLAYFIELD_COLS;
+constexpr int TEXT_LINES = ::TEXT_LINES;
+constexpr int TEXT_CHARS = 25;             // longest room text line, so a NUL always follows
+constexpr int TEXT_BYTES = TEXT_LINE_BYTES;  // a text line in the castle file, NUL-padded
+constexpr int SLOTS = EXIT_SLOTS;
 constexpr int RECORD_BYTES = ROWS * COLS + TEXT_LINES * TEXT_BYTES + SLOTS;   // 616
 
 enum Slot { SLOT_UP = 0, SLOT_DOWN = 1, SLOT_RIGHT = 2, SLOT_LEFT = 3, SLOT_STAIR_M = 4, SLOT_STAIR_N = 5 };

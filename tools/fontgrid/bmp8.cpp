@@ -3,18 +3,8 @@
 
 #include <fstream>
 
-namespace {
+#include "le_bytes.h"
 
-void put16(std::vector<char>& out, unsigned v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void put32(std::vector<char>& out, unsigned long v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-}  // namespace
 
 bool write_bmp8(const PalettedPicture& pic, const std::string& path, std::string& error) {
     const unsigned long row_bytes = (static_cast<unsigned long>(pic.width) + 3) & ~3UL;
