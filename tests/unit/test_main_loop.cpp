@@ -169,4 +169,25 @@ TEST_F(MainLoop, ClosingTheInventoryWithSpaceSearchesInTheSamePass)
     EXPECT_EQ(game.carried_count, 1);
 }
 
+TEST_F(MainLoop, ClosingTheInventoryWithEscapeAsksTheQuitQuestionInTheSamePass)
+{
+    keys.hold(KEY_I, 0, 1);
+    keys.hold(KEY_ESC, 2, 4);
+    keys.hold(KEY_Y, 6);
+    EXPECT_TRUE(run_pass());
+    EXPECT_GE(keys.now, 6);   // the question waited for the answer
+    EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
+}
+
+TEST_F(MainLoop, EscapeThatClosesTheChooserIsNotTakenForQuitting)
+{
+    game.carried = item_flag(ITEM_LAMP);
+    game.carried_count = 1;
+    keys.hold(KEY_D, 0, 1);
+    keys.hold(KEY_ESC, 2, 5);   // the chooser returns only once ESC is up again
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 5);
+    EXPECT_EQ(game.carried_count, 1);
+}
+
 }  // namespace
