@@ -9,6 +9,7 @@ packages=(
   libgtest-dev                          # unit tests
   libfreetype-dev fonts-dejavu-core     # the game font is rasterised from DejaVu at build time
   fluid-soundfont-gm                    # instruments for the music synthesiser
+  x11-utils                             # xmessage: start-up faults shown in a window
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
 )
 
