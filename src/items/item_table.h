@@ -12,7 +12,6 @@ enum ItemIndex {
 
 constexpr int32_t item_flag(int index) { return int32_t(1) << index; }
 
-constexpr int FIRST_TREASURE = ITEM_CRYSTAL_BALL;
 constexpr int HIDDEN_ROOM_BASE = 100;   // an item's room 100 + r: hidden in room r
 
 // Rows and columns counted from 1; hidden items' rows and columns are never used.

@@ -21,8 +21,6 @@ constexpr int MAX_CARRIED = 6;
 constexpr int TILE = 32;
 constexpr int PLAYFIELD_COLS = 24;
 constexpr int PLAYFIELD_ROWS = 18;
-constexpr int PLAYFIELD_W = PLAYFIELD_COLS * TILE;   // 768
-constexpr int PLAYFIELD_H = PLAYFIELD_ROWS * TILE;   // 576
 constexpr int PLAYFIELD_X = 8;                        // screen offset of the playfield
 constexpr int PLAYFIELD_Y = 8;
 

@@ -8,7 +8,6 @@ constexpr char TILE_DOOR = 'f';
 constexpr char TILE_STAIR_M = 'm';
 constexpr char TILE_STAIR_N = 'n';
 constexpr char TILE_WALL = 'c';
-constexpr char TILE_JAMB = 'd';
 constexpr char TILE_WATER = 't';
 constexpr char TILE_OUTSIDE = '\0';   // what tile_at answers outside the stored grid
 
