@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "actors/monster_step.h"
 #include "display/presenter.h"
@@ -211,5 +212,22 @@ void reset_game()
 std::string temp_path(const std::string& name)
 {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/dravnor_test_" + name;
+    return std::string(dir ? dir : "/tmp") + "/dravnor_test_" + std::to_string(getpid()) + "_" + name;
+}
+
+void write_packed(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    PACKFILE* f = pack_fopen(path.c_str(), "wp");
+    ASSERT_NE(f, nullptr) << path;
+    for (unsigned char b : bytes)
+        pack_putc(b, f);
+    pack_fclose(f);
+}
+
+void write_plain(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
 }

@@ -45,4 +45,9 @@ extern KeyScript keys;
 void script_random(const std::vector<int>& values);
 int random_draws_made();
 
+// A path in the temporary folder, unique to this process (test runs may share the folder).
 std::string temp_path(const std::string& name);
+
+// Writes the bytes as a packed file of the library, or as they are.
+void write_packed(const std::string& path, const std::vector<unsigned char>& bytes);
+void write_plain(const std::string& path, const std::vector<unsigned char>& bytes);

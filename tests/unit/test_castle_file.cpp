@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "shell/game_state.h"
@@ -46,27 +45,9 @@ CastleBytes patterned_castle()
     return c;
 }
 
-void write_packed(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    PACKFILE* f = pack_fopen(path.c_str(), "wp");
-    ASSERT_NE(f, nullptr) << path;
-    for (unsigned char b : bytes)
-        pack_putc(b, f);
-    pack_fclose(f);
-}
-
-void write_plain(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 class CastleFile : public ::testing::Test {
   protected:
-    // One file per process: other test runs may share the temporary folder.
-    std::string path = temp_path("castle_file_" + std::to_string(getpid()) + ".dat");
+    std::string path = temp_path("castle_file.dat");
 
     void SetUp() override
     {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "persist/high_score.h"
@@ -13,15 +12,6 @@
 #include "support/headless.h"
 
 namespace {
-
-void write_packed(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    PACKFILE* f = pack_fopen(path.c_str(), "wp");
-    ASSERT_NE(f, nullptr) << path;
-    for (unsigned char b : bytes)
-        pack_putc(b, f);
-    pack_fclose(f);
-}
 
 // The unpacked bytes of a packed file, or nothing when it cannot be opened as one.
 std::vector<unsigned char> read_packed(const std::string& path)
@@ -48,8 +38,7 @@ std::vector<unsigned char> record(const char* name, uint32_t score)
 
 class HighScore : public ::testing::Test {
   protected:
-    // One file per process: other test runs may share the temporary folder.
-    std::string path = temp_path("high_score_" + std::to_string(getpid()) + ".dat");
+    std::string path = temp_path("high_score.dat");
 
     void SetUp() override
     {
@@ -116,14 +105,10 @@ TEST_F(HighScore, DamagedFilesGiveTheDefaults)
     for (const Case& c : cases) {
         std::remove(path.c_str());
         const std::vector<unsigned char> bytes(full.begin(), full.begin() + c.length);
-        if (c.packed) {
+        if (c.packed)
             write_packed(path, bytes);
-        } else {
-            FILE* f = std::fopen(path.c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
+        else
+            write_plain(path, bytes);
         scribble();
         read_high_score(path.c_str());
         EXPECT_STREQ(game.high_score_name, "Sir Gorvil") << c.what;
