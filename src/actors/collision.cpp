@@ -13,7 +13,7 @@
 #include "actors/monster_table.h"
 #include "items/item_table.h"
 #include "items/pickup_search.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 

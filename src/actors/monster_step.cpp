@@ -8,8 +8,8 @@
 #include "actors/collision.h"
 #include "actors/monster_table.h"
 #include "actors/player_move.h"
-#include "shell/game_state.h"
-#include "shell/random.h"
+#include "state/game_state.h"
+#include "devices/random.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The built-in monster table that every new game starts from.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 enum MonsterIndex { MONSTER_VAMPIRE = 8, MONSTER_FAIRY_A = 9, MONSTER_FAIRY_B = 10 };
 constexpr int MOVING_MONSTERS = 8;   // monsters 0..7 move, strike and can be hurt

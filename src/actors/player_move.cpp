@@ -12,9 +12,9 @@
 #include "actors/collision.h"
 #include "actors/monster_table.h"
 #include "items/item_table.h"
-#include "shell/game_state.h"
-#include "shell/random.h"
-#include "shell/sound.h"
+#include "state/game_state.h"
+#include "devices/random.h"
+#include "devices/sound.h"
 
 namespace {
 

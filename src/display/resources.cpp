@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "items/item_table.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 const int monster_frame_base[MONSTER_SETS] = {25, 33, 41, 49, 57, 65, 73, 81};
 

@@ -4,11 +4,11 @@
 #include <allegro.h>
 #include <cstring>
 
-#include "display/presenter.h"
+#include "devices/presenter.h"
 #include "display/resources.h"
 #include "items/item_table.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "state/game_state.h"
+#include "devices/input.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <allegro.h>
 
 #include "display/screen.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 int white() { return makecol(255, 255, 255); }
 

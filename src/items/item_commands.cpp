@@ -8,7 +8,7 @@
 #include "actors/monster_table.h"
 #include "items/item_chooser.h"
 #include "items/item_table.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/tiles.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The built-in item table that every new game starts from, and the item numbers the rules name.
 #pragma once
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 enum ItemIndex {
     ITEM_LAMP = 0, ITEM_SCEPTER, ITEM_BOOK, ITEM_MAGIC_WAND, ITEM_SWORD, ITEM_KEY,

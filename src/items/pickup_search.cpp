@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "items/item_table.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "state/game_state.h"
+#include "devices/input.h"
 #include "world/tiles.h"
 
 void init_items()

@@ -16,7 +16,7 @@
 #include "display/resources.h"
 #include "items/pickup_search.h"
 #include "persist/high_score.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/castle_file.h"
 
 namespace {

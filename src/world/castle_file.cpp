@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

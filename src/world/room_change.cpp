@@ -3,8 +3,8 @@
 
 #include <allegro.h>
 
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "state/game_state.h"
+#include "devices/input.h"
 
 namespace {
 

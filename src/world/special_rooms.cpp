@@ -6,8 +6,8 @@
 
 #include "display/screen.h"
 #include "items/item_table.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
+#include "state/game_state.h"
+#include "devices/sound.h"
 #include "world/room_change.h"
 #include "world/tiles.h"
 

@@ -1,7 +1,7 @@
 // Tile tests shared by movement, searching and the room descriptions.
 #include "world/tiles.h"
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 bool tile_passes(char c) { return c == TILE_FLOOR || c == TILE_SEARCH_SPOT || c == TILE_GROUND; }
 

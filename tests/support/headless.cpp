@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include "actors/monster_step.h"
-#include "display/presenter.h"
+#include "devices/presenter.h"
 #include "display/resources.h"
 #include "items/item_table.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/random.h"
+#include "state/game_state.h"
+#include "devices/input.h"
+#include "devices/random.h"
 
 KeyScript keys;
 

@@ -9,7 +9,7 @@
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "items/item_table.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 #include "world/castle_file.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "persist/high_score.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "display/resources.h"
 #include "items/item_chooser.h"
 #include "items/item_table.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "items/item_commands.h"
 #include "items/item_table.h"
 #include "items/pickup_search.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "items/item_table.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/main_loop.h"
 #include "support/headless.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "actors/monster_step.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "actors/collision.h"
 #include "actors/player_move.h"
 #include "items/item_table.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 
 namespace {

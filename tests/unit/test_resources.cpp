@@ -10,7 +10,7 @@
 
 #include "display/resources.h"
 #include "items/pickup_search.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "items/item_table.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/main_loop.h"
 #include "support/headless.h"
 #include "world/room_change.h"

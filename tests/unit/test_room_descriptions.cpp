@@ -7,7 +7,7 @@
 
 #include "items/item_table.h"
 #include "items/room_descriptions.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/headless.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/castle_file.h"
 
 namespace castlec {

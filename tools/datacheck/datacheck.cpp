@@ -7,7 +7,7 @@
 #include <string>
 
 #include "display/resources.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "world/castle_file.h"
 
 namespace {

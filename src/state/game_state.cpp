@@ -1,5 +1,5 @@
 // Storage for the global game state and its flags; zero when the program starts.
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 GameState game;
 int32_t stair_touch;

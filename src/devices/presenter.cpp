@@ -1,5 +1,5 @@
 // The one place that draws on the display.
-#include "display/presenter.h"
+#include "devices/presenter.h"
 
 #include <allegro.h>
 

@@ -1,5 +1,5 @@
 // Sound start-up, music and samples; missing files mean silence, never a stop.
-#include "shell/sound.h"
+#include "devices/sound.h"
 
 #include <allegro.h>
 

@@ -1,5 +1,5 @@
 // Key polling through the library's key array, or through a source a test installs.
-#include "shell/input.h"
+#include "devices/input.h"
 
 #include <allegro.h>
 

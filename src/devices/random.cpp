@@ -1,5 +1,5 @@
 // random_below: the C library's rand() modulo n.
-#include "shell/random.h"
+#include "devices/random.h"
 
 #include <cstdlib>
 
