@@ -83,3 +83,8 @@ std::string check_castle_tiles(const DATAFILE* data)
             }
     return "";
 }
+
+bool tile_has_picture(const DATAFILE* data, char c)
+{
+    return data && check_bitmap(data, object_count(data), tile_object(c), TILE, TILE).empty();
+}

@@ -28,3 +28,6 @@ BITMAP* object_bitmap(int index);
 // size, and a tile picture for every character in the loaded rooms; else what is wrong.
 std::string check_resources(const DATAFILE* data);
 std::string check_castle_tiles(const DATAFILE* data);
+
+// True when the datafile holds a 32 x 32 picture for map character c.
+bool tile_has_picture(const DATAFILE* data, char c);

@@ -10,6 +10,8 @@ enum ItemIndex {
     ITEM_HOURGLASS, ITEM_LARGE_GEM, ITEM_GOLDBAR, ITEM_FANCY_GOBLET, ITEM_CROWN
 };
 
+constexpr int FIRST_TREASURE = ITEM_CRYSTAL_BALL;   // items 9..21 are the treasures
+
 constexpr int32_t item_flag(int index) { return int32_t(1) << index; }
 
 constexpr int HIDDEN_ROOM_BASE = 100;   // an item's room 100 + r: hidden in room r

@@ -6,10 +6,12 @@
 #include "actors/monster_step.h"
 #include "actors/player_move.h"
 #include "display/boxes.h"
+#include "display/end_screen.h"
 #include "display/screen.h"
 #include "items/item_commands.h"
 #include "items/pickup_search.h"
 #include "items/room_descriptions.h"
+#include "persist/saved_game.h"
 #include "state/game_state.h"
 #include "devices/input.h"
 #include "devices/sound.h"
@@ -38,6 +40,10 @@ void run_command_keys()
         cmd_look_item();
     if (key_down(KEY_RSHIFT))
         cmd_wear();
+    if (key_down(KEY_F2))
+        load_game();
+    if (key_down(KEY_F1))
+        save_game();
     if (key_down(KEY_Q))
         game.health += 100;
 }
@@ -87,6 +93,7 @@ int game_main()
         rest(PASS_REST_MS);
         quit = run_pass();
     }
+    show_end_screen(decide_outcome());
     shutdown_game();
     return 1;
 }

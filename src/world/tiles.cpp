@@ -19,3 +19,9 @@ bool player_on_search_spot()
     return tile_at(left, top) == TILE_SEARCH_SPOT || tile_at(left, bottom) == TILE_SEARCH_SPOT ||
            tile_at(right, top) == TILE_SEARCH_SPOT || tile_at(right, bottom) == TILE_SEARCH_SPOT;
 }
+
+bool castle_tile_char(char c)
+{
+    return c == TILE_FLOOR || c == TILE_SEARCH_SPOT || c == TILE_GROUND || (c >= 'a' && c <= 'z') ||
+           (c >= 'A' && c < 'A' + ITEM_COUNT);
+}

@@ -24,3 +24,6 @@ inline int tile_of(int pixel) { return pixel / 32; }
 
 // True when a corner of the player's box stands on a search spot.
 bool player_on_search_spot();
+
+// The characters a room's grid may hold: those of the castle file, plus the item letters.
+bool castle_tile_char(char c);

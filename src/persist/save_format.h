@@ -1,0 +1,60 @@
+// The saved game's stream: what "dravnor.sav" holds once unpacked, and its checks.
+//
+// The stream is always 40,800 bytes, integers signed 32-bit little-endian:
+//   0      tiles of rooms 1..84, rows 0..18, columns 0..24, one byte each (no NULs)
+//   39900  monsters 0..10, 24 bytes each: x, y, state, frame, dir, hit_points
+//   40164  items 0..21, 12 bytes each: col, row, room
+//   40428  the player: dir, frame, health, carried, carried_count, current_room, worn, x, y,
+//          rooms_visited
+//   40468  visited flags of rooms 1..83 (room 84's is not kept)
+// Everything else (names, monsters' rooms, room texts and exits, the high score) is not
+// stored: a load keeps it as the running game has it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "state/game_state.h"
+
+struct DATAFILE;
+
+constexpr int SAVED_VISITED_ROOMS = ROOM_COUNT - 1;
+constexpr size_t SAVE_TILES_AT = 0;
+constexpr size_t SAVE_MONSTERS_AT = SAVE_TILES_AT + ROOM_COUNT * ROOM_ROWS * ROOM_COLS;
+constexpr size_t SAVE_ITEMS_AT = SAVE_MONSTERS_AT + MONSTER_COUNT * 6 * 4;
+constexpr size_t SAVE_PLAYER_AT = SAVE_ITEMS_AT + ITEM_COUNT * 3 * 4;
+constexpr size_t SAVE_VISITED_AT = SAVE_PLAYER_AT + 10 * 4;
+constexpr size_t SAVE_STREAM_BYTES = SAVE_VISITED_AT + SAVED_VISITED_ROOMS * 4;
+static_assert(SAVE_STREAM_BYTES == 40800, "the saved game's stream has a fixed length");
+
+struct SavedMonster {
+    int32_t x, y, state, frame, dir, hit_points;
+};
+
+struct SavedItem {
+    int32_t col, row, room;
+};
+
+struct SavedGame {
+    char tiles[ROOM_COUNT][ROOM_ROWS][ROOM_COLS];
+    SavedMonster monsters[MONSTER_COUNT];
+    SavedItem items[ITEM_COUNT];
+    int32_t player_dir, player_frame, health, carried, carried_count, current_room, worn, player_x, player_y,
+        rooms_visited;
+    int32_t visited[SAVED_VISITED_ROOMS];
+};
+
+// The running game's stream.
+std::vector<uint8_t> saved_game_stream();
+
+// Splits a stream into its fields; false unless it is exactly SAVE_STREAM_BYTES long.
+bool parse_saved_game(const std::vector<uint8_t>& stream, SavedGame& out);
+
+// Null when every value lies within what play can produce, for the running game's monsters
+// (whose rooms decide the units of their positions) and a tile set drawable from data;
+// otherwise a short description of the first value that does not.
+const char* saved_game_fault(const SavedGame& saved, const DATAFILE* data);
+
+// Puts the saved fields into the running game and leaves every other field alone.
+void apply_saved_game(const SavedGame& saved);

@@ -1,0 +1,37 @@
+// Scoring: a dead monster's points, 50 a treasure, 3 a room.
+#include "persist/score.h"
+
+#include <cstdio>
+
+#include "items/item_table.h"
+#include "state/game_state.h"
+
+namespace {
+constexpr int TREASURE_POINTS = 50;
+constexpr int ROOM_POINTS = 3;
+}  // namespace
+
+bool treasure_collected(int item)
+{
+    if (item < FIRST_TREASURE || item >= ITEM_COUNT)
+        return false;
+    const ItemRecord& it = game.items[item];
+    return (game.carried & it.flag) || it.room == 1;
+}
+
+int compute_score()
+{
+    int score = 0;
+    for (const MonsterRecord& m : game.monsters)
+        if (m.state == MONSTER_DEAD)
+            score += m.points;
+    for (int i = FIRST_TREASURE; i < ITEM_COUNT; ++i)
+        if (treasure_collected(i))
+            score += TREASURE_POINTS;
+    score += ROOM_POINTS * game.rooms_visited;
+    if (score > game.high_score) {
+        game.high_score = score;
+        std::snprintf(game.high_score_name, sizeof game.high_score_name, "%s", game.player_name);
+    }
+    return score;
+}

@@ -1,0 +1,117 @@
+// The "Game Over" box: its texts, the rows of treasures and monsters, and when it closes.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "actors/monster_table.h"
+#include "display/end_screen.h"
+#include "display/resources.h"
+#include "items/item_table.h"
+#include "state/game_state.h"
+#include "support/box_checks.h"
+#include "support/headless.h"
+
+namespace {
+
+constexpr int BOX_W = 432;   // 416 + 16: every line is narrower than 416 in the test font
+constexpr int BOX_H = 296;
+constexpr int BOX_X = (1024 - BOX_W) / 2;
+constexpr int BOX_Y = (768 - BOX_H) / 2;
+
+int white() { return makecol(255, 255, 255); }
+
+// The colour in the middle of the 32-pixel picture at column k of a row of n.
+int picture_colour(int n, int k, int row_y) { return shown(BOX_X + (BOX_W - 32 * n) / 2 + 32 * k + 16, BOX_Y + row_y + 16); }
+
+class EndScreen : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        reset_game();
+        for (ItemRecord& it : game.items)
+            it.room = 30;
+        game.rooms_visited = 10;
+        std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Gorvil");
+        game.high_score = 121;
+        clear_to_color(test_display(), backdrop());
+        keys.hold(KEY_ENTER);
+    }
+};
+
+TEST_F(EndScreen, EachOutcomeHasItsText)
+{
+    const char* texts[] = {"You Have Escaped the Castle!", "You Died!", "You Are A Cowered!"};
+    for (int outcome = 0; outcome < 3; ++outcome) {
+        SetUp();
+        show_end_screen(outcome);
+        expect_box_at(BOX_X, BOX_Y, BOX_W, BOX_H);
+        EXPECT_TRUE(centred_text_shown("Game Over", BOX_X + BOX_W / 2, BOX_Y, white(), true));
+        EXPECT_TRUE(centred_text_shown(texts[outcome], BOX_X + BOX_W / 2, BOX_Y + 24, white())) << outcome;
+        EXPECT_TRUE(centred_text_shown("You have collected these Treasues", BOX_X + BOX_W / 2, BOX_Y + 88, white()));
+        EXPECT_TRUE(centred_text_shown("You have killed these Monsters", BOX_X + BOX_W / 2, BOX_Y + 152, white()));
+        EXPECT_TRUE(centred_text_shown("Your Score: 30", BOX_X + BOX_W / 2, BOX_Y + 216, white()));
+        EXPECT_TRUE(centred_text_shown("(1550 is perfect)", BOX_X + BOX_W / 2, BOX_Y + 248, white()));
+    }
+}
+
+TEST_F(EndScreen, EmptyRowsSayNoneInGreenAndInRed)
+{
+    game.monsters[MONSTER_FAIRY_A].state = MONSTER_DEAD;   // never shown
+    game.monsters[MONSTER_VAMPIRE].room = -1;              // driven off, not killed
+    game.items[ITEM_CROWN].room = 2;                       // a treasure outside room 1
+    game.items[ITEM_SWORD].room = 1;                       // a tool in room 1
+    show_end_screen(OUTCOME_QUIT);
+    EXPECT_TRUE(centred_text_shown("None", BOX_X + BOX_W / 2, BOX_Y + 120, makecol(0, 255, 0)));
+    EXPECT_TRUE(centred_text_shown("None", BOX_X + BOX_W / 2, BOX_Y + 184, makecol(255, 0, 0)));
+}
+
+TEST_F(EndScreen, AllThirteenTreasuresFillTheRowFrom8To423)
+{
+    for (int i = FIRST_TREASURE; i < ITEM_COUNT; ++i)
+        if (i % 2)
+            game.items[i].room = 1;
+        else
+            game.carried |= item_flag(i);
+    show_end_screen(OUTCOME_ESCAPED);
+    expect_box_at(BOX_X, BOX_Y, BOX_W, BOX_H);
+    for (int k = 0; k < 13; ++k)
+        EXPECT_EQ(picture_colour(13, k, 120), fixture_colour(OBJ_FIRST_ICON + FIRST_TREASURE + k)) << k;
+    // The icons' mask-coloured frames leave the box black: the row's ends lie at 8 and 423.
+    EXPECT_EQ(shown(BOX_X + 8 + 8, BOX_Y + 120 + 8), fixture_colour(OBJ_FIRST_ICON + FIRST_TREASURE));
+    EXPECT_EQ(shown(BOX_X + 423 - 8, BOX_Y + 120 + 23), fixture_colour(OBJ_FIRST_ICON + ITEM_CROWN));
+    EXPECT_EQ(shown(BOX_X + 7, BOX_Y + 120 + 16), makecol(0, 0, 0));
+    EXPECT_TRUE(centred_text_shown("Your Score: 680", BOX_X + BOX_W / 2, BOX_Y + 216, white()));
+}
+
+TEST_F(EndScreen, KilledMonstersShowTheirPortraitsInRecordOrder)
+{
+    game.monsters[6].state = MONSTER_DEAD;   // the Bat, set 4
+    game.monsters[0].state = MONSTER_DEAD;   // the Stone Gollem, set 0
+    game.monsters[MONSTER_FAIRY_B].state = MONSTER_DEAD;
+    show_end_screen(OUTCOME_DIED);
+    EXPECT_EQ(picture_colour(2, 0, 184), fixture_colour(monster_frame_base[0] + 4));
+    EXPECT_EQ(picture_colour(2, 1, 184), fixture_colour(monster_frame_base[4] + 4));
+    EXPECT_EQ(picture_colour(2, 2, 184), makecol(0, 0, 0));   // no third
+    EXPECT_TRUE(centred_text_shown("Your Score: 150", BOX_X + BOX_W / 2, BOX_Y + 216, white()));
+}
+
+TEST_F(EndScreen, TheScoreRaisesTheHighScoreAndTheBoxClosesOnItsKeys)
+{
+    struct Case {
+        int key, at;
+    } cases[] = {{KEY_ENTER, 0}, {KEY_ENTER_PAD, 3}, {KEY_ESC, 2}, {KEY_SPACE, 5}};
+    for (const Case& c : cases) {
+        SetUp();
+        keys = KeyScript();
+        keys.hold(KEY_Y);   // not a closing key
+        keys.hold(c.key, c.at);
+        game.rooms_visited = 50;
+        show_end_screen(OUTCOME_QUIT);
+        EXPECT_EQ(keys.now, c.at) << c.key;
+        EXPECT_EQ(game.high_score, 150);
+        EXPECT_STREQ(game.high_score_name, "Sir Test");
+    }
+}
+
+}  // namespace
