@@ -2,10 +2,13 @@
 #include "persist/packed_file.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+
+#include "persist/pack_stream.h"
 
 namespace {
 
@@ -28,19 +31,26 @@ std::string folder_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The library's own writer retries a failing disk byte by byte, so the file is packed in
+// memory and written here, where every short write is seen.
 bool write_packed(const char* path, const std::vector<uint8_t>& bytes)
 {
-    // Made first by hand so that a stale link left under this name is never followed.
+    const std::vector<uint8_t> packed = pack_stream(bytes);
+    // O_NOFOLLOW: a stale link left under this name is never followed.
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 || close(fd) != 0)
+    if (fd < 0)
         return false;
-    PACKFILE* f = pack_fopen(path, "wp");
-    if (!f)
-        return false;
-    for (uint8_t b : bytes)
-        pack_putc(b, f);
-    const bool written = pack_ferror(f) == 0;
-    return pack_fclose(f) == 0 && written;
+    size_t done = 0;
+    while (done < packed.size()) {
+        const ssize_t n = write(fd, packed.data() + done, packed.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    const bool synced = done == packed.size() && fsync(fd) == 0;
+    return close(fd) == 0 && synced;
 }
 
 }  // namespace
@@ -68,8 +78,8 @@ bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& byte
 {
     const std::string fresh = std::string(path) + ".new";
     std::vector<uint8_t> check;
-    const bool ready = write_packed(fresh.c_str(), bytes) && read_packed_file(fresh.c_str(), bytes.size(), check) &&
-                       check == bytes && sync_path(fresh.c_str(), O_RDONLY);
+    const bool ready =
+        write_packed(fresh.c_str(), bytes) && read_packed_file(fresh.c_str(), bytes.size(), check) && check == bytes;
     if (!ready || std::rename(fresh.c_str(), path) != 0) {
         unlink(fresh.c_str());   // never a folder of that name
         return false;
