@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -101,10 +103,12 @@ TEST_F(HighScore, DamagedFilesGiveTheDefaults)
         {"only the name", true, 20},
         {"half a name", true, 10},
         {"empty", true, 0},
+        {"one byte long", true, 25},
     };
     for (const Case& c : cases) {
         std::remove(path.c_str());
-        const std::vector<unsigned char> bytes(full.begin(), full.begin() + c.length);
+        std::vector<unsigned char> bytes = full;
+        bytes.resize(c.length, 0);
         if (c.packed)
             write_packed(path, bytes);
         else
@@ -133,6 +137,37 @@ TEST_F(HighScore, BytesAfterTheNulCarryNoMeaning)
     read_high_score(path.c_str());
     EXPECT_STREQ(game.high_score_name, "Sir Kay");
     EXPECT_EQ(game.high_score, 777);
+}
+
+TEST_F(HighScore, ANameTheFontCannotShowGivesTheDefaultHolderAndScore)
+{
+    const char* names[] = {"Sir\x01Bob", "Sir \x7f", "\xc3\xa9t\xc3\xa9", "\t"};
+    for (const char* name : names) {
+        write_packed(path, record(name, 5000));
+        scribble();
+        read_high_score(path.c_str());
+        EXPECT_STREQ(game.high_score_name, "Sir Gorvil") << name;
+        EXPECT_EQ(game.high_score, 121);
+    }
+    write_packed(path, record("Sir ~Odd {Name}", 5000));   // printable is fine
+    read_high_score(path.c_str());
+    EXPECT_STREQ(game.high_score_name, "Sir ~Odd {Name}");
+}
+
+TEST_F(HighScore, AFailedWriteLeavesTheOldFile)
+{
+    std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Old");
+    game.high_score = 300;
+    ASSERT_TRUE(write_high_score(path.c_str()));
+    const std::string in_the_way = path + ".new";
+    ASSERT_EQ(mkdir(in_the_way.c_str(), 0755), 0);
+    std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir New");
+    game.high_score = 900;
+    EXPECT_FALSE(write_high_score(path.c_str()));
+    rmdir(in_the_way.c_str());
+    read_high_score(path.c_str());
+    EXPECT_STREQ(game.high_score_name, "Sir Old");
+    EXPECT_EQ(game.high_score, 300);
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+// Kills a process that saves again and again, at random moments, and checks after every kill
+// that dravnor.sav is one of the two games it was saving, whole, and that it loads.
+//
+//   save_kill GAME_DIR [KILLS]
+#include <allegro.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "actors/monster_step.h"
+#include "devices/input.h"
+#include "items/item_table.h"
+#include "items/pickup_search.h"
+#include "persist/packed_file.h"
+#include "persist/save_format.h"
+#include "persist/saved_game.h"
+#include "state/game_state.h"
+#include "world/castle_file.h"
+
+namespace {
+
+bool only_y_held(int scancode) { return scancode == KEY_Y; }
+void no_wait() {}
+bool no_char() { return false; }
+int no_read() { return 0; }
+const InputSource always_yes = {only_y_held, no_wait, no_char, no_read, no_wait};
+
+void start_game()
+{
+    init_monsters();
+    init_items();
+    game.current_room = 1;
+    game.player_x = 384;
+    game.player_y = 412;
+    game.player_dir = DIR_DOWN;
+    game.player_frame = 4;
+    game.health = 200;
+    game.rooms_visited = 1;
+}
+
+// The second game: the knight elsewhere, carrying the Sword, a room visited.
+void change_game()
+{
+    game.player_x = 96;
+    game.player_dir = DIR_LEFT;
+    game.carried = item_flag(ITEM_SWORD);
+    game.carried_count = 1;
+    game.rooms[11].visited = 1;
+    game.rooms_visited = 2;
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "save_kill: %s\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return fail("usage: save_kill GAME_DIR [KILLS]");
+    const std::string game_dir = argv[1];
+    const int kills = argc > 2 ? std::atoi(argv[2]) : 250;
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return fail("the library did not start");
+    set_color_depth(16);
+    game.datafile = load_datafile((game_dir + "/data.dat").c_str());
+    if (!game.datafile || !load_castle((game_dir + "/dravnor.dat").c_str()).empty())
+        return fail("the game's data files could not be read");
+    game.game_font = font;   // the overwrite question is drawn, though nowhere is shown
+    set_input_source(&always_yes);
+
+    start_game();
+    static GameState first_game, second_game;
+    first_game = game;
+    const std::vector<uint8_t> first = saved_game_stream();
+    change_game();
+    second_game = game;
+    const std::vector<uint8_t> second = saved_game_stream();
+    game = first_game;
+
+    char folder[] = "/tmp/dravnor_kill_XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0)
+        return fail("no scratch folder");
+    // How long one save takes here decides how long a saver is left to run.
+    timeval t0, t1;
+    gettimeofday(&t0, nullptr);
+    for (int n = 0; n < 5; ++n)
+        save_game();
+    gettimeofday(&t1, nullptr);
+    const int save_us = static_cast<int>(((t1.tv_sec - t0.tv_sec) * 1000000 + (t1.tv_usec - t0.tv_usec)) / 5);
+    const int max_delay_us = 4 * save_us + 2000;
+    std::mt19937 random(std::random_device{}());
+    int found_first = 0, found_second = 0, left_new = 0;
+    for (int k = 0; k < kills; ++k) {
+        const pid_t saver = fork();
+        if (saver == 0) {
+            for (int n = 1;; ++n) {
+                game = n % 2 ? second_game : first_game;
+                save_game();
+            }
+        }
+        usleep(std::uniform_int_distribution<int>(0, max_delay_us)(random));
+        kill(saver, SIGKILL);
+        waitpid(saver, nullptr, 0);
+
+        std::vector<uint8_t> now;
+        if (!read_packed_file("dravnor.sav", SAVE_STREAM_BYTES + 1, now))
+            return fail("after a kill dravnor.sav could not be read");
+        if (now == first)
+            ++found_first;
+        else if (now == second)
+            ++found_second;
+        else
+            return fail("after a kill dravnor.sav held neither game");
+        if (!load_saved_game_file("dravnor.sav"))
+            return fail("after a kill dravnor.sav did not load");
+        left_new += access("dravnor.sav.new", F_OK) == 0;
+    }
+    std::printf("save_kill: one save takes %d us; %d kills; dravnor.sav held the first game %d times, the second %d times; "
+                "a half-written dravnor.sav.new was left beside it %d times\n",
+                save_us, kills, found_first, found_second, left_new);
+    unlink("dravnor.sav");
+    unlink("dravnor.sav.new");
+    chdir("/");
+    rmdir(folder);
+    return 0;
+}
