@@ -242,11 +242,18 @@ private:
                 }
             }
         }
-        for (int room = 1; room <= ROOM_COUNT; ++room)
+        for (int room = 1; room <= ROOM_COUNT; ++room) {
+            int tiles = 0;
             for (int row = 0; row < ROOM_ROWS; ++row)
                 for (int col = 0; col < ROOM_COLS; ++col)
-                    if (dropped[room - 1][row][col])
+                    if (dropped[room - 1][row][col]) {
+                        ++tiles;
                         check_drop(room, row, col, drops[room - 1][row][col]);
+                    }
+            if (tiles == 0 && room_seen_[room - 1])
+                report_.faults.push_back("room " + std::to_string(room) +
+                                         ": no blank floor ' ' anywhere the knight can drop an item");
+        }
     }
 
     // Drops the Crown there with the real command, then walks into it with the real step.

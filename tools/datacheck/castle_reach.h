@@ -1,5 +1,6 @@
 // The loaded castle walked with the game's own step, exits, stairs, drop and pick-up: every
-// tile a drop can reach must be walked into again, and every item and search spot reached.
+// tile a drop can reach must be walked into again, every room must take a drop somewhere,
+// and every item and search spot must be reached.
 #pragma once
 
 #include <string>

@@ -88,6 +88,17 @@ TEST_F(CastleReach, SearchSpotsAndItemsOutOfReachAreNamed)
     EXPECT_FALSE(report.escaped);
 }
 
+TEST_F(CastleReach, ARoomOfGrassAloneTakesNoDropAndIsNamed)
+{
+    small_castle('*');
+    EXPECT_FALSE(has_fault(check_castle_reach(), "room 2: ", "no blank floor"));
+    set_rect(2, 7, 0, 9, 10, '*');
+    const ReachReport report = check_castle_reach();
+    EXPECT_TRUE(has_fault(report, "room 2: ", "no blank floor ' ' anywhere the knight can drop an item"))
+        << listing(report);
+    EXPECT_FALSE(has_fault(report, "room 1: ", "no blank floor"));
+}
+
 TEST_F(CastleReach, LeavesTheGameAsItFoundIt)
 {
     small_castle(' ');
