@@ -72,19 +72,25 @@ bool valid_item(int i) { return i >= 0 && i < ITEM_COUNT; }
 
 }  // namespace
 
+TileSpot drop_target(int x, int y, int dir)
+{
+    const bool corner_top_left = dir == DIR_UP || dir == DIR_LEFT;
+    TileSpot t{tile_of(corner_top_left ? x : x + 31), tile_of(corner_top_left ? y : y + 31)};
+    switch (dir) {
+    case DIR_UP: --t.row; break;
+    case DIR_DOWN: ++t.row; break;
+    case DIR_LEFT: --t.col; break;
+    default: ++t.col; break;
+    }
+    return t;
+}
+
 void drop_item(int i)
 {
     if (!valid_item(i))
         return;
-    const bool corner_top_left = game.player_dir == DIR_UP || game.player_dir == DIR_LEFT;
-    int col = tile_of(corner_top_left ? game.player_x : game.player_x + 31);
-    int row = tile_of(corner_top_left ? game.player_y : game.player_y + 31);
-    switch (game.player_dir) {
-    case DIR_UP: --row; break;
-    case DIR_DOWN: ++row; break;
-    case DIR_LEFT: --col; break;
-    default: ++col; break;
-    }
+    const TileSpot target = drop_target(game.player_x, game.player_y, game.player_dir);
+    const int col = target.col, row = target.row;
     if (tile_at(col, row) != TILE_FLOOR)
         return;
     ItemRecord& it = game.items[i];

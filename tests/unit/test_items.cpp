@@ -260,6 +260,33 @@ TEST_F(Drop, TheTargetTileFollowsTheFacingFromItsReferenceCorner)
     }
 }
 
+TEST(DropTarget, NamesTheTileBeyondTheReferenceCornerWithoutTouchingTheGame)
+{
+    struct Case {
+        int dir, x, y, col, row;
+    } cases[] = {
+        {DIR_UP, 40, 64, 1, 1},
+        {DIR_RIGHT, 40, 64, 3, 2},
+        {DIR_DOWN, 40, 64, 2, 3},
+        {DIR_LEFT, 40, 64, 0, 2},
+        {DIR_RIGHT, 705, 272, 24, 9},    // the box ends in column 23 from x 705 on
+        {DIR_RIGHT, 704, 272, 23, 9},
+        {DIR_DOWN, 100, 513, 4, 18},     // and in row 17 from y 513 on
+        {DIR_LEFT, -31, 64, -1, 2},      // pixels -1..-31 lie in column 0
+        {DIR_UP, 40, -31, 1, -1},
+        {DIR_RIGHT, 768, 64, 25, 2},     // beyond the stored grid: the caller refuses it
+    };
+    reset_game();
+    static GameState before;
+    std::memcpy(&before, &game, sizeof game);
+    for (const Case& c : cases) {
+        const TileSpot t = drop_target(c.x, c.y, c.dir);
+        EXPECT_EQ(t.col, c.col) << "dir " << c.dir << " at " << c.x << "," << c.y;
+        EXPECT_EQ(t.row, c.row) << "dir " << c.dir << " at " << c.x << "," << c.y;
+    }
+    EXPECT_EQ(std::memcmp(&before, &game, sizeof before), 0);
+}
+
 TEST_F(Drop, OnlyABlankTileTakesTheItem)
 {
     for (char occupied : {'#', '*', 'c', 'f', 'm', 'A'}) {

@@ -146,6 +146,23 @@ void check_monsters(const Castle& castle, Diagnostics& d)
     }
 }
 
+// Row 18 and column 24 are never drawn, and the knight never steps into them where an exit
+// leads on: a blank there would take a dropped item out of sight and out of reach for good.
+void check_hidden_border(const Castle& castle, Diagnostics& d)
+{
+    for (int n = 1; n <= ROOMS; ++n) {
+        if (n == WAY_OUT_ROOM)
+            continue;   // never shown, never stood in
+        const CastleRoom& room = castle.room(n);
+        for (int row = 0; row < ROWS; ++row)
+            for (int col = 0; col < COLS; ++col)
+                if ((row == ROWS - 1 || col == COLS - 1) && room.rows[row][col] == ' ')
+                    d.error(room.row_lines[row], "room " + std::to_string(n) + " has a blank ' ' at " + at(row, col) +
+                                                     ", which is never drawn: an item dropped there is lost; use '*' "
+                                                     "where the way passes, wall where it does not");
+    }
+}
+
 void check_way_out(const Castle& castle, Diagnostics& d)
 {
     for (int n = 1; n <= ROOMS; ++n)
@@ -251,6 +268,7 @@ void check_fixed_places(const Castle& castle, Diagnostics& d)
     check_trap(castle, d);
     check_items(castle, d);
     check_monsters(castle, d);
+    check_hidden_border(castle, d);
     check_way_out(castle, d);
     if (!has_tile(castle.room(WINDOW_ROOM), '#'))
         d.error(castle.room(WINDOW_ROOM).header, "room 33 looks out over the garden from search spots '#', and has none");

@@ -10,7 +10,8 @@ namespace castlec {
 void check_all_rooms_present(const Castle& castle, Diagnostics& diagnostics);
 
 // The places that the game's rules name: the start, the gate, the rewritten rows, the dark
-// room's door, the trap corridor, the search spots, the items' and monsters' tiles, the way out.
+// room's door, the trap corridor, the search spots, the items' and monsters' tiles, no blank
+// in the never-drawn row 18 and column 24, the way out.
 void check_fixed_places(const Castle& castle, Diagnostics& diagnostics);
 
 // Edge exits come back the way they went; stairs have partners at the same tiles.

@@ -17,6 +17,10 @@ constexpr const char* GATE_OPENED = "cccccccccc    cccccccccc*";
 constexpr int WAND_ROOM_A = 67;
 constexpr const char* WAND_A_EDGE_ROW = "cccccc            dcccccc";   // rows 7 and 10
 constexpr const char* WAND_A_MIDDLE_ROW = "                         ";  // rows 8 and 9
+// Those two rows end in blanks in the hidden column 24. With an exit east a knight could drop
+// an item there and never reach it; so room 67 has none, and he may step into that column.
+constexpr int WAND_A_HIDDEN_ROW_A = 8;
+constexpr int WAND_A_HIDDEN_ROW_B = 9;
 constexpr int WAND_ROOM_B = 77;
 constexpr int WAND_B_ROW = 17;
 constexpr const char* WAND_B_OPENED = "***cccccccc  cccccccccc**";

@@ -174,7 +174,9 @@ private:
                 continue;   // a corner of the hidden border
             const int target = room.exits[slot];
             if (target == 0) {
-                if (beyond[slot])
+                const bool wand_end = s.room == WAND_ROOM_A && slot == SLOT_RIGHT &&
+                                      (s.row == WAND_A_HIDDEN_ROW_A || s.row == WAND_A_HIDDEN_ROW_B);
+                if (beyond[slot] && !wand_end)
                     d_.error(line_of(s.room, s.row),
                              "the floor at row " + std::to_string(s.row) + " column " + std::to_string(s.col) + " of room " +
                                  std::to_string(s.room) + " lets the knight walk off the " + EDGE_NAMES[slot] +

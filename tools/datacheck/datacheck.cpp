@@ -1,11 +1,13 @@
 // Build-time check of the game's data files: every object the game addresses exists in
-// data.dat with the right type and size, and every tile character of the castle has a picture.
+// data.dat with the right type and size, every tile character of the castle has a picture,
+// and the castle, walked with the game's own code, loses no dropped item and hides nothing.
 // Usage: datacheck data.dat dravnor.dat
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "castle_reach.h"
 #include "display/resources.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
@@ -43,6 +45,15 @@ int main(int argc, char** argv)
     why = check_castle_tiles(data);
     if (!why.empty())
         return fail(argv[2], why + " (in " + argv[1] + ")");
+
+    const ReachReport reach = check_castle_reach();
+    for (const std::string& fault : reach.faults)
+        std::fprintf(stderr, "datacheck: %s: %s\n", argv[2], fault.c_str());
+    if (!reach.faults.empty())
+        return fail(argv[2], std::to_string(reach.faults.size()) + " fault(s) found by walking the castle");
+    std::printf("datacheck: %s walked: %ld positions in %d rooms, %d tiles a drop can reach, %d items and %d search "
+                "spots reached, the way out found\n",
+                argv[2], reach.positions, reach.rooms, reach.drop_tiles, reach.items, reach.search_spots);
 
     int count = 0;
     while (data[count].type != DAT_END)

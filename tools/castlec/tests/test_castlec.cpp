@@ -192,10 +192,17 @@ const BrokenCase BROKEN[] = {
     {"dark room over a wall", [](Sources& s) { s.set_tile(69, 10, 5, 'c'); },
      "a knight without the Lamp at row 10 column 5 of room 68", [](const Sources& s) { return s.row_line(68, 10); }},
     {"Vampire that can be walked round", [](Sources& s) {
-         for (int col : {19, 20, 21, 22, 23, 24}) s.set_tile(28, 10, col, ' ');
+         for (int col : {19, 20, 21, 22, 23}) s.set_tile(28, 10, col, ' ');
+         s.set_tile(28, 10, 24, '*');
          s.set_tile(29, 10, 0, ' ');
      },
      "the Holy Cross guards nothing", [](const Sources& s) { return s.row_line(37, 12); }},
+    {"blank in the hidden column of an exit", [](Sources& s) { s.set_tile(2, 8, 24, ' '); },
+     "room 2 has a blank ' ' at row 8 column 24, which is never drawn", [](const Sources& s) { return s.row_line(2, 8); }},
+    {"blank in the hidden row of an exit", [](Sources& s) { s.set_tile(7, 18, 12, ' '); },
+     "room 7 has a blank ' ' at row 18 column 12, which is never drawn", [](const Sources& s) { return s.row_line(7, 18); }},
+    {"blank in the hidden corner", [](Sources& s) { s.set_tile(5, 18, 24, ' '); },
+     "room 5 has a blank ' ' at row 18 column 24", [](const Sources& s) { return s.row_line(5, 18); }},
 };
 
 class BrokenCastle : public ::testing::TestWithParam<BrokenCase> {};
