@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "actors/monster_table.h"
+#include "actors/player_move.h"
 #include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
 #include "autoplay/seeded_random.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr int FIGHT_GIVE_UP = 24;   // passes without progress before a fight is left alone
+constexpr int FIGHT_GIVE_UP = 24;    // passes without getting closer before a fight is left alone
+constexpr int FIGHT_LONGEST = 400;   // passes of one fight at most
+constexpr int HEAL_BELOW = 110;      // health below which the Wine Flask is drunk
 
 struct Player {
     const AutoplayOptions& options;
@@ -81,9 +84,10 @@ struct Player {
     {
         MonsterRecord& mon = game.monsters[m];
         note(std::string("fight the ") + mon.adjective + " " + mon.name);
-        int idle = 0;
-        while (!over && mon.state == MONSTER_ACTIVE && mon.room == game.current_room && idle < FIGHT_GIVE_UP) {
-            if (game.health < 110 && (game.carried & item_flag(ITEM_WINE_FLASK))) {
+        int idle = 0, passes = 0;
+        while (!over && mon.state == MONSTER_ACTIVE && mon.room == game.current_room && idle < FIGHT_GIVE_UP &&
+               passes < FIGHT_LONGEST) {
+            if (game.health < HEAL_BELOW && (game.carried & item_flag(ITEM_WINE_FLASK))) {
                 pass({KEY_U}, choose_line(ITEM_WINE_FLASK));
                 continue;
             }
@@ -92,11 +96,12 @@ struct Player {
             int arrow = across ? (dx > 0 ? KEY_RIGHT : KEY_LEFT) : (dy > 0 ? KEY_DOWN : KEY_UP);
             if (idle % 4 >= 2)   // blocked one way: try the other axis
                 arrow = across ? (dy > 0 ? KEY_DOWN : KEY_UP) : (dx > 0 ? KEY_RIGHT : KEY_LEFT);
-            const int x = game.player_x, y = game.player_y, hp = mon.hit_points;
-            const std::string before = game.message_line1;
+            const int x = game.player_x, y = game.player_y;
             pass({arrow});
-            const bool struck = std::string(game.message_line1) != before || mon.hit_points != hp;
-            idle = (x == game.player_x && y == game.player_y && !struck) ? idle + 1 : 0;
+            ++passes;
+            // Standing against it, each step is a blow; otherwise the knight must get closer.
+            const bool close = std::abs(mon.x - game.player_x) < TILE + STEP && std::abs(mon.y - game.player_y) < TILE + STEP;
+            idle = (x == game.player_x && y == game.player_y && !close) ? idle + 1 : 0;
         }
         if (mon.state == MONSTER_DEAD)
             note(std::string("killed the ") + mon.name);
@@ -137,6 +142,7 @@ struct Player {
     void play()
     {
         PlanOptions plan_options;
+        plan_options.heal_below = HEAL_BELOW;
         int failed_in_place = 0;
         while (!over && result.passes < options.max_passes) {
             const auto t0 = std::chrono::steady_clock::now();

@@ -305,6 +305,10 @@ Plan next_plan(const PlanOptions& options)
 
     if (route.tag >= 0)
         plan = make_plan(route);
+    if (plan.kind == ACT_SEARCH)
+        for (int i = 0; i < ITEM_COUNT; ++i)
+            if (hidden_room(i) == plan.room && wanted(i))
+                plan.item = i;
     describe(plan);
     return plan;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "autoplay/autoplayer.h"
 #include "autoplay/planner.h"
@@ -13,16 +14,23 @@
 
 namespace {
 
-constexpr uint32_t SEED = 1;
+constexpr uint32_t DEFAULT_SEED = 1;
+
+// AUTOPLAY_SEED in the environment plays another seed.
+uint32_t seed()
+{
+    const char* s = std::getenv("AUTOPLAY_SEED");
+    return s ? static_cast<uint32_t>(std::strtoul(s, nullptr, 10)) : DEFAULT_SEED;
+}
 
 TEST(Autoplay, WinsTheCastleWithAllThirteenTreasures)
 {
     reset_game();
     AutoplayOptions options;
-    options.seed = SEED;
+    options.seed = seed();
     const AutoplayResult r = play_game(options);
     ASSERT_EQ(r.start_fault, "");
-    std::printf("route: %d passes, %d searches (%.2f s), %d replans, health %d\n", r.passes, r.plans,
+    std::printf("seed %u, route: %d passes, %d searches (%.2f s), %d replans, health %d\n", options.seed, r.passes, r.plans,
                 r.search_seconds, r.replans, r.health);
     for (const std::string& line : r.log)
         std::printf("%s\n", line.c_str());
