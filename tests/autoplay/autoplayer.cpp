@@ -54,21 +54,6 @@ struct Player {
             note("a wait was left without keys");
     }
 
-    // The chooser's answer: DOWN pressed and let go once per line above the item, a poll
-    // for the box to be drawn again, then ENTER.
-    static std::vector<std::vector<int>> choose_line(int item)
-    {
-        std::vector<std::vector<int>> polls;
-        for (int i = 0; i < item; ++i)
-            if (game.carried & item_flag(i)) {
-                polls.push_back({KEY_DOWN});
-                polls.push_back({});
-            }
-        polls.push_back({});
-        polls.push_back({KEY_ENTER});
-        return polls;
-    }
-
     int fighting_monster() const
     {
         if (!(game.carried & item_flag(ITEM_SWORD)))
@@ -88,7 +73,7 @@ struct Player {
         while (!over && mon.state == MONSTER_ACTIVE && mon.room == game.current_room && idle < FIGHT_GIVE_UP &&
                passes < FIGHT_LONGEST) {
             if (game.health < HEAL_BELOW && (game.carried & item_flag(ITEM_WINE_FLASK))) {
-                pass({KEY_U}, choose_line(ITEM_WINE_FLASK));
+                pass({KEY_U}, chooser_answer(ITEM_WINE_FLASK));
                 continue;
             }
             const int dx = mon.x - game.player_x, dy = mon.y - game.player_y;
@@ -132,9 +117,9 @@ struct Player {
     {
         switch (plan.kind) {
         case ACT_SEARCH: pass({KEY_SPACE}); break;
-        case ACT_USE: pass({KEY_U}, choose_line(plan.item)); break;
-        case ACT_DROP: pass({KEY_D}, choose_line(plan.item)); break;
-        case ACT_WEAR: pass({KEY_RSHIFT}, choose_line(plan.item)); break;
+        case ACT_USE: pass({KEY_U}, chooser_answer(plan.item)); break;
+        case ACT_DROP: pass({KEY_D}, chooser_answer(plan.item)); break;
+        case ACT_WEAR: pass({KEY_RSHIFT}, chooser_answer(plan.item)); break;
         default: break;
         }
     }
@@ -176,6 +161,19 @@ struct Player {
 
 }  // namespace
 
+std::vector<std::vector<int>> chooser_answer(int item)
+{
+    std::vector<std::vector<int>> polls;
+    for (int i = 0; i < item; ++i)
+        if (game.carried & item_flag(i)) {
+            polls.push_back({KEY_DOWN});
+            polls.push_back({});
+        }
+    polls.push_back({});
+    polls.push_back({KEY_ENTER});
+    return polls;
+}
+
 AutoplayResult play_game(const AutoplayOptions& options)
 {
     AutoplayResult result;
@@ -185,6 +183,8 @@ AutoplayResult play_game(const AutoplayOptions& options)
     result.start_fault = new_game();
     if (!result.start_fault.empty())
         return result;
+    if (options.after_load)
+        options.after_load();
     feed_hold({KEY_ENTER});
     feed_then({{}});
     show_intro();

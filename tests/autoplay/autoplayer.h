@@ -11,6 +11,7 @@ struct AutoplayOptions {
     std::string name = "Robot";   // typed after "Sir "
     int max_passes = 40000;
     bool verbose = false;         // the log lines also go to stdout as they happen
+    void (*after_load)() = nullptr;   // changes the castle once it is loaded, if set
 };
 
 // How the game stood when the player program stopped. Integration point: the end box and
@@ -28,6 +29,10 @@ struct AutoplayResult {
     int health = 0;
     std::vector<std::string> log;
 };
+
+// Key sets for the polls of the item chooser that choose this carried item: DOWN pressed
+// and let go once per line above it, a poll for the box to be drawn again, then ENTER.
+std::vector<std::vector<int>> chooser_answer(int item);
 
 // Plays a whole game with the game's resources already loaded and "dravnor.dat" in the
 // working folder. Installs its own keyboard feed and seeded random source.

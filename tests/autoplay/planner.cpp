@@ -27,8 +27,7 @@ int tag_of(ActionKind kind, int item, int room) { return kind * TAG_SPAN + (item
 
 bool carried(int i) { return game.carried & item_flag(i); }
 
-// The rooms in which using the item changes the castle's tiles or sends a monster away.
-std::vector<int> use_rooms(int item)
+std::vector<int> rooms_changed_by(int item)
 {
     static WorldCopy before;
     save_world(before);
@@ -108,7 +107,7 @@ uint64_t xy_key(const Place& p) { return (uint64_t(uint32_t(p.x + 4096)) << 20) 
 
 // Whether a drop from here cuts off nothing: every place of the room the knight could
 // reach before, except those on the dropped item's tile, and every exit, stay reachable.
-bool drop_is_harmless(int item, int target)
+bool drop_cuts_nothing(int item, int target)
 {
     static WorldCopy before, after;
     save_world(before);
@@ -172,6 +171,16 @@ void describe(Plan& p)
 
 }  // namespace
 
+std::vector<int> use_rooms(int item) { return rooms_changed_by(item); }
+
+bool drop_is_harmless(int item)
+{
+    if (!carried(item))
+        return false;
+    const int target = drop_target(item);
+    return target >= 0 && drop_cuts_nothing(item, target);
+}
+
 bool is_treasure(int item) { return item >= ITEM_CRYSTAL_BALL && item < ITEM_COUNT; }
 
 bool treasure_collected(int i) { return carried(i) || game.items[i].room == START_ROOM; }
@@ -203,7 +212,7 @@ bool item_has_role(int i)
     case ITEM_SWORD:
         return any_live_monster();
     default:
-        return !use_rooms(i).empty();
+        return !rooms_changed_by(i).empty();
     }
 }
 
@@ -243,7 +252,7 @@ Plan next_plan(const PlanOptions& options)
         if (deliverable(i))
             deliveries.push_back(i);
         if (carried(i))
-            for (int r : use_rooms(i))
+            for (int r : rooms_changed_by(i))
                 uses.push_back({i, r});
         if (!wanted(i))
             continue;
@@ -267,7 +276,7 @@ Plan next_plan(const PlanOptions& options)
             return -1;
         auto known = harmless.find(target);
         if (known == harmless.end())
-            known = harmless.emplace(target, drop_is_harmless(i, target)).first;
+            known = harmless.emplace(target, drop_cuts_nothing(i, target)).first;
         return known->second ? tag_of(ACT_DROP, i, START_ROOM) : -1;
     };
     const auto goal_any = [&](int) {

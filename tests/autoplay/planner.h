@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "autoplay/route_search.h"
 
@@ -32,6 +33,14 @@ int treasures_collected();
 // True while the item still serves a rule of the game: a use that changes the castle,
 // the dark room and its door, the trap, the wounds, or a monster left to fight.
 bool item_has_role(int item);
+
+// The rooms in which using the item changes the castle's tiles or sends a monster away,
+// found by trying it in each room on a copy of the game.
+std::vector<int> use_rooms(int item);
+
+// Whether the item, dropped from where the knight stands, lands on a drawn tile and cuts
+// off no place or exit of the room that he could reach before.
+bool drop_is_harmless(int item);
 
 // A hurtable monster of the room that is still alive.
 bool room_has_live_monster(int room);
