@@ -27,7 +27,6 @@ class Planner : public ::testing::Test {
         game.player_x = 64;
         game.player_y = 64;
     }
-    void TearDown() override { reset_game(); }   // the scripted keyboard of the other tests
 
     Route route_to(int room, int x, int y)
     {
