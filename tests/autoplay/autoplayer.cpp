@@ -1,0 +1,203 @@
+// The player program's loop: plan, walk pass by pass, act, and plan again whenever the game
+// does not go as the search foresaw (a monster in the way, a door that opened).
+#include "autoplay/autoplayer.h"
+
+#include <allegro.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "actors/monster_table.h"
+#include "actors/player_move.h"
+#include "autoplay/key_feed.h"
+#include "autoplay/planner.h"
+#include "autoplay/seeded_random.h"
+#include "display/boxes.h"
+#include "items/item_table.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
+#include "state/game_state.h"
+
+namespace {
+
+constexpr int FIGHT_GIVE_UP = 24;    // passes without getting closer before a fight is left alone
+constexpr int FIGHT_LONGEST = 400;   // passes of one fight at most
+constexpr int HEAL_BELOW = 110;      // health below which the Wine Flask is drunk
+
+struct Player {
+    const AutoplayOptions& options;
+    AutoplayResult& result;
+    bool over = false;
+    int given_up = -1;        // a monster that could not be reached in this room
+    int given_up_room = 0;
+
+    void note(const std::string& line)
+    {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "%6d  ", result.passes);
+        result.log.push_back(prefix + line);
+        if (options.verbose)
+            std::printf("%s%s\n", prefix, line.c_str());
+    }
+
+    // One pass of the main loop with these keys held, then the key sets for its polls.
+    void pass(const std::vector<int>& keys, const std::vector<std::vector<int>>& polls = {})
+    {
+        feed_hold(keys);
+        feed_then(polls);
+        monster_tick = 1;   // the game's timer ticks more than once between two passes
+        over = run_pass() || over;
+        ++result.passes;
+        feed_hold({});
+        if (feed_starved())
+            note("a wait was left without keys");
+    }
+
+    int fighting_monster() const
+    {
+        if (!(game.carried & item_flag(ITEM_SWORD)))
+            return -1;
+        for (int i = 0; i < MOVING_MONSTERS; ++i)
+            if (game.monsters[i].room == game.current_room && game.monsters[i].state == MONSTER_ACTIVE)
+                return i;
+        return -1;
+    }
+
+    // Walks into the monster until it dies; false when it cannot be reached.
+    bool fight(int m)
+    {
+        MonsterRecord& mon = game.monsters[m];
+        note(std::string("fight the ") + mon.adjective + " " + mon.name);
+        int idle = 0, passes = 0;
+        while (!over && mon.state == MONSTER_ACTIVE && mon.room == game.current_room && idle < FIGHT_GIVE_UP &&
+               passes < FIGHT_LONGEST) {
+            if (game.health < HEAL_BELOW && (game.carried & item_flag(ITEM_WINE_FLASK))) {
+                pass({KEY_U}, chooser_answer(ITEM_WINE_FLASK));
+                continue;
+            }
+            const int dx = mon.x - game.player_x, dy = mon.y - game.player_y;
+            const bool across = std::abs(dx) >= std::abs(dy);
+            int arrow = across ? (dx > 0 ? KEY_RIGHT : KEY_LEFT) : (dy > 0 ? KEY_DOWN : KEY_UP);
+            if (idle % 4 >= 2)   // blocked one way: try the other axis
+                arrow = across ? (dy > 0 ? KEY_DOWN : KEY_UP) : (dx > 0 ? KEY_RIGHT : KEY_LEFT);
+            const int x = game.player_x, y = game.player_y;
+            pass({arrow});
+            ++passes;
+            // Standing against it, each step is a blow; otherwise the knight must get closer.
+            const bool close = std::abs(mon.x - game.player_x) < TILE + STEP && std::abs(mon.y - game.player_y) < TILE + STEP;
+            idle = (x == game.player_x && y == game.player_y && !close) ? idle + 1 : 0;
+        }
+        if (mon.state == MONSTER_DEAD)
+            note(std::string("killed the ") + mon.name);
+        return mon.state != MONSTER_ACTIVE;
+    }
+
+    // Walks the route; false when the game left it.
+    bool walk(const Route& route)
+    {
+        for (size_t k = 0; k < route.arrows.size() && !over; ++k) {
+            if (given_up_room != game.current_room)
+                given_up = -1;
+            const int m = fighting_monster();
+            if (m >= 0 && m != given_up) {
+                if (fight(m))
+                    return false;
+                given_up = m;
+                given_up_room = game.current_room;
+            }
+            pass({route.arrows[k]});
+            if (!(place_now() == route.expected[k]))
+                return false;
+        }
+        return true;
+    }
+
+    void act(const Plan& plan)
+    {
+        switch (plan.kind) {
+        case ACT_SEARCH: pass({KEY_SPACE}); break;
+        case ACT_USE: pass({KEY_U}, chooser_answer(plan.item)); break;
+        case ACT_DROP: pass({KEY_D}, chooser_answer(plan.item)); break;
+        case ACT_WEAR: pass({KEY_RSHIFT}, chooser_answer(plan.item)); break;
+        default: break;
+        }
+    }
+
+    void play()
+    {
+        PlanOptions plan_options;
+        plan_options.heal_below = HEAL_BELOW;
+        int failed_in_place = 0;
+        while (!over && result.passes < options.max_passes) {
+            const auto t0 = std::chrono::steady_clock::now();
+            feed_silent(true);
+            plan_options.monsters_block = failed_in_place >= 2;
+            const Plan plan = next_plan(plan_options);
+            feed_silent(false);
+            result.search_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            ++result.plans;
+            if (plan.kind == ACT_STUCK) {
+                const int m = fighting_monster();
+                if (m >= 0 && fight(m))
+                    continue;
+                note("no goal can be reached");
+                return;
+            }
+            note(plan.what);
+            const Place start = place_now();
+            if (!walk(plan.route)) {
+                ++result.replans;
+                failed_in_place = (place_now() == start) ? failed_in_place + 1 : 0;
+                if (failed_in_place > 6)
+                    pass({});   // let the monster move
+                continue;
+            }
+            failed_in_place = 0;
+            act(plan);
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<std::vector<int>> chooser_answer(int item)
+{
+    std::vector<std::vector<int>> polls;
+    for (int i = 0; i < item; ++i)
+        if (game.carried & item_flag(i)) {
+            polls.push_back({KEY_DOWN});
+            polls.push_back({});
+        }
+    polls.push_back({});
+    polls.push_back({KEY_ENTER});
+    return polls;
+}
+
+AutoplayResult play_game(const AutoplayOptions& options)
+{
+    AutoplayResult result;
+    install_key_feed();
+    use_seeded_random(options.seed);
+    feed_type(options.name + "\r");
+    result.start_fault = new_game();
+    if (!result.start_fault.empty())
+        return result;
+    if (options.after_load)
+        options.after_load();
+    feed_hold({KEY_ENTER});
+    feed_then({{}});
+    show_intro();
+    feed_hold({});
+
+    Player player{options, result};
+    player.note("start in room " + std::to_string(game.current_room));
+    player.play();
+
+    result.ended = player.over;
+    result.outcome = player.over ? decide_outcome() : -1;
+    result.treasures = treasures_collected();
+    result.room = game.current_room;
+    result.health = game.health;
+    return result;
+}

@@ -1,0 +1,39 @@
+// The player program: plays a new game through the main loop's pass, headless, from the
+// name box to the way out, choosing each move by searching over the game's rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AutoplayOptions {
+    uint32_t seed = 1;
+    std::string name = "Robot";   // typed after "Sir "
+    int max_passes = 40000;
+    bool verbose = false;         // the log lines also go to stdout as they happen
+    void (*after_load)() = nullptr;   // changes the castle once it is loaded, if set
+};
+
+// How the game stood when the player program stopped. Integration point: the end box and
+// the recorded game are checked from here, with the game state left as the last pass left it.
+struct AutoplayResult {
+    std::string start_fault;   // what new_game refused, if anything
+    bool ended = false;        // run_pass reported the end of the game
+    int outcome = -1;          // decide_outcome() once ended
+    int passes = 0;            // passes of the main loop after the introduction
+    int plans = 0;             // searches for the next goal
+    int replans = 0;           // routes given up because the game went elsewhere
+    double search_seconds = 0; // time spent searching
+    int treasures = 0;         // treasures carried or lying in the courtyard
+    int room = 0;
+    int health = 0;
+    std::vector<std::string> log;
+};
+
+// Key sets for the polls of the item chooser that choose this carried item: DOWN pressed
+// and let go once per line above it, a poll for the box to be drawn again, then ENTER.
+std::vector<std::vector<int>> chooser_answer(int item);
+
+// Plays a whole game with the game's resources already loaded and "dravnor.dat" in the
+// working folder. Installs its own keyboard feed and seeded random source.
+AutoplayResult play_game(const AutoplayOptions& options);

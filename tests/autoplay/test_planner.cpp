@@ -1,0 +1,168 @@
+// The player program's parts on small castles: the route search foresees what the main
+// loop's pass does, the chooser is answered, uses and harmless drops are found.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "autoplay/autoplayer.h"
+#include "autoplay/key_feed.h"
+#include "autoplay/planner.h"
+#include "autoplay/route_search.h"
+#include "actors/monster_step.h"
+#include "actors/monster_table.h"
+#include "items/item_table.h"
+#include "shell/main_loop.h"
+#include "state/game_state.h"
+#include "support/headless.h"
+
+namespace {
+
+class Planner : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        reset_game();
+        install_key_feed();
+        game.player_x = 64;
+        game.player_y = 64;
+    }
+
+    Route route_to(int room, int x, int y)
+    {
+        static WorldCopy base;
+        save_world(base);
+        RouteQuery q;
+        q.goal = [=](int) { return (game.current_room == room && game.player_x == x && game.player_y == y) ? 0 : -1; };
+        feed_silent(true);
+        Route r = find_route(base, q);
+        feed_silent(false);
+        return r;
+    }
+
+    // Plays the route through the main loop's pass, checking each place foreseen.
+    void walk(const Route& r)
+    {
+        for (size_t k = 0; k < r.arrows.size(); ++k) {
+            feed_hold({r.arrows[k]});
+            run_pass();
+            feed_hold({});
+            ASSERT_EQ(game.current_room, r.expected[k].room) << "pass " << k;
+            ASSERT_EQ(game.player_x, r.expected[k].x) << "pass " << k;
+            ASSERT_EQ(game.player_y, r.expected[k].y) << "pass " << k;
+        }
+    }
+};
+
+TEST_F(Planner, TheRouteAroundAWallIsTheOneThePassWalks)
+{
+    // A wall across the room with one gap at its east end.
+    set_row(1, 8, "cccccccccccccccccccc   cc");
+    const Route r = route_to(1, 64, 384);
+    ASSERT_EQ(r.tag, 0);
+    EXPECT_GT(r.arrows.size(), 30u);   // the long way round through the gap
+    walk(r);
+    EXPECT_EQ(game.player_y, 384);
+}
+
+TEST_F(Planner, RoutesTakeEdgeExitsAndStairsAsThePassDoes)
+{
+    set_row(1, 5, "c                        ");   // an opening in the east wall of room 1
+    game.rooms[0].exits[EXIT_RIGHT] = 2;
+    game.rooms[1].tiles[5][0] = ' ';
+    game.rooms[1].tiles[10][10] = 'n';          // stairs from room 2 up to room 3
+    game.rooms[1].exits[EXIT_STAIR_N] = 3;
+    const Route r = route_to(3, 320, 352);
+    ASSERT_EQ(r.tag, 0);
+    ASSERT_FALSE(r.expected.empty());
+    EXPECT_NE(std::find_if(r.expected.begin(), r.expected.end(), [](const Place& p) { return p.room == 2; }),
+              r.expected.end());
+    walk(r);
+    EXPECT_EQ(game.current_room, 3);
+}
+
+TEST_F(Planner, ARouteTakesOnlyTheItemsItMay)
+{
+    set_row(1, 8, "cccccccccccccccccccccBccc");   // the Scepter in the only gap
+    game.items[ITEM_SCEPTER].room = 1;
+    game.items[ITEM_SCEPTER].row = 8;
+    game.items[ITEM_SCEPTER].col = 21;
+    EXPECT_LT(route_to(1, 64, 384).tag, 0);
+
+    static WorldCopy base;
+    save_world(base);
+    RouteQuery q;
+    q.goal = [](int) { return (game.carried & item_flag(ITEM_SCEPTER)) ? 1 : -1; };
+    q.may_take = item_flag(ITEM_SCEPTER);
+    feed_silent(true);
+    const Route r = find_route(base, q);
+    feed_silent(false);
+    ASSERT_EQ(r.tag, 1);
+    EXPECT_EQ(game.carried, 0);   // the search left the game as it was
+    walk(r);
+    EXPECT_EQ(game.carried, item_flag(ITEM_SCEPTER));
+    EXPECT_EQ(game.rooms[0].tiles[8][21], ' ');
+}
+
+TEST_F(Planner, TheChooserAnswerPicksTheItemAsked)
+{
+    for (int i : {ITEM_LAMP, ITEM_SWORD, ITEM_KEY, ITEM_HARP}) {
+        game.carried |= item_flag(i);
+        ++game.carried_count;
+    }
+    game.player_x = 320;
+    game.player_y = 320;
+    game.player_dir = DIR_DOWN;
+    for (int i : {ITEM_KEY, ITEM_LAMP, ITEM_HARP}) {
+        feed_hold({KEY_D});
+        feed_then(chooser_answer(i));
+        run_pass();
+        feed_hold({});
+        EXPECT_FALSE(game.carried & item_flag(i)) << game.items[i].name;
+        EXPECT_EQ(game.items[i].room, 1) << game.items[i].name;
+        game.player_x += 64;   // a blank tile in front again
+    }
+    EXPECT_EQ(game.carried, item_flag(ITEM_SWORD));
+}
+
+TEST_F(Planner, UsesAreFoundWhereTheyChangeTheCastle)
+{
+    init_monsters();
+    EXPECT_EQ(use_rooms(ITEM_HARP), (std::vector<int>{52, 54}));
+    EXPECT_EQ(use_rooms(ITEM_HOLY_CROSS), std::vector<int>{28});
+    EXPECT_EQ(use_rooms(ITEM_MAGIC_WAND), (std::vector<int>{67, 77}));
+    EXPECT_EQ(use_rooms(ITEM_SCEPTER), std::vector<int>{1});
+    EXPECT_TRUE(use_rooms(ITEM_WINE_FLASK).empty());
+    EXPECT_TRUE(use_rooms(ITEM_BOOK).empty());
+    // Once the Fairies have left, the Harp changes nothing any more.
+    game.monsters[MONSTER_FAIRY_A].room = -1;
+    game.monsters[MONSTER_FAIRY_A].state = MONSTER_DEAD;
+    game.monsters[MONSTER_FAIRY_B].room = -1;
+    game.monsters[MONSTER_FAIRY_B].state = MONSTER_DEAD;
+    EXPECT_TRUE(use_rooms(ITEM_HARP).empty());
+    EXPECT_EQ(game.current_room, 1);   // the trials leave the game as it was
+}
+
+TEST_F(Planner, ADropThatWouldCutTheRoomInTwoIsRefused)
+{
+    set_row(1, 9, "ccccc ccccccccccccccccccc");
+    game.carried = item_flag(ITEM_CROWN);
+    game.carried_count = 1;
+    game.player_dir = DIR_DOWN;
+    struct Case {
+        int x, y;
+        bool harmless;
+    } cases[] = {
+        {160, 256, false},   // facing the one gap in the wall
+        {320, 160, true},    // open floor
+        {160, 384, true},    // below the wall, away from the gap
+    };
+    for (const Case& c : cases) {
+        game.player_x = c.x;
+        game.player_y = c.y;
+        EXPECT_EQ(drop_is_harmless(ITEM_CROWN), c.harmless) << c.x << "," << c.y;
+        EXPECT_TRUE(game.carried & item_flag(ITEM_CROWN));   // only tried
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Saving, restoring and stepping copies of the world through the game's own code.
+#include "autoplay/world_sim.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "actors/player_move.h"
+#include "world/room_change.h"
+#include "world/special_rooms.h"
+
+void save_world(WorldCopy& into)
+{
+    std::memcpy(&into.game, &game, sizeof game);
+    into.stair_touch = stair_touch;
+    into.game_over = game_over;
+    into.player_drowned = player_drowned;
+}
+
+void load_world(const WorldCopy& from)
+{
+    std::memcpy(&game, &from.game, sizeof game);
+    stair_touch = from.stair_touch;
+    game_over = from.game_over;
+    player_drowned = from.player_drowned;
+}
+
+Place place_now() { return {game.current_room, game.player_x, game.player_y, game.player_dir}; }
+
+StepSim::StepSim(const WorldCopy& base) : base_(base)
+{
+    load_world(base_);
+}
+
+StepSim::~StepSim() { load_world(base_); }
+
+void StepSim::touch(int room)
+{
+    if (room >= 1 && room <= ROOM_COUNT && std::find(touched_.begin(), touched_.end(), room) == touched_.end())
+        touched_.push_back(room);
+}
+
+void StepSim::restore()
+{
+    const GameState& b = base_.game;
+    for (int r : touched_)
+        game.rooms[r - 1] = b.rooms[r - 1];
+    touched_.clear();
+    game.current_room = b.current_room;
+    game.player_x = b.player_x;
+    game.player_y = b.player_y;
+    game.player_dir = b.player_dir;
+    game.player_frame = b.player_frame;
+    game.carried = b.carried;
+    game.carried_count = b.carried_count;
+    game.worn = b.worn;
+    game.health = b.health;
+    game.rooms_visited = b.rooms_visited;
+    std::memcpy(game.items, b.items, sizeof game.items);
+    std::memcpy(game.monsters, b.monsters, sizeof game.monsters);
+    game.message_line1[0] = '\0';
+    game.message_line2[0] = '\0';
+    stair_touch = 0;
+    game_over = false;
+    player_drowned = false;
+}
+
+void StepSim::place(const Place& p)
+{
+    restore();
+    touch(base_.game.current_room);
+    touch(p.room);
+    if (p.room != game.current_room) {
+        deactivate_room_monsters(game.current_room);
+        game.current_room = p.room;
+        activate_room_monsters(p.room);
+    }
+    game.player_x = p.x;
+    game.player_y = p.y;
+    game.player_dir = p.dir;
+}
+
+void StepSim::step(int arrow_key)
+{
+    touch(game.current_room);
+    take_edge_exit(arrow_key);
+    touch(game.current_room);
+    move_player(arrow_direction(arrow_key));
+    take_stairs(arrow_key);
+    touch(game.current_room);
+    check_special_rooms();
+    touch(game.current_room);
+}
+
+bool StepSim::ended() const { return game_over || game.current_room == WAY_OUT_ROOM; }
