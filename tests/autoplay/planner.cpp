@@ -183,8 +183,6 @@ bool drop_is_harmless(int item)
 
 bool is_treasure(int item) { return item >= ITEM_CRYSTAL_BALL && item < ITEM_COUNT; }
 
-bool treasure_collected(int i) { return carried(i) || game.items[i].room == START_ROOM; }
-
 int treasures_collected()
 {
     int n = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "autoplay/route_search.h"
+#include "persist/score.h"   // treasure_collected: what the end box counts
 
 enum ActionKind { ACT_STUCK, ACT_TAKE, ACT_SEARCH, ACT_USE, ACT_DROP, ACT_WEAR, ACT_EXIT };
 
@@ -26,8 +27,6 @@ struct PlanOptions {
 Plan next_plan(const PlanOptions& options);
 
 bool is_treasure(int item);
-// Carried, or lying in the courtyard where the game counts it.
-bool treasure_collected(int item);
 int treasures_collected();
 
 // True while the item still serves a rule of the game: a use that changes the castle,
