@@ -11,7 +11,7 @@ packages=(
   fluid-soundfont-gm                    # instruments for the music synthesiser
   x11-utils                             # xmessage: start-up faults shown in a window
   libpng-dev                            # the desktop icons are drawn as PNG at build time
-  desktop-file-utils                    # install test: desktop-file-validate
+  desktop-file-utils groff-base         # install test: the desktop entry and the manual page
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
 )
 

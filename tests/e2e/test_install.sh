@@ -147,6 +147,34 @@ check "default: player folder ~/.local/share/dravnor" test -d "$HOME_B/.local/sh
 check "default: hiscore.dat there" test -s "$HOME_B/.local/share/dravnor/hiscore.dat"
 check "default: no hiscore.dat anywhere else" test -z "$(stray_files "$HOME_B/.local/share/dravnor" | grep -v "^$XDG/dravnor/")"
 
+# Without a display the game stops at once, after the launcher has chosen the folder: a
+# relative XDG_DATA_HOME is ignored, and with neither it nor HOME the launcher refuses.
+HOME_C="$WORK/home_c"
+mkdir -p "$HOME_C"
+rc=0
+(cd "$START_DIR" && env -u DISPLAY XDG_DATA_HOME=relative/data HOME="$HOME_C" \
+  "$PREFIX/bin/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+check "relative XDG_DATA_HOME: folder under ~/.local/share instead" \
+  test -d "$HOME_C/.local/share/dravnor" -a ! -e "$START_DIR/relative"
+check "no display: the game's own fault, status 255" bash -c \
+  "[[ $rc == 255 ]] && grep -q '^dravnor: cannot start' '$WORK/stderr'"
+rc=0
+(cd "$START_DIR" && env -u DISPLAY -u XDG_DATA_HOME -u HOME \
+  "$PREFIX/bin/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+check "neither XDG_DATA_HOME nor HOME: the launcher refuses with status 1" bash -c \
+  "[[ $rc == 1 ]] && grep -q '^dravnor: neither XDG_DATA_HOME nor HOME' '$WORK/stderr'"
+check "the starting folder still empty" test -z "$(ls -A "$START_DIR")"
+
+# Through a link from another folder (as from /usr/games) the launcher still finds the game.
+mkdir -p "$WORK/links"
+ln -s "$PREFIX/bin/dravnor" "$WORK/links/dravnor"
+(cd "$START_DIR" && exec env HOME="$HOME_C" "$WORK/links/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
+GAME_PID=$!
+check "through a link: name box shown" wait_for_pixel link_name 512 487 "$WHITE" 20
+kill "$GAME_PID" 2>/dev/null || true
+wait "$GAME_PID" 2>/dev/null || true
+GAME_PID=""
+
 snapshot >"$WORK/prefix.after"
 check "nothing in the prefix changed" cmp -s "$WORK/prefix.before" "$WORK/prefix.after"
 finish
