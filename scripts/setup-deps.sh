@@ -10,6 +10,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core     # the game font is rasterised from DejaVu at build time
   fluid-soundfont-gm                    # instruments for the music synthesiser
   x11-utils                             # xmessage: start-up faults shown in a window
+  libpng-dev                            # the desktop icons are drawn as PNG at build time
+  desktop-file-utils groff-base         # install test: the desktop entry and the manual page
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
 )
 

@@ -3,6 +3,10 @@
 
 #include <allegro.h>
 
+#include <string>
+
+#include "devices/data_files.h"
+
 namespace {
 
 bool sound_ready = false;
@@ -23,7 +27,7 @@ void play(LazySample& s)
         return;
     if (!s.tried) {
         s.tried = true;
-        s.sample = load_sample(s.file);
+        s.sample = load_sample(data_path(s.file).c_str());
     }
     if (s.sample)
         play_sample(s.sample, 255, 128, 1000, 0);
@@ -33,10 +37,11 @@ void play(LazySample& s)
 
 bool start_sound()
 {
-    // Prefer the software synthesiser (patches.dat beside the game) over a raw MIDI port,
-    // which autodetection may pick and which stays silent without a hardware synth.
-    static const char prefer_digmid[] = "[sound]\nmidi_card = DIGI\n";
-    override_config_data(prefer_digmid, sizeof prefer_digmid - 1);
+    // Prefer the software synthesiser (patches.dat from the data folder, else beside the
+    // game) over a raw MIDI port, which autodetection may pick and which stays silent
+    // without a hardware synth.
+    const std::string settings = "[sound]\nmidi_card = DIGI\n" + patches_setting();
+    override_config_data(settings.c_str(), static_cast<int>(settings.size()));
     // The synthesiser needs digital voices; without a sound device that choice alone would
     // refuse sound, so the game then goes on without music rather than stopping.
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0 &&
@@ -50,7 +55,7 @@ void start_music()
 {
     if (!sound_ready)
         return;
-    tune = load_midi("lost.mid");
+    tune = load_midi(data_path("lost.mid").c_str());
     if (tune)
         play_midi(tune, 1);
 }

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "actors/monster_step.h"
+#include "devices/data_files.h"
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "items/pickup_search.h"
@@ -55,7 +56,7 @@ std::string new_game()
 {
     game.message_line1[0] = '\0';
     game.message_line2[0] = '\0';
-    std::string why = load_castle("dravnor.dat");
+    std::string why = load_castle(data_path("dravnor.dat").c_str());
     if (why.empty())
         why = check_castle_tiles(game.datafile);
     if (!why.empty())
@@ -83,15 +84,16 @@ int init_system()
     }
     screen_is_up = true;
 
-    if (!exists("data.dat"))
-        return stop_start_up("data.dat", "the file is missing");
-    game.datafile = load_datafile("data.dat");
+    const std::string resources = data_path("data.dat");
+    if (!exists(resources.c_str()))
+        return stop_start_up(resources.c_str(), "the file is missing");
+    game.datafile = load_datafile(resources.c_str());
     if (!game.datafile)
-        return stop_start_up("data.dat", "the file could not be read as a resource file");
+        return stop_start_up(resources.c_str(), "the file could not be read as a resource file");
     const std::string resource_fault = check_resources(game.datafile);
     if (!resource_fault.empty()) {
         release_resources();
-        return stop_start_up("data.dat", resource_fault);
+        return stop_start_up(resources.c_str(), resource_fault);
     }
     game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
 
@@ -105,14 +107,15 @@ int init_system()
     install_int(timer_tick, 45);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    if (!exists("dravnor.dat")) {
+    const std::string castle = data_path("dravnor.dat");
+    if (!exists(castle.c_str())) {
         release_resources();
-        return stop_start_up("dravnor.dat", "the file is missing");
+        return stop_start_up(castle.c_str(), "the file is missing");
     }
     const std::string castle_fault = new_game();
     if (!castle_fault.empty()) {
         release_resources();
-        return stop_start_up("dravnor.dat", castle_fault);
+        return stop_start_up(castle.c_str(), castle_fault);
     }
     read_high_score();
     return 0;

@@ -15,6 +15,8 @@ FAILURES=0
 # Sound goes to ALSA's null output: the game starts the same with or without a sound card.
 printf 'pcm.!default { type null }\n' >"$WORK/alsa.conf"
 export ALSA_CONFIG_PATH="$WORK/alsa.conf"
+# The game's data files come from its folder, whatever the calling shell names.
+unset DRAVNOR_DATA_DIR
 XVFB_PID=""
 GAME_PID=""
 

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The installed game: `cmake --install` into a scratch prefix made read-only, the launcher
+# bin/dravnor started under a virtual X screen with a scratch HOME from an unrelated folder,
+# a short game played to its end. The player's files land in $XDG_DATA_HOME/dravnor (or
+# ~/.local/share/dravnor), made on first start; nothing is written into the prefix or the
+# folder the launcher was started from. The music plays from the installed patches.dat.
+# Also checks the desktop entry, the icons and the manual page.
+[[ -d "$2/prefix" ]] && chmod -R u+w "$2/prefix"
+source "$(dirname "$0")/common.sh"
+BUILD=$(dirname "$GAME_DIR")
+PREFIX="$WORK/prefix"
+ICONS=(16 32 48 64 128 256)
+
+restore_and_cleanup() { chmod -R u+w "$PREFIX" 2>/dev/null || true; cleanup; }
+trap restore_and_cleanup EXIT
+
+check "the build folder is configured" test -f "$BUILD/CMakeCache.txt"
+cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || { cat "$WORK/install.log"; exit 1; }
+
+# ---- What went where ----------------------------------------------------------------
+for f in bin/dravnor libexec/dravnor/dravnor; do
+  check "$f installed, executable" test -x "$PREFIX/$f"
+done
+for f in dravnor.dat data.dat step.wav oops.wav lost.mid patches.dat; do
+  check "share/dravnor/$f is the build's" cmp -s "$GAME_DIR/$f" "$PREFIX/share/dravnor/$f"
+done
+check "manual page in man6" test -s "$PREFIX/share/man/man6/dravnor.6"
+check "desktop entry passes desktop-file-validate" \
+  desktop-file-validate "$PREFIX/share/applications/dravnor.desktop"
+check "desktop entry starts the launcher with the icon" bash -c \
+  "grep -qx 'Exec=dravnor' '$PREFIX/share/applications/dravnor.desktop' &&
+   grep -qx 'Icon=dravnor' '$PREFIX/share/applications/dravnor.desktop'"
+for size in "${ICONS[@]}"; do
+  icon="$PREFIX/share/icons/hicolor/${size}x${size}/apps/dravnor.png"
+  check "icon ${size}x${size} is a PNG of that size with transparency" bash -c \
+    "[[ \"\$(identify -format '%m %w %h %A' '$icon')\" == 'PNG $size $size '[BT]* ]]"
+done
+# At 32 by 32 the icon is the knight's picture itself, its mask colour transparent.
+icon32="$PREFIX/share/icons/hicolor/32x32/apps/dravnor.png"
+convert "$icon32" -background magenta -flatten "$WORK/icon32_flat.png"
+check "32 by 32 icon is the knight's picture" bash -c \
+  "[[ \"\$(compare -metric AE '$WORK/icon32_flat.png' '$BUILD/art/pictures/p_f4.bmp' null: 2>&1)\" == 0 ]]"
+check "icon corner is transparent" test "$(convert "$icon32" -format '%[fx:int(255*p{0,0}.a)]' info:)" = 0
+# The manual page: no roff warnings, and the sections a player looks for.
+groff -man -ww -z "$PREFIX/share/man/man6/dravnor.6" 2>"$WORK/groff.log"
+check "manual page has no roff warnings" test ! -s "$WORK/groff.log"
+groff -man -Tascii -P-cbou "$PREFIX/share/man/man6/dravnor.6" >"$WORK/manual.txt" 2>/dev/null
+for section in OPTIONS KEYS FILES; do
+  check "manual page section $section" grep -qx "$section" "$WORK/manual.txt"
+done
+for word in --help --record --replay --fast hiscore.dat dravnor.sav patches.dat; do
+  check "manual page names $word" grep -q -- "$word" "$WORK/manual.txt"
+done
+
+# ---- Playing the installed game -------------------------------------------------------
+chmod -R a-w "$PREFIX"
+# Root ignores the missing write permission, so the prefix is also compared file by file.
+snapshot() { (cd "$PREFIX" && find . -printf '%p %y %s %m %T@\n' | sort && find . -type f -exec md5sum {} + | sort); }
+snapshot >"$WORK/prefix.before"
+
+# The music goes into a file, silence being 32768 in each 16-bit sample.
+printf 'pcm.discard { type null }\npcm.!default { type file slave.pcm "discard" file "%s" format "raw" }\n' \
+  "$WORK/sound.raw" >"$WORK/alsa.conf"
+sounding_samples() { od -An -tu2 -v "$WORK/sound.raw" | tr -s ' ' '\n' | grep -c -v -e '^32768$' -e '^$' || true; }
+
+# Starts the launcher from the folder $1 with the environment given after it.
+start_launcher() {
+  local from=$1; shift
+  rm -f "$WORK/sound.raw"
+  (cd "$from" && exec env "$@" "$PREFIX/bin/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
+  GAME_PID=$!
+}
+
+# A few 16-pixel steps west of the start at (384,412), by the position line.
+stepped_west() { [[ "$1" =~ ^Room\ 1,\ \((336|352|368),412\)$ ]]; }
+
+# Name, introduction, a step, ESC and Y; then the end box when there is one.
+play_short_game() {
+  local run=$1
+  check "$run: name box shown" wait_for_pixel "${run}_name" 512 487 "$WHITE" 20
+  for k in b o b; do press "$k" 0.15; done
+  press Return
+  check "$run: introduction shown" wait_for_pixel "${run}_intro" 512 627 "$WHITE" 10
+  sleep 1.5
+  check "$run: the music plays from the installed instruments" test "$(sounding_samples)" -gt 1000
+  press Return
+  sleep 0.5
+  press Left 0.12
+  xdotool keydown t; sleep 0.4
+  shot "${run}_room"
+  xdotool keyup t; sleep 0.2
+  check "$run: room drawn" is_pixel "${run}_room" 512 0 "$WHITE"
+  local where
+  where=$(position_of "${run}_room")
+  check "$run: the knight stepped west in room 1 ($where)" stepped_west "$where"
+  xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+  check "$run: quit question shown" wait_for_pixel "${run}_quit" 512 451 "$WHITE" 5
+  press y
+  sleep 1.5
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    shot "${run}_end_box"
+    press Return
+  fi
+  check "$run: the game ends with status 1" expect_exit 1 15
+  # (ALSA itself may complain on stderr about the mixer of the file output.)
+  check "$run: no fault reported" bash -c "! grep -q '^dravnor' '$WORK/stderr'"
+}
+
+# Where the game may have written: every file outside the prefix's snapshot and the
+# player folder, among the scratch folders of this test.
+stray_files() {
+  local player_dir=$1
+  find "$WORK" -type f \( -name hiscore.dat -o -name dravnor.sav -o -name allegro.cfg \) \
+    ! -path "$player_dir/*" -print
+}
+
+start_x
+
+# First start with XDG_DATA_HOME set to a folder that does not exist yet.
+START_DIR="$WORK/elsewhere"
+mkdir -p "$START_DIR"
+XDG="$WORK/xdg/data"
+HOME_A="$WORK/home_a"
+mkdir -p "$HOME_A"
+start_launcher "$START_DIR" HOME="$HOME_A" XDG_DATA_HOME="$XDG"
+play_short_game xdg
+check "xdg: player folder made on first start" test -d "$XDG/dravnor"
+check "xdg: player folder private to the player" test "$(stat -c %a "$XDG/dravnor")" = 700
+check "xdg: hiscore.dat in the player folder" test -s "$XDG/dravnor/hiscore.dat"
+check "xdg: no hiscore.dat anywhere else" test -z "$(stray_files "$XDG/dravnor")"
+check "xdg: the starting folder stays empty" test -z "$(ls -A "$START_DIR")"
+check "xdg: nothing written into HOME" test -z "$(ls -A "$HOME_A")"
+
+# Second start: the existing folder is used again.
+start_launcher "$START_DIR" HOME="$HOME_A" XDG_DATA_HOME="$XDG"
+play_short_game again
+check "again: hiscore.dat still in the player folder only" test -z "$(stray_files "$XDG/dravnor")"
+check "again: the player folder holds the game's files only" \
+  test "$(cd "$XDG/dravnor" && ls -A | grep -v -x -e hiscore.dat -e dravnor.sav)" = ""
+
+# XDG_DATA_HOME unset: the folder under ~/.local/share.
+HOME_B="$WORK/home_b"
+mkdir -p "$HOME_B"
+start_launcher "$START_DIR" -u XDG_DATA_HOME HOME="$HOME_B"
+play_short_game default
+check "default: player folder ~/.local/share/dravnor" test -d "$HOME_B/.local/share/dravnor"
+check "default: hiscore.dat there" test -s "$HOME_B/.local/share/dravnor/hiscore.dat"
+check "default: no hiscore.dat anywhere else" test -z "$(stray_files "$HOME_B/.local/share/dravnor" | grep -v "^$XDG/dravnor/")"
+
+# Without a display the game stops at once, after the launcher has chosen the folder: a
+# relative XDG_DATA_HOME is ignored, and with neither it nor HOME the launcher refuses.
+HOME_C="$WORK/home_c"
+mkdir -p "$HOME_C"
+rc=0
+(cd "$START_DIR" && env -u DISPLAY XDG_DATA_HOME=relative/data HOME="$HOME_C" \
+  "$PREFIX/bin/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+check "relative XDG_DATA_HOME: folder under ~/.local/share instead" \
+  test -d "$HOME_C/.local/share/dravnor" -a ! -e "$START_DIR/relative"
+check "no display: the game's own fault, status 255" bash -c \
+  "[[ $rc == 255 ]] && grep -q '^dravnor: cannot start' '$WORK/stderr'"
+rc=0
+(cd "$START_DIR" && env -u DISPLAY -u XDG_DATA_HOME -u HOME \
+  "$PREFIX/bin/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+check "neither XDG_DATA_HOME nor HOME: the launcher refuses with status 1" bash -c \
+  "[[ $rc == 1 ]] && grep -q '^dravnor: neither XDG_DATA_HOME nor HOME' '$WORK/stderr'"
+check "the starting folder still empty" test -z "$(ls -A "$START_DIR")"
+
+# Through a link from another folder (as from /usr/games) the launcher still finds the game.
+mkdir -p "$WORK/links"
+ln -s "$PREFIX/bin/dravnor" "$WORK/links/dravnor"
+(cd "$START_DIR" && exec env HOME="$HOME_C" "$WORK/links/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
+GAME_PID=$!
+check "through a link: name box shown" wait_for_pixel link_name 512 487 "$WHITE" 20
+kill "$GAME_PID" 2>/dev/null || true
+wait "$GAME_PID" 2>/dev/null || true
+GAME_PID=""
+
+snapshot >"$WORK/prefix.after"
+check "nothing in the prefix changed" cmp -s "$WORK/prefix.before" "$WORK/prefix.after"
+finish
