@@ -11,6 +11,7 @@
 #include "items/pickup_search.h"
 #include "items/room_descriptions.h"
 #include "state/game_state.h"
+#include "devices/clock.h"
 #include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
@@ -46,6 +47,7 @@ void run_command_keys()
 
 bool run_pass()
 {
+    pass_poll();
     draw_screen();
     for (int arrow : ARROW_ORDER)
         if (key_down(arrow)) {
@@ -54,7 +56,7 @@ bool run_pass()
             take_stairs(arrow);
         }
     check_special_rooms();
-    if (monster_tick.exchange(0))
+    if (take_monster_tick())
         monster_step();
     run_command_keys();
     if (game.current_room == WAY_OUT_ROOM)
@@ -84,7 +86,7 @@ int game_main()
     show_intro();
     bool quit = false;
     while (!quit) {
-        rest(PASS_REST_MS);
+        pace(PASS_REST_MS);
         quit = run_pass();
     }
     shutdown_game();

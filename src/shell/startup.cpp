@@ -12,6 +12,8 @@
 #include <ctime>
 
 #include "actors/monster_step.h"
+#include "devices/demo.h"
+#include "devices/random.h"
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "items/pickup_search.h"
@@ -103,7 +105,7 @@ int init_system()
     clear_to_color(game.back_buffer, makecol(0, 0, 0));
 
     install_int(timer_tick, 45);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seed_random(demo_seed(static_cast<uint32_t>(std::time(nullptr))));
 
     if (!exists("dravnor.dat")) {
         release_resources();
