@@ -8,12 +8,16 @@ struct InputSource {
     bool (*char_ready)();
     int (*read_char)();          // the character code of the next typed key
     void (*clear_chars)();
+    void (*pass_poll)();         // the poll that starts a pass; nullptr: keys are read live
 };
 
 void set_input_source(const InputSource* source);   // nullptr: the real keyboard
+const InputSource* input_source();                  // the source in use
 
 bool key_down(int scancode);
 void wait_poll();
+// Starts a pass of the main loop: a source that samples the keyboard takes a fresh sample.
+void pass_poll();
 bool key_char_ready();
 int read_key_char();
 void clear_key_chars();

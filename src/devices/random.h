@@ -1,8 +1,13 @@
-// The game's random draws, replaceable by a seeded or scripted source in tests.
+// The game's random draws: its own seeded generator, replaceable by a scripted source in tests.
 #pragma once
+
+#include <cstdint>
 
 // 0 to n - 1, for n > 0.
 int random_below(int n);
 
-// nullptr restores the C library's rand().
+// Starts the game's generator afresh; the same seed gives the same draws on every machine.
+void seed_random(uint32_t seed);
+
+// nullptr restores the game's generator.
 void set_random_source(int (*source)());

@@ -1,10 +1,19 @@
-// The program's entry: the library's main wrapper hands over to the game.
+// The program's entry: the command line, then the game inside a recording or a replay if asked.
 #include <allegro.h>
 
 #include "shell/main_loop.h"
+#include "shell/options.h"
+#include "shell/recorded_game.h"
 
-int main()
+int main(int argc, char* argv[])
 {
-    return game_main();
+    Options options;
+    const int status = read_options(argc, argv, options);
+    if (status >= 0)
+        return status;
+    if (!start_recorded_game(options))
+        return 2;
+    const int result = game_main();
+    return finish_recorded_game() ? result : 2;
 }
 END_OF_MAIN()

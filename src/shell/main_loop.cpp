@@ -13,6 +13,7 @@
 #include "items/room_descriptions.h"
 #include "persist/saved_game.h"
 #include "state/game_state.h"
+#include "devices/clock.h"
 #include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
@@ -52,6 +53,7 @@ void run_command_keys()
 
 bool run_pass()
 {
+    pass_poll();
     draw_screen();
     for (int arrow : ARROW_ORDER)
         if (key_down(arrow)) {
@@ -60,7 +62,7 @@ bool run_pass()
             take_stairs(arrow);
         }
     check_special_rooms();
-    if (monster_tick.exchange(0))
+    if (take_monster_tick())
         monster_step();
     run_command_keys();
     if (game.current_room == WAY_OUT_ROOM)
@@ -90,7 +92,7 @@ int game_main()
     show_intro();
     bool quit = false;
     while (!quit) {
-        rest(PASS_REST_MS);
+        pace(PASS_REST_MS);
         quit = run_pass();
     }
     show_end_screen(decide_outcome());

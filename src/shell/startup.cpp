@@ -13,6 +13,8 @@
 
 #include "actors/monster_step.h"
 #include "devices/data_files.h"
+#include "devices/demo.h"
+#include "devices/random.h"
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "items/pickup_search.h"
@@ -105,7 +107,7 @@ int init_system()
     clear_to_color(game.back_buffer, makecol(0, 0, 0));
 
     install_int(timer_tick, 45);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seed_random(demo_seed(static_cast<uint32_t>(std::time(nullptr))));
 
     const std::string castle = data_path("dravnor.dat");
     if (!exists(castle.c_str())) {

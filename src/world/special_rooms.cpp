@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <cstring>
 
+#include "devices/clock.h"
 #include "display/screen.h"
 #include "items/item_table.h"
 #include "state/game_state.h"
@@ -25,7 +26,7 @@ void spring_trap()
     flood_room();
     std::strcpy(game.message_line2, "You Drowned!");
     draw_screen();
-    rest(1000);
+    pace(1000);
     game_over = true;
     player_drowned = true;
 }

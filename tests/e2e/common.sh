@@ -60,8 +60,9 @@ prepare_run_dir() {
   cp "$GAME_DIR"/* "$RUN"/
 }
 
+# Arguments go to the game.
 start_game() {
-  (cd "$RUN" && exec ./dravnor >"$WORK/stdout" 2>"$WORK/stderr") &
+  (cd "$RUN" && exec ./dravnor "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
 }
 

@@ -50,7 +50,8 @@ int scripted_read_char()
 
 void scripted_clear() {}
 
-const InputSource scripted = {scripted_down, scripted_idle, scripted_char_ready, scripted_read_char, scripted_clear};
+const InputSource scripted = {scripted_down,      scripted_idle,  scripted_char_ready,
+                              scripted_read_char, scripted_clear, nullptr};
 
 int scripted_random()
 {
@@ -204,6 +205,7 @@ void reset_game()
 
     keys = KeyScript();
     set_random_source(nullptr);
+    seed_random(1);
     random_values.clear();
     random_next = 0;
     clear_to_color(display, 0);

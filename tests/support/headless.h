@@ -17,7 +17,8 @@ BITMAP* test_display();
 
 // A fresh game: every room walled round with open floor inside and no exits, items and
 // monsters from their tables but placed nowhere, the player at the new-game values, no
-// messages, flags cleared, the scripted keyboard empty at poll 0, random draws from rand().
+// messages, flags cleared, the scripted keyboard empty at poll 0, random draws from the
+// game's generator seeded with 1.
 void reset_game();
 
 // Sets one room's row to a 25-character text.

@@ -1,0 +1,15 @@
+// pace and take_monster_tick over the library's rest and the timer's flag.
+#include "devices/clock.h"
+
+#include <allegro.h>
+
+#include "devices/demo.h"
+#include "state/game_state.h"
+
+void pace(int ms)
+{
+    if (!pace_dropped())
+        rest(ms);
+}
+
+bool take_monster_tick() { return demo_timer_flag(monster_tick.exchange(0) != 0); }

@@ -1,0 +1,231 @@
+// Recording and replay as an input source laid over the one in use, plus the seed and timer
+// flag they note or give back.
+#include "devices/demo.h"
+
+#include <allegro.h>
+#include <chrono>
+#include <cstdio>
+
+#include "devices/clock.h"
+#include "devices/input.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Mode { off, record, replay };
+
+Mode mode = Mode::off;
+const InputSource* below = nullptr;   // the source the recording samples, or that a replay hands back to
+bool snapshot[KEY_MAX];
+int32_t poll_count = 0;
+Demo demo;                            // being noted, or being replayed
+size_t next_key = 0;
+size_t next_char = 0;
+size_t next_tick = 0;
+bool fast = false;
+
+// Replay timing.
+bool clock_running = false;
+bool pass_open = false;
+Clock::time_point first_poll;
+Clock::time_point pass_start;
+ReplayFigures figures = {0, 0, 0, 0};
+double total_pass_ms = 0;
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+bool snapshot_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && snapshot[scancode]; }
+
+// Recording.
+
+void sample_below()
+{
+    for (int k = 1; k < KEY_MAX; ++k) {
+        const bool down = below->key_down(k);
+        if (down != snapshot[k]) {
+            snapshot[k] = down;
+            demo.keys.push_back({poll_count, static_cast<uint8_t>(k), static_cast<uint8_t>(down)});
+        }
+    }
+}
+
+void record_pass_poll()
+{
+    ++poll_count;
+    sample_below();
+}
+
+void record_idle()
+{
+    below->idle();
+    record_pass_poll();
+}
+
+bool record_char_ready() { return below->char_ready(); }
+
+int record_read_char()
+{
+    const int c = below->read_char();
+    demo.chars.push_back({poll_count, static_cast<uint8_t>(c)});
+    return c;
+}
+
+void record_clear_chars() { below->clear_chars(); }
+
+const InputSource recorder = {snapshot_down,    record_idle,        record_char_ready,
+                              record_read_char, record_clear_chars, record_pass_poll};
+
+// Replay.
+
+void close_pass()
+{
+    if (!pass_open)
+        return;
+    const double ms = ms_since(pass_start);
+    ++figures.passes;
+    total_pass_ms += ms;
+    if (ms > figures.worst_ms)
+        figures.worst_ms = ms;
+    pass_open = false;
+}
+
+void stop_replay()
+{
+    close_pass();
+    figures.seconds = clock_running ? ms_since(first_poll) / 1000.0 : 0.0;
+    figures.mean_ms = figures.passes ? total_pass_ms / figures.passes : 0.0;
+    set_input_source(below);
+    mode = Mode::off;
+    if (fast) {
+        std::printf("replay: %d passes in %.2f s, a pass %.2f ms on average and %.2f ms at worst\n", figures.passes,
+                    figures.seconds, figures.mean_ms, figures.worst_ms);
+        std::fflush(stdout);
+    }
+    fast = false;
+}
+
+void apply_changes()
+{
+    while (next_key < demo.keys.size() && demo.keys[next_key].poll <= poll_count) {
+        const KeyChange& k = demo.keys[next_key++];
+        snapshot[k.key] = k.down != 0;
+    }
+}
+
+// The next poll; beyond the last one recorded the replay has run out.
+void replay_poll()
+{
+    if (!clock_running) {
+        first_poll = Clock::now();
+        clock_running = true;
+    }
+    ++poll_count;
+    if (poll_count > demo.polls)
+        stop_replay();
+    else
+        apply_changes();
+}
+
+void replay_idle()
+{
+    pace(WAIT_POLL_MS);
+    replay_poll();
+}
+
+void replay_pass_poll()
+{
+    close_pass();
+    replay_poll();
+    if (mode == Mode::replay) {
+        pass_open = true;
+        pass_start = Clock::now();
+    }
+}
+
+bool replay_char_ready() { return next_char < demo.chars.size() && demo.chars[next_char].poll <= poll_count; }
+
+int replay_read_char() { return replay_char_ready() ? demo.chars[next_char++].code : 0; }
+
+// Characters typed live meanwhile are not the game's: they go with the buffer.
+void replay_clear_chars() { below->clear_chars(); }
+
+const InputSource player = {snapshot_down,    replay_idle,        replay_char_ready,
+                            replay_read_char, replay_clear_chars, replay_pass_poll};
+
+void start(Mode m)
+{
+    below = input_source();
+    mode = m;
+    poll_count = 0;
+    next_key = next_char = next_tick = 0;
+    for (bool& down : snapshot)
+        down = false;
+}
+
+}  // namespace
+
+void begin_recording(uint32_t castle_sum)
+{
+    start(Mode::record);
+    demo = Demo();
+    demo.castle_sum = castle_sum;
+    sample_below();
+    set_input_source(&recorder);
+}
+
+Demo end_recording()
+{
+    demo.polls = poll_count;
+    if (mode == Mode::record) {
+        set_input_source(below);
+        mode = Mode::off;
+    }
+    return std::move(demo);
+}
+
+bool recording() { return mode == Mode::record; }
+
+void begin_replay(const Demo& d, bool fast_pace)
+{
+    start(Mode::replay);
+    demo = d;
+    fast = fast_pace;
+    clock_running = false;
+    pass_open = false;
+    figures = {0, 0, 0, 0};
+    total_pass_ms = 0;
+    apply_changes();
+    set_input_source(&player);
+}
+
+void end_replay()
+{
+    if (mode == Mode::replay)
+        stop_replay();
+}
+
+bool replaying() { return mode == Mode::replay; }
+
+bool pace_dropped() { return mode == Mode::replay && fast; }
+
+ReplayFigures replay_figures() { return figures; }
+
+uint32_t demo_seed(uint32_t live_seed)
+{
+    if (mode == Mode::record)
+        demo.seed = live_seed;
+    return mode == Mode::replay ? demo.seed : live_seed;
+}
+
+bool demo_timer_flag(bool live)
+{
+    if (mode == Mode::record)
+        demo.ticks.push_back(live ? 1 : 0);
+    if (mode == Mode::replay) {
+        if (next_tick < demo.ticks.size())
+            return demo.ticks[next_tick++] != 0;
+        stop_replay();
+    }
+    return live;
+}

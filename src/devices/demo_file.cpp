@@ -1,0 +1,228 @@
+// The recording file, written and read field by field, all numbers little-endian.
+//
+//   offset  bytes  field
+//        0      8  tag "DRAVDEMO"
+//        8      2  format version (1)
+//       10      4  CRC-32 of dravnor.dat
+//       14      4  random seed
+//       18      4  polls after poll 0
+//       22      4  passes
+//       26      4  K, the number of key changes
+//       30      4  C, the number of typed characters
+//       34   6 K   key changes: poll (4), scancode (1), 1 down / 0 up (1)
+//            5 C   typed characters: poll (4), character code (1)
+//     (P + 7) / 8  timer flags, one bit a pass, pass i in bit i % 8 of byte i / 8
+//   last        4  CRC-32 of every byte before it
+//
+// Reading trusts nothing: the length must be exactly what the header promises, the checksum
+// must match, polls must run in order within the recorded count, every key change must
+// change its key, and the castle's checksum must be that of the castle at hand.
+#include "devices/demo_file.h"
+
+#include <allegro.h>
+#include <cstring>
+
+namespace {
+
+const char TAG[8] = {'D', 'R', 'A', 'V', 'D', 'E', 'M', 'O'};
+constexpr size_t HEADER_BYTES = 34;
+constexpr size_t KEY_CHANGE_BYTES = 6;
+constexpr size_t CHAR_BYTES = 5;
+constexpr size_t SUM_BYTES = 4;
+constexpr long MAX_FILE_BYTES = 64L << 20;   // far beyond a day of play
+
+const uint32_t* crc_table()
+{
+    static uint32_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        made = true;
+    }
+    return table;
+}
+
+void put16(std::vector<unsigned char>& out, uint32_t v)
+{
+    out.push_back(static_cast<unsigned char>(v));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+}
+
+void put32(std::vector<unsigned char>& out, uint32_t v)
+{
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+uint32_t get16(const unsigned char* p) { return p[0] | (uint32_t(p[1]) << 8); }
+uint32_t get32(const unsigned char* p) { return get16(p) | (get16(p + 2) << 16); }
+
+std::string check_polls(const Demo& d)
+{
+    bool down[KEY_MAX] = {};
+    int32_t last = 0;
+    for (const KeyChange& k : d.keys) {
+        if (k.poll < last || k.poll > d.polls)
+            return "damaged: a key change lies outside the recorded polls";
+        if (k.key == 0 || k.key >= KEY_MAX || k.down > 1)
+            return "damaged: a key change names no key";
+        if (down[k.key] == (k.down != 0))
+            return "damaged: a key change does not change its key";
+        down[k.key] = k.down != 0;
+        last = k.poll;
+    }
+    last = 0;
+    for (const TypedChar& c : d.chars) {
+        if (c.poll < last || c.poll > d.polls)
+            return "damaged: a typed character lies outside the recorded polls";
+        last = c.poll;
+    }
+    for (uint8_t t : d.ticks)
+        if (t > 1)
+            return "damaged: a timer flag is neither 0 nor 1";
+    return "";
+}
+
+}  // namespace
+
+uint32_t crc32_of(const unsigned char* bytes, size_t length)
+{
+    const uint32_t* table = crc_table();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i)
+        c = table[(c ^ bytes[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool crc32_of_file(const char* path, uint32_t& sum)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (ok)
+        sum = crc32_of(bytes.data(), bytes.size());
+    return ok;
+}
+
+std::vector<unsigned char> encode_demo(const Demo& demo)
+{
+    std::vector<unsigned char> out(TAG, TAG + sizeof TAG);
+    put16(out, DEMO_VERSION);
+    put32(out, demo.castle_sum);
+    put32(out, demo.seed);
+    put32(out, static_cast<uint32_t>(demo.polls));
+    put32(out, static_cast<uint32_t>(demo.ticks.size()));
+    put32(out, static_cast<uint32_t>(demo.keys.size()));
+    put32(out, static_cast<uint32_t>(demo.chars.size()));
+    for (const KeyChange& k : demo.keys) {
+        put32(out, static_cast<uint32_t>(k.poll));
+        out.push_back(k.key);
+        out.push_back(k.down);
+    }
+    for (const TypedChar& c : demo.chars) {
+        put32(out, static_cast<uint32_t>(c.poll));
+        out.push_back(c.code);
+    }
+    const size_t flags_at = out.size();
+    out.resize(flags_at + (demo.ticks.size() + 7) / 8, 0);
+    for (size_t i = 0; i < demo.ticks.size(); ++i)
+        if (demo.ticks[i])
+            out[flags_at + i / 8] |= static_cast<unsigned char>(1u << (i % 8));
+    put32(out, crc32_of(out.data(), out.size()));
+    return out;
+}
+
+std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo)
+{
+    const size_t size = bytes.size();
+    const unsigned char* p = bytes.data();
+    if (size < sizeof TAG || std::memcmp(p, TAG, sizeof TAG) != 0)
+        return "not a Dravnor recording (it does not begin with DRAVDEMO)";
+    if (size < sizeof TAG + 2)
+        return "truncated: it ends inside its header";
+    const uint32_t version = get16(p + 8);
+    if (version != DEMO_VERSION)
+        return "recorded in format version " + std::to_string(version) + ", this game reads version " +
+               std::to_string(DEMO_VERSION);
+    if (size < HEADER_BYTES + SUM_BYTES)
+        return "truncated: it ends inside its header";
+
+    const uint32_t polls = get32(p + 18);
+    const uint32_t passes = get32(p + 22);
+    const uint32_t key_count = get32(p + 26);
+    const uint32_t char_count = get32(p + 30);
+    const uint64_t expected = HEADER_BYTES + uint64_t(key_count) * KEY_CHANGE_BYTES + uint64_t(char_count) * CHAR_BYTES +
+                              (uint64_t(passes) + 7) / 8 + SUM_BYTES;
+    if (size < expected)
+        return "truncated: " + std::to_string(size) + " bytes where its header promises " + std::to_string(expected);
+    if (size > expected)
+        return "damaged: " + std::to_string(size) + " bytes where its header promises " + std::to_string(expected);
+    if (get32(p + size - SUM_BYTES) != crc32_of(p, size - SUM_BYTES))
+        return "damaged: its checksum does not match its contents";
+    if (polls > INT32_MAX || passes > INT32_MAX)
+        return "damaged: impossible counts in its header";
+
+    Demo d;
+    d.castle_sum = get32(p + 10);
+    d.seed = get32(p + 14);
+    d.polls = static_cast<int32_t>(polls);
+    size_t at = HEADER_BYTES;
+    for (uint32_t i = 0; i < key_count; ++i, at += KEY_CHANGE_BYTES)
+        d.keys.push_back({static_cast<int32_t>(get32(p + at)), p[at + 4], p[at + 5]});
+    for (uint32_t i = 0; i < char_count; ++i, at += CHAR_BYTES)
+        d.chars.push_back({static_cast<int32_t>(get32(p + at)), p[at + 4]});
+    for (uint32_t i = 0; i < passes; ++i)
+        d.ticks.push_back((p[at + i / 8] >> (i % 8)) & 1);
+    if (passes % 8 != 0 && (p[at + passes / 8] >> (passes % 8)) != 0)
+        return "damaged: stray bits after the last timer flag";
+    const std::string fault = check_polls(d);
+    if (!fault.empty())
+        return fault;
+    demo = std::move(d);
+    return "";
+}
+
+std::string read_demo_file(const char* path, uint32_t castle_sum, Demo& demo)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return "cannot be opened";
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= size_t(MAX_FILE_BYTES))
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = std::ferror(f);
+    std::fclose(f);
+    if (failed)
+        return "cannot be read";
+    if (bytes.size() > size_t(MAX_FILE_BYTES))
+        return "too large to be a recording";
+    Demo d;
+    const std::string fault = decode_demo(bytes, d);
+    if (!fault.empty())
+        return fault;
+    if (d.castle_sum != castle_sum)
+        return "recorded on another castle (the checksum of dravnor.dat differs)";
+    demo = std::move(d);
+    return "";
+}
+
+bool write_demo_file(std::FILE* file, const Demo& demo)
+{
+    const std::vector<unsigned char> bytes = encode_demo(demo);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return (std::fclose(file) == 0) && written;
+}

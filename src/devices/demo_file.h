@@ -1,0 +1,46 @@
+// A recorded game as a record, and its file: what the game took from outside, never its state.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Key state against the poll count: from poll `poll` on, `key` is down or up.
+struct KeyChange {
+    int32_t poll;
+    uint8_t key;
+    uint8_t down;
+};
+
+// A character the game read from the key buffer at poll `poll`.
+struct TypedChar {
+    int32_t poll;
+    uint8_t code;
+};
+
+struct Demo {
+    uint32_t castle_sum = 0;          // CRC-32 of the dravnor.dat the game was played on
+    uint32_t seed = 0;                // the seed of the game's random source
+    int32_t polls = 0;                // keyboard polls taken after poll 0, the first sample
+    std::vector<KeyChange> keys;      // in poll order; every key starts up
+    std::vector<TypedChar> chars;     // in poll order
+    std::vector<uint8_t> ticks;       // one per pass: 1 when the monster timer had ticked
+};
+
+constexpr int DEMO_VERSION = 1;
+
+// CRC-32 (the zlib polynomial) of a run of bytes.
+uint32_t crc32_of(const unsigned char* bytes, size_t length);
+// CRC-32 of a whole file; false when it cannot be read.
+bool crc32_of_file(const char* path, uint32_t& sum);
+
+std::vector<unsigned char> encode_demo(const Demo& demo);
+// Empty when the bytes are a complete, undamaged recording (then in `demo`), else the fault.
+std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo);
+
+// Reads a recording and checks that it was made on the castle with this checksum.
+// Empty on success, else the fault in words; `demo` is left alone on a fault.
+std::string read_demo_file(const char* path, uint32_t castle_sum, Demo& demo);
+// Writes the whole recording to an open file and closes it; false when that failed.
+bool write_demo_file(std::FILE* file, const Demo& demo);

@@ -1,0 +1,59 @@
+// read_options: each option once, FILE as the next argument, and nothing the game cannot do.
+#include "shell/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char HELP[] =
+    "Usage: dravnor [--record FILE | --replay FILE [--fast]]\n"
+    "A knight's escape from a deserted castle. The game's files are read from the working directory.\n"
+    "\n"
+    "  --record FILE   play as usual and record the game in FILE\n"
+    "  --replay FILE   replay the game recorded in FILE in the window; when the recording\n"
+    "                  runs out, the keyboard takes over\n"
+    "  --fast          with --replay: leave out the pauses, and at the end of the replay print\n"
+    "                  the passes, the seconds, and the mean and worst time of a pass\n"
+    "  --help          show this help and stop\n";
+
+int refuse(const char* what)
+{
+    std::fprintf(stderr, "dravnor: %s\nTry 'dravnor --help'.\n", what);
+    return 2;
+}
+
+}  // namespace
+
+int read_options(int argc, char** argv, Options& options)
+{
+    options = Options();
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0) {
+            std::fputs(HELP, stdout);
+            return 0;
+        }
+        if (std::strcmp(arg, "--fast") == 0) {
+            options.fast = true;
+            continue;
+        }
+        const bool record = std::strcmp(arg, "--record") == 0;
+        if (!record && std::strcmp(arg, "--replay") != 0) {
+            char what[160];
+            std::snprintf(what, sizeof what, "unknown option '%s'", arg);
+            return refuse(what);
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0')
+            return refuse(record ? "--record needs a FILE" : "--replay needs a FILE");
+        const char*& slot = record ? options.record : options.replay;
+        if (slot)
+            return refuse(record ? "--record given twice" : "--replay given twice");
+        slot = argv[++i];
+    }
+    if (options.record && options.replay)
+        return refuse("--record and --replay cannot be used together");
+    if (options.fast && !options.replay)
+        return refuse("--fast works only with --replay");
+    return -1;
+}

@@ -1,0 +1,12 @@
+// The command line: recording a game, replaying one, and the help.
+#pragma once
+
+struct Options {
+    const char* record = nullptr;   // --record FILE
+    const char* replay = nullptr;   // --replay FILE
+    bool fast = false;              // --fast, with --replay
+};
+
+// Reads the arguments into options. -1 when the game should run; otherwise the exit status
+// to end with at once: 0 after --help (printed), 2 after a fault (reported on stderr).
+int read_options(int argc, char** argv, Options& options);

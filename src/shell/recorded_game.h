@@ -1,0 +1,13 @@
+// A recorded game around the one game of the run: started before it, finished after it.
+#pragma once
+
+#include "shell/options.h"
+
+// Before the game: opens the file to record into, or reads and checks the recording to
+// replay, and lays the recorder or the replay over the edges. False when the file is refused
+// (reported on stderr, naming it and the fault); nothing else has happened then.
+bool start_recorded_game(const Options& options);
+
+// After the game: writes the recording, or ends a replay that has not run out (a fast one
+// prints its figures). False when the recording could not be written (reported).
+bool finish_recorded_game();

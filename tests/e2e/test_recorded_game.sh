@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# A game recorded with real key events is replayed by the real program: at the pace of play
+# it reaches the same screen (the quit question over the same room, the same position line),
+# and with --fast it plays through to the same end in a moment and prints its figures.
+# Damaged, truncated and foreign recordings are refused before anything else happens.
+source "$(dirname "$0")/common.sh"
+DEMO="$WORK/walk.demo"
+QUIT_X=512 QUIT_Y=451
+
+same_picture() { [[ "$(compare -metric AE "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true)" == "0" ]]; }
+# The u32 at a byte offset of a file.
+u32_at() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
+
+start_x
+
+check "--help lists the options" bash -c \
+  "'$GAME_DIR/dravnor' --help | grep -q -- '--record FILE' && '$GAME_DIR/dravnor' --help | grep -q -- '--replay FILE' \
+   && '$GAME_DIR/dravnor' --help | grep -q -- '--fast'"
+
+# The recorded game: the name, the introduction, a walk with T held, the inventory, a
+# search, and the quit question, left open for a while and answered Y.
+prepare_run_dir
+start=$SECONDS
+start_game --record "$DEMO"
+check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
+for k in b o b Return; do press "$k" 0.15; done
+check "introduction shown" wait_for_pixel intro 512 627 "$WHITE" 10
+press Return
+sleep 0.5
+xdotool keydown t
+press Left 0.6
+press Up 0.5
+press Right 0.3
+press space
+xdotool keydown i; sleep 0.3; xdotool keyup i; sleep 0.4
+press Return
+press Down 0.4
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+check "the quit question while recording" wait_for_pixel rec_quit "$QUIT_X" "$QUIT_Y" "$WHITE" 5
+xdotool keyup t
+recorded_position=$(position_of rec_quit)
+check "the position line is readable" test -n "$recorded_position"
+sleep 2.5
+press y
+# A game that shows an end box after the loop closes it with ENTER.
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null && press Return
+check "the recording game ends with status 1" expect_exit 1 15
+recorded_seconds=$((SECONDS - start))
+check "the recording is written" test -s "$DEMO"
+check "the recording begins with its tag" test "$(head -c 8 "$DEMO")" == "DRAVDEMO"
+cp "$RUN/hiscore.dat" "$WORK/hiscore.recorded" 2>/dev/null || true
+passes=$(u32_at "$DEMO" 22)
+echo "recorded: $passes passes, $(stat -c %s "$DEMO") bytes, about $recorded_seconds s"
+
+# At the pace of play: the same screen at the quit question, and the same end, no key sent.
+prepare_run_dir
+start_game --replay "$DEMO"
+check "the quit question while replaying" wait_for_pixel replay_quit "$QUIT_X" "$QUIT_Y" "$WHITE" 40
+check "the same position as recorded" test "$(position_of replay_quit)" == "$recorded_position"
+check "the same picture as recorded" same_picture rec_quit replay_quit
+check "the replay ends as recorded, with status 1" expect_exit 1 20
+check "the same high score file" cmp -s "$WORK/hiscore.recorded" "$RUN/hiscore.dat"
+
+# Fast: the same end, and one line of figures.
+prepare_run_dir
+start_game --replay "$DEMO" --fast
+check "the fast replay ends as recorded, with status 1" expect_exit 1 30
+cat "$WORK/stdout"
+check "one line of figures" test "$(wc -l <"$WORK/stdout")" -eq 1
+check "the figures count every recorded pass" \
+  grep -Eq "^replay: $passes passes in [0-9]+\.[0-9]{2} s, a pass [0-9]+\.[0-9]{2} ms on average and [0-9]+\.[0-9]{2} ms at worst$" \
+  "$WORK/stdout"
+check "the same high score file after the fast replay" cmp -s "$WORK/hiscore.recorded" "$RUN/hiscore.dat"
+
+# Refused recordings: one line on stderr naming the file and the fault, status 2, at once,
+# and nothing else: no window, no file written.
+damage_byte() { cp "$DEMO" "$1"; printf '\x55' | dd of="$1" bs=1 seek=40 conv=notrunc status=none; }
+truncate_file() { head -c -7 "$DEMO" >"$1"; }
+other_version() { cp "$DEMO" "$1"; printf '\x07' | dd of="$1" bs=1 seek=8 conv=notrunc status=none; }
+other_castle() { cp "$DEMO" "$1"; printf 'x' >>"$RUN/dravnor.dat"; }
+refused() {
+  local name=$1 make=$2 words=$3 file="$WORK/$1.demo" rc=0
+  prepare_run_dir
+  $make "$file"
+  local before
+  before=$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)
+  (cd "$RUN" && exec timeout 10 ./dravnor --replay "$file" --fast >"$WORK/$name.out" 2>"$WORK/$name.err") || rc=$?
+  cat "$WORK/$name.err"
+  check "$name: status 2" test "$rc" -eq 2
+  check "$name: one line naming the file and the fault" \
+    bash -c "[[ \$(wc -l <'$WORK/$name.err') -eq 1 ]] && grep -q -- '$file: recording refused: $words' '$WORK/$name.err'"
+  check "$name: nothing on stdout" test ! -s "$WORK/$name.out"
+  check "$name: no file written" test "$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)" == "$before"
+}
+refused damaged damage_byte "damaged"
+refused truncated truncate_file "truncated"
+refused version other_version "recorded in format version 7"
+refused other_castle other_castle "recorded on another castle"
+finish

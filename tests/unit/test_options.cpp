@@ -1,0 +1,72 @@
+// The command line: what runs the game, what stops at once, and with which status.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/options.h"
+
+namespace {
+
+struct Parsed {
+    int status;
+    Options options;
+};
+
+Parsed parse(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "dravnor");
+    std::vector<char*> argv;
+    for (const char* a : args)
+        argv.push_back(const_cast<char*>(a));
+    Parsed p;
+    p.status = read_options(static_cast<int>(argv.size()), argv.data(), p.options);
+    return p;
+}
+
+TEST(Options, GoodLinesRunTheGame)
+{
+    Parsed p = parse({});
+    EXPECT_EQ(p.status, -1);
+    EXPECT_EQ(p.options.record, nullptr);
+    EXPECT_EQ(p.options.replay, nullptr);
+
+    p = parse({"--record", "a.demo"});
+    EXPECT_EQ(p.status, -1);
+    EXPECT_STREQ(p.options.record, "a.demo");
+
+    for (const std::vector<const char*>& line : {std::vector<const char*>{"--replay", "b.demo", "--fast"},
+                                                 std::vector<const char*>{"--fast", "--replay", "b.demo"}}) {
+        p = parse(line);
+        EXPECT_EQ(p.status, -1);
+        EXPECT_STREQ(p.options.replay, "b.demo");
+        EXPECT_TRUE(p.options.fast);
+        EXPECT_EQ(p.options.record, nullptr);
+    }
+}
+
+TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
+{
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+    } cases[] = {
+        {{"--help"}, 0},
+        {{"--replay", "x", "--help"}, 0},
+        {{"--record"}, 2},
+        {{"--replay"}, 2},
+        {{"--replay", ""}, 2},
+        {{"--fast"}, 2},
+        {{"--record", "a", "--fast"}, 2},
+        {{"--record", "a", "--replay", "b"}, 2},
+        {{"--record", "a", "--record", "b"}, 2},
+        {{"--replay", "a", "--replay", "b"}, 2},
+        {{"--play"}, 2},
+        {{"game.demo"}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse(c.args).status, c.status) << (c.args.empty() ? "" : c.args[0]) << " ... (" << c.args.size()
+                                                << " arguments)";
+    }
+}
+
+}  // namespace
