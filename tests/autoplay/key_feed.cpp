@@ -57,7 +57,7 @@ int feed_read_char()
 
 void feed_clear() {}
 
-const InputSource feed = {feed_key_down, feed_idle, feed_char_ready, feed_read_char, feed_clear};
+const InputSource feed = {feed_key_down, feed_idle, feed_char_ready, feed_read_char, feed_clear, nullptr};
 
 }  // namespace
 

@@ -33,7 +33,7 @@ bool no_key(int) { return false; }
 void no_wait() {}
 bool no_char() { return false; }
 int zero_char() { return 0; }
-const InputSource no_keyboard = {no_key, no_wait, no_char, zero_char, no_wait};
+const InputSource no_keyboard = {no_key, no_wait, no_char, zero_char, no_wait, nullptr};
 
 struct Pos {
     int room, x, y;
