@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The real game under a virtual X screen with real key events: the name box, the
-# introduction, room 1, the position line, the inventory box, the quit question, and Y
-# ending the game with exit status 1.
+# introduction, room 1, the position line, the inventory box, the quit question, Y giving
+# the end box, and ENTER ending the game with exit status 1 and a new high score holder.
 source "$(dirname "$0")/common.sh"
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 DATA="$GAME_DIR/data.dat"
 
 start_x
 prepare_run_dir
+# A low high score for the player to beat: "Sir Low" with 1, packed as the game packs it.
+{ printf 'Sir Low'; head -c 13 /dev/zero; printf '\x01\x00\x00\x00'; } >"$WORK/hiscore.raw"
+pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
 start_game
 
 # Name box: 208 high, centred, so its bottom frame line is row 487.
@@ -92,6 +95,28 @@ check "room drawn again after N" is_pixel after_no 512 451 "$(pixel room1 512 45
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
 wait_for_pixel quit_again 512 451 "$WHITE" 5 || true
 press y
-check "Y ends the game with status 1" expect_exit 1 15
-check "high score written at exit" test -s "$RUN/hiscore.dat"
+
+# The end box: 296 high (rows 236 to 531), at least 432 wide. Quitting scores the one room.
+widest=416
+for line in "You Are A Cowered!" "You have collected these Treasues" "You have killed these Monsters" \
+  "Your Score: 3" "(1550 is perfect)"; do
+  read -r w _ < <(text_size "$DATA" "$line")
+  (( w > widest )) && widest=$w
+done
+ew=$((widest + 16))
+ex=$(( (1024 - ew) / 2 ))
+centred() { local w; read -r w _ < <(text_size "$DATA" "$1"); echo $((ex + ew / 2 - w / 2)); }
+check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
+check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
+check "quitting is cowardly" shows_text end_box "$DATA" "You Are A Cowered!" "$(centred "You Are A Cowered!")" $((236 + 24))
+check "the score" shows_text end_box "$DATA" "Your Score: 3" "$(centred "Your Score: 3")" $((236 + 216))
+has_colour() { convert "$SHOTS/end_box.png" -crop "$1" -format %c histogram:info: | grep -q "$2"; }
+check "no treasure: None in green" has_colour "100x20+$((ex + ew / 2 - 50))+$((236 + 120))" "(0,255,0)"
+check "no monster: None in red" has_colour "100x20+$((ex + ew / 2 - 50))+$((236 + 184))" "(255,0,0)"
+check "the game waits in the end box" kill -0 "$GAME_PID"
+press Return
+check "ENTER ends the game with status 1" expect_exit 1 15
+pack u "$RUN/hiscore.dat" "$WORK/hiscore.out" >/dev/null
+check "the player holds the high score" test "$(head -c 8 "$WORK/hiscore.out" | tr -d "\\0")" == "Sir bob"
+check "with the score of the game" test "$(od -An -tu4 -j20 -N4 "$WORK/hiscore.out" | tr -d ' ')" == 3
 finish

@@ -105,6 +105,15 @@ check "in the dining hall" test "$ROOM" -eq 8
 check "walks up to the goblet's row" move_into Y 400 432 Up Down
 check "still in room 8" test "$ROOM" -eq 8
 
+# F1 keeps the game here. A key held over two passes asks to overwrite: N keeps the first save.
+xdotool keydown F1; sleep 0.15; xdotool keyup F1; sleep 0.3
+press n
+shot 4_saved
+check "F1 saves the game" shows_text 4_saved "$DATA" "Game Saved Successful!" 8 708
+read_position
+saved_at="$ROOM,$X,$Y"
+check "the saved game is written" test -s "$RUN/dravnor.sav"
+
 # The Fancy Goblet lies at column 5, row 13: walking west into it takes it.
 check "walks west over the goblet's tile" hold_until Left "X <= 144"
 cp "$SHOTS/position_now.png" "$SHOTS/5_goblet_taken.png"
@@ -117,8 +126,29 @@ xdotool keydown i; sleep 0.3; shot 6_inventory; xdotool keyup i; sleep 0.2
 check "the inventory lists the goblet" shows_text 6_inventory "$DATA" "Fancy Goblet" $((412 + 40)) $((347 + 24))
 press Return
 
+# F2 and Y bring back the game saved before the goblet was taken.
+xdotool keydown t
+xdotool keydown F2; sleep 0.15; xdotool keyup F2
+check "F2 asks before loading" wait_for_pixel load_question 512 451 "$WHITE" 5
+press y
+sleep 0.4
+press y   # in case F2 was seen by a second pass
+sleep 0.4
+read_position
+cp "$SHOTS/position_now.png" "$SHOTS/7_loaded.png"
+check "the load is reported" shows_text 7_loaded "$DATA" "Game Loaded Successful!" 8 708
+check "the knight is back where the game was saved" test "$ROOM,$X,$Y" == "$saved_at"
+check "the goblet lies in the dining hall again" shows_text 7_loaded "$DATA" "Fancy Goblet" 818 8
+xdotool keyup t
+sleep 0.2
+xdotool keydown i; sleep 0.3; shot 8_inventory; xdotool keyup i; sleep 0.2
+check "the inventory is empty again" shows_text 8_inventory "$DATA" "Nothing" $((412 + 8)) $((351 + 24))
+press Return
+
 xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
 wait_for_pixel quit 512 451 "$WHITE" 5 || true
 press y
+check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
+press Return
 check "the game ends with status 1" expect_exit 1 15
 finish
