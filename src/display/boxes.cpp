@@ -59,6 +59,11 @@ void wait_for_close_key()
         wait_poll();
 }
 
+
+bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '; }
+
+}  // namespace
+
 void set_new_game_values()
 {
     game.player_x = 384;
@@ -72,10 +77,6 @@ void set_new_game_values()
     game.health = 200;
     game.rooms_visited = 1;
 }
-
-bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '; }
-
-}  // namespace
 
 bool box_close_key_held()
 {

@@ -7,6 +7,10 @@ bool confirm_box(const char* line1, const char* line2);
 void show_intro();
 void show_inventory();
 
+// The player's values at a new game: room 1 at (384, 412) facing down, health 200, nothing
+// carried, one room visited.
+void set_new_game_values();
+
 // Sets the player's new-game values, then asks for the name ("Sir " and at most 11 more).
 void enter_player_name();
 

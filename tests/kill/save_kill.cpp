@@ -18,6 +18,7 @@
 
 #include "actors/monster_step.h"
 #include "devices/input.h"
+#include "display/boxes.h"
 #include "items/item_table.h"
 #include "items/pickup_search.h"
 #include "persist/packed_file.h"
@@ -38,13 +39,7 @@ void start_game()
 {
     init_monsters();
     init_items();
-    game.current_room = 1;
-    game.player_x = 384;
-    game.player_y = 412;
-    game.player_dir = DIR_DOWN;
-    game.player_frame = 4;
-    game.health = 200;
-    game.rooms_visited = 1;
+    set_new_game_values();
 }
 
 // The second game: the knight elsewhere, carrying the Sword, a room visited.
