@@ -11,6 +11,7 @@ packages=(
   fluid-soundfont-gm                    # instruments for the music synthesiser
   x11-utils                             # xmessage: start-up faults shown in a window
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
+  clang libclang-rt-14-dev              # fuzzing and the sanitizer build (libFuzzer, ASan, UBSan)
 )
 
 missing=()

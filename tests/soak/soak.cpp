@@ -126,28 +126,49 @@ void answer_chooser()
 
 void answer_yes_no(int yes_in_ten) { answers.push_back({below(10) < yes_in_ten ? KEY_Y : KEY_N}); }
 
-// The keys of the coming pass. A walk holds one arrow, sometimes two, for several passes;
-// between walks, and now and then during one, a command key with its box answered.
+// The keys of the coming pass. A walk heads for one of the room's edge exits, sliding along
+// the wall with a side arrow that changes now and then, or wanders with one or two arrows,
+// for several passes; between walks, and now and then during one, a command key with its
+// box answered.
 Keys plan_pass()
 {
-    static const int ARROWS[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
+    static const int ARROWS[] = {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT};   // in exit slot order
     static Keys walk;
-    static int walk_left = 0;
+    static int walk_left = 0, side_left = 0, walk_room = 0;
+    static bool heading = false;
     Keys keys;
     answers.clear();
-    if (walk_left == 0 && below(4) != 0) {
-        walk = {ARROWS[below(4)]};
-        if (below(5) == 0)
+    if (walk_room != game.current_room)
+        walk_left = 0;
+    if (walk_left == 0 && below(5) != 0) {
+        walk_room = game.current_room;
+        std::vector<int> exits;
+        for (int slot = EXIT_UP; slot <= EXIT_LEFT; ++slot)
+            if (current_room_record().exits[slot] != 0)
+                exits.push_back(slot);
+        heading = !exits.empty() && below(10) < 7;
+        walk = {heading ? ARROWS[exits[below(static_cast<int>(exits.size()))]] : ARROWS[below(4)]};
+        if (!heading && below(5) == 0)
             walk.push_back(ARROWS[below(4)]);
-        walk_left = 3 + below(28);
+        walk_left = heading ? 20 + below(60) : 4 + below(40);
+        side_left = 0;
     }
     if (walk_left > 0) {
         --walk_left;
+        if (heading && side_left-- <= 0) {
+            // The side arrow: across the heading, either way, or none.
+            const bool vertical = walk[0] == KEY_UP || walk[0] == KEY_DOWN;
+            walk.resize(1);
+            const int side = below(3);
+            if (side < 2)
+                walk.push_back(vertical ? (side ? KEY_RIGHT : KEY_LEFT) : (side ? KEY_DOWN : KEY_UP));
+            side_left = 4 + below(16);
+        }
         keys = walk;
         if (below(10) != 0)
             return keys;
     }
-    switch (below(20)) {
+    switch (below(24)) {
     case 0: case 1: keys.push_back(KEY_I); answers.push_back({}); answers.push_back({KEY_ENTER}); break;
     case 2: case 3: keys.push_back(KEY_L); break;
     case 4: case 5: keys.push_back(KEY_SPACE); break;
@@ -157,8 +178,8 @@ Keys plan_pass()
     case 11: keys.push_back(KEY_RSHIFT); answer_chooser(); break;
     case 12: keys.push_back(KEY_Q); break;
     case 13: case 14: keys.push_back(KEY_F1); answer_yes_no(7); break;
-    case 15: keys.push_back(KEY_F2); answer_yes_no(6); break;
-    case 16: keys.push_back(below(4) ? KEY_ESC : KEY_F10); answer_yes_no(1); break;
+    case 15: keys.push_back(KEY_F2); answer_yes_no(3); break;
+    case 16: keys.push_back(below(4) ? KEY_ESC : KEY_F10); answer_yes_no(below(2)); break;
     case 17: keys.push_back(KEY_T); break;
     default: break;
     }
