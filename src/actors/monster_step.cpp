@@ -41,6 +41,10 @@ void strike(MonsterRecord& m)
     std::snprintf(game.message_line2, sizeof game.message_line2, "The %s %s Hit You!", m.adjective, m.name);
 }
 
+// itofix without its shift, which is undefined for a negative offset; the same value for
+// every offset a room can hold.
+fixed to_fixed(int v) { return v * 0x10000; }
+
 }  // namespace
 
 void init_monsters()
@@ -52,7 +56,7 @@ void init_monsters()
 int monster_facing(int dx, int dy)
 {
     // The library's angle: a full turn is 256, atan2 from -128 to 128; d lies in 0..256.
-    const int d = fixtoi(itofix(128) - fixatan2(itofix(dx), itofix(dy)));
+    const int d = fixtoi(itofix(128) - fixatan2(to_fixed(dx), to_fixed(dy)));
     if (d >= 96 && d <= 159)
         return DIR_UP;
     if (d >= 32 && d <= 95)

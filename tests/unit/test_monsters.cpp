@@ -30,6 +30,10 @@ TEST(MonsterFacing, TurnsTowardThePlayer)
         {-40, -32, DIR_RIGHT},
         {-32, -40, DIR_DOWN},
         {0, 0, DIR_UP},         // no offset: the angle is 0
+        {-736, -544, DIR_RIGHT},  // the far corners of a room
+        {736, 544, DIR_LEFT},
+        {-544, 736, DIR_UP},
+        {544, -736, DIR_DOWN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(monster_facing(c.dx, c.dy), c.dir) << "dx " << c.dx << " dy " << c.dy;

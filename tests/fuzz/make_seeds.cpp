@@ -1,0 +1,149 @@
+// Writes the fuzz targets' seed files with the game's own code, and makes their corpus folders.
+//
+//   make_seeds GAME_DIR OUT_DIR
+// OUT_DIR/seeds/saved_game: two saved games and the unpacked stream of one;
+// OUT_DIR/seeds/high_score: two hiscore.dat files; OUT_DIR/seeds/castle: the built dravnor.dat.
+// OUT_DIR/corpus/<target> is where each target keeps what it finds from run to run.
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "actors/monster_step.h"
+#include "devices/input.h"
+#include "items/item_table.h"
+#include "items/pickup_search.h"
+#include "persist/high_score.h"
+#include "persist/save_format.h"
+#include "persist/saved_game.h"
+#include "state/game_state.h"
+#include "world/castle_file.h"
+
+namespace {
+
+bool only_y_held(int scancode) { return scancode == KEY_Y; }
+void no_wait() {}
+bool no_char() { return false; }
+int no_read() { return 0; }
+const InputSource always_yes = {only_y_held, no_wait, no_char, no_read, no_wait};
+
+const char* const TARGETS[] = {"saved_game", "high_score", "castle"};
+
+int fail(const std::string& what)
+{
+    std::fprintf(stderr, "make_seeds: %s\n", what.c_str());
+    return 1;
+}
+
+bool copy_file(const std::string& from, const std::string& to)
+{
+    FILE* in = std::fopen(from.c_str(), "rb");
+    FILE* out = std::fopen(to.c_str(), "wb");
+    bool ok = in && out;
+    char buffer[4096];
+    size_t n;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        ok = std::fwrite(buffer, 1, n, out) == n;
+    if (in)
+        std::fclose(in);
+    if (out)
+        ok = std::fclose(out) == 0 && ok;
+    return ok;
+}
+
+bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+void start_game()
+{
+    init_monsters();
+    init_items();
+    game.current_room = 1;
+    game.player_x = 384;
+    game.player_y = 412;
+    game.player_dir = DIR_DOWN;
+    game.player_frame = 4;
+    game.health = 200;
+    game.rooms_visited = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return fail("usage: make_seeds GAME_DIR OUT_DIR");
+    char* game_absolute = realpath(argv[1], nullptr);
+    if (!game_absolute)
+        return fail(std::string("no folder ") + argv[1]);
+    const std::string game_dir = game_absolute;
+    std::free(game_absolute);
+    mkdir(argv[2], 0755);
+    char* absolute = realpath(argv[2], nullptr);
+    if (!absolute)
+        return fail(std::string("no folder ") + argv[2]);
+    const std::string out = absolute;
+    std::free(absolute);
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return fail("the library did not start");
+    set_color_depth(16);
+    game.datafile = load_datafile((game_dir + "/data.dat").c_str());
+    if (!game.datafile || !load_castle((game_dir + "/dravnor.dat").c_str()).empty())
+        return fail("the game's data files could not be read from " + game_dir);
+    game.game_font = font;
+    set_input_source(&always_yes);
+
+    mkdir((out + "/seeds").c_str(), 0755);
+    mkdir((out + "/corpus").c_str(), 0755);
+    for (const char* t : TARGETS) {
+        mkdir((out + "/seeds/" + t).c_str(), 0755);
+        mkdir((out + "/corpus/" + t).c_str(), 0755);
+    }
+
+    const std::string saves = out + "/seeds/saved_game";
+    if (chdir(saves.c_str()) != 0)
+        return fail("no folder " + saves);
+    start_game();
+    save_game();
+    if (std::rename("dravnor.sav", "new_game.sav") != 0)
+        return fail("the new game was not saved");
+    if (!write_bytes("new_game.stream", saved_game_stream()))
+        return fail("the new game's stream was not written");
+    // A game under way: the knight carrying the Sword, another room seen.
+    game.player_x = 96;
+    game.player_dir = DIR_LEFT;
+    game.carried = item_flag(ITEM_SWORD);
+    game.carried_count = 1;
+    game.rooms[11].visited = 1;
+    game.rooms_visited = 2;
+    save_game();
+    if (std::rename("dravnor.sav", "under_way.sav") != 0)
+        return fail("the game under way was not saved");
+
+    const std::string scores = out + "/seeds/high_score";
+    if (chdir(scores.c_str()) != 0)
+        return fail("no folder " + scores);
+    read_high_score("none");   // the defaults
+    if (!write_high_score("default.dat"))
+        return fail("the default high score was not written");
+    std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Lancelot Du Lac");
+    game.high_score = 2470;
+    if (!write_high_score("long_name.dat"))
+        return fail("a high score was not written");
+
+    if (!copy_file(game_dir + "/dravnor.dat", out + "/seeds/castle/dravnor.dat"))
+        return fail("dravnor.dat was not copied");
+    std::printf("make_seeds: seeds written under %s\n", out.c_str());
+    return 0;
+}
