@@ -30,7 +30,7 @@ bool only_y_held(int scancode) { return scancode == KEY_Y; }
 void no_wait() {}
 bool no_char() { return false; }
 int no_read() { return 0; }
-const InputSource always_yes = {only_y_held, no_wait, no_char, no_read, no_wait};
+const InputSource always_yes = {only_y_held, no_wait, no_char, no_read, no_wait, nullptr};
 
 const char* const TARGETS[] = {"saved_game", "high_score", "castle"};
 

@@ -84,7 +84,7 @@ void soak_idle()
 bool no_char() { return false; }
 int no_read() { return 0; }
 void no_clear() {}
-const InputSource soak_keys = {soak_key_down, soak_idle, no_char, no_read, no_clear};
+const InputSource soak_keys = {soak_key_down, soak_idle, no_char, no_read, no_clear, nullptr};
 
 int game_draw() { return static_cast<int>(game_random() & 0x7fffffff); }
 
