@@ -7,7 +7,12 @@
 #include <string>
 
 #include "autoplay/autoplayer.h"
+#include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
+#include "devices/demo.h"
+#include "devices/random.h"
+#include "display/boxes.h"
+#include "shell/startup.h"
 #include "devices/demo_file.h"
 #include "items/item_table.h"
 #include "persist/high_score.h"
@@ -124,6 +129,35 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     ASSERT_FALSE(d.keys.empty());
     EXPECT_LE(d.keys.back().poll, d.polls);
     std::printf("recorded win: %s, %d passes, %d polls, score %d\n", demo_path(), r.passes, d.polls, r.score);
+    static GameState won;
+    won = game;
+
+    // Replayed headless as the real program runs it: the same passes to the same end, with
+    // the recording still running as the end box would open.
+    reset_game();
+    install_key_feed();
+    begin_replay(d, true);
+    seed_random(demo_seed(0));
+    ASSERT_EQ(new_game(), "");
+    show_intro();
+    int passes = 0;
+    bool ended = false;
+    while (!ended && replaying() && passes <= r.passes) {
+        ended = run_pass();
+        ++passes;
+    }
+    EXPECT_TRUE(replaying()) << "the recording ran out before the end box";
+    end_replay();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(passes, r.passes);
+    EXPECT_EQ(game.current_room, won.current_room);
+    EXPECT_EQ(game.player_x, won.player_x);
+    EXPECT_EQ(game.player_y, won.player_y);
+    EXPECT_EQ(game.health, won.health);
+    EXPECT_EQ(game.carried, won.carried);
+    EXPECT_EQ(std::memcmp(game.items, won.items, sizeof game.items), 0);
+    EXPECT_EQ(std::memcmp(game.monsters, won.monsters, sizeof game.monsters), 0);
+    EXPECT_EQ(compute_score(), r.score);
 
     // Beside it, what the replay must show: the score and the passes.
     const std::string figures = std::string(demo_path()) + ".score";

@@ -55,17 +55,22 @@ check "the knight escaped" \
 check "the score of the headless game" \
   shows_text end_box "$DATA" "Your Score: $SCORE" "$(centred "Your Score: $SCORE")" $((236 + 216))
 
-# The treasure row: 13 icons of 32 pixels side by side, centred, and nothing either side.
+# The treasure row: 13 icons of 32 pixels side by side, centred (the box is just wide enough),
+# each drawn on the black of the box and each unlike the one beside it.
 ty=$((236 + 120))
 tx=$((ex + (ew - 416) / 2))
-brightest() { convert "$SHOTS/end_box.png" -crop "32x32+$1+$ty" +repage -format "%[max]" info:; }
-icons=0
+cell() { convert "$SHOTS/end_box.png" -crop "32x32+$((tx + 32 * $1))+$ty" +repage "$WORK/cell$1.png"; }
+icons=0 distinct=0
 for k in $(seq 0 12); do
-  [[ "$(brightest $((tx + 32 * k)))" != "0" ]] && icons=$((icons + 1))
+  cell "$k"
+  [[ "$(convert "$WORK/cell$k.png" -format "%[max]" info:)" != "0" ]] && icons=$((icons + 1))
+  if (( k > 0 )); then
+    [[ "$(compare -metric AE "$WORK/cell$((k - 1)).png" "$WORK/cell$k.png" null: 2>&1 || true)" != "0" ]] && distinct=$((distinct + 1))
+  fi
 done
-check "13 treasure icons (found $icons)" test "$icons" -eq 13
-check "nothing left of the treasure row" test "$(brightest $((tx - 32)))" == "0"
-check "nothing right of the treasure row" test "$(brightest $((tx + 416)))" == "0"
+check "13 treasure icons drawn (found $icons)" test "$icons" -eq 13
+check "each icon unlike the one beside it ($distinct of 12)" test "$distinct" -eq 12
+check "the icons lie on the box's black" is_pixel end_box "$tx" "$ty" "$BLACK"
 
 check "the end box waits for the live keyboard" kill -0 "$GAME_PID"
 press Return
