@@ -13,8 +13,13 @@
 #include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
 #include "autoplay/seeded_random.h"
+#include "devices/demo.h"
+#include "devices/random.h"
 #include "display/boxes.h"
+#include "display/end_screen.h"
 #include "items/item_table.h"
+#include "persist/high_score.h"
+#include "persist/score.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "state/game_state.h"
@@ -24,10 +29,37 @@ namespace {
 constexpr int FIGHT_GIVE_UP = 24;    // passes without getting closer before a fight is left alone
 constexpr int FIGHT_LONGEST = 400;   // passes of one fight at most
 constexpr int HEAL_BELOW = 110;      // health below which the Wine Flask is drunk
+constexpr int END_BOX_POLLS = 2;     // polls the end box stays open before ENTER
+
+// The draws of the rules played on copies of the game while planning: the game's own
+// generator cannot be put back, so a recorded game must not draw from it then.
+int planning_draw()
+{
+    static uint32_t s = 0x2545f491u;
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<int>(s >> 1);
+}
+
+// The recording up to the poll before its last ENTER pressed.
+void cut_before_last_enter(Demo& demo)
+{
+    for (auto k = demo.keys.rbegin(); k != demo.keys.rend(); ++k)
+        if (k->key == KEY_ENTER && k->down) {
+            demo.polls = k->poll - 1;
+            break;
+        }
+    while (!demo.keys.empty() && demo.keys.back().poll > demo.polls)
+        demo.keys.pop_back();
+    while (!demo.chars.empty() && demo.chars.back().poll > demo.polls)
+        demo.chars.pop_back();
+}
 
 struct Player {
     const AutoplayOptions& options;
     AutoplayResult& result;
+    bool own_random = false;  // the game's own generator is in use and must not be drawn from while planning
     bool over = false;
     int given_up = -1;        // a monster that could not be reached in this room
     int given_up_room = 0;
@@ -132,8 +164,12 @@ struct Player {
         while (!over && result.passes < options.max_passes) {
             const auto t0 = std::chrono::steady_clock::now();
             feed_silent(true);
+            if (own_random)
+                set_random_source(planning_draw);
             plan_options.monsters_block = failed_in_place >= 2;
             const Plan plan = next_plan(plan_options);
+            if (own_random)
+                set_random_source(nullptr);
             feed_silent(false);
             result.search_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             ++result.plans;
@@ -177,20 +213,40 @@ std::vector<std::vector<int>> chooser_answer(int item)
 AutoplayResult play_game(const AutoplayOptions& options)
 {
     AutoplayResult result;
+    const bool record = !options.record_path.empty();
     install_key_feed();
-    use_seeded_random(options.seed);
+    if (record) {
+        // As the real program: the recording laid over the keyboard, then the seed through it.
+        uint32_t castle_sum = 0;
+        if (!crc32_of_file("dravnor.dat", castle_sum)) {
+            result.start_fault = "dravnor.dat cannot be read";
+            return result;
+        }
+        begin_recording(castle_sum);
+        set_random_source(nullptr);
+        seed_random(demo_seed(options.seed));
+    } else {
+        use_seeded_random(options.seed);
+    }
     feed_type(options.name + "\r");
     result.start_fault = new_game();
-    if (!result.start_fault.empty())
+    if (!result.start_fault.empty()) {
+        if (record)
+            end_recording();
         return result;
+    }
     if (options.after_load)
         options.after_load();
-    feed_hold({KEY_ENTER});
-    feed_then({{}});
+    if (record)
+        read_high_score();
+    // The introduction closes at its first wait's poll.
+    feed_hold({});
+    feed_then({{KEY_ENTER}, {}});
     show_intro();
     feed_hold({});
 
     Player player{options, result};
+    player.own_random = record;
     player.note("start in room " + std::to_string(game.current_room));
     player.play();
 
@@ -199,5 +255,25 @@ AutoplayResult play_game(const AutoplayOptions& options)
     result.treasures = treasures_collected();
     result.room = game.current_room;
     result.health = game.health;
+    if (!record)
+        return result;
+
+    Demo demo;
+    if (player.over) {
+        result.score = compute_score();
+        feed_hold({});
+        std::vector<std::vector<int>> box_polls(END_BOX_POLLS);
+        box_polls.push_back({KEY_ENTER});
+        feed_then(box_polls);
+        show_end_screen(decide_outcome());
+        feed_hold({});
+        demo = end_recording();
+        cut_before_last_enter(demo);
+        std::FILE* file = std::fopen(options.record_path.c_str(), "wb");
+        result.recorded = file && write_demo_file(file, demo);
+        result.recorded_polls = demo.polls;
+    } else {
+        end_recording();
+    }
     return result;
 }

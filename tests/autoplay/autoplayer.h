@@ -12,6 +12,11 @@ struct AutoplayOptions {
     int max_passes = 40000;
     bool verbose = false;         // the log lines also go to stdout as they happen
     void (*after_load)() = nullptr;   // changes the castle once it is loaded, if set
+    // When set, the game is played as the real program plays it, recorded through the
+    // recording edge with the game's own random source, and written to this file (only when
+    // it ended). After the last pass the end box is opened and closed with ENTER; the file
+    // stops just before that ENTER, so a replay leaves the box open for the live keyboard.
+    std::string record_path;
 };
 
 // How the game stood when the player program stopped. Integration point: the end box and
@@ -27,6 +32,9 @@ struct AutoplayResult {
     int treasures = 0;         // treasures carried or lying in the courtyard
     int room = 0;
     int health = 0;
+    int score = -1;            // compute_score() once ended, before the end box (recorded games)
+    bool recorded = false;     // the recording file was written
+    int recorded_polls = 0;    // keyboard polls in the file
     std::vector<std::string> log;
 };
 

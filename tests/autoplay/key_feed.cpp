@@ -59,6 +59,15 @@ void feed_clear() {}
 
 const InputSource feed = {feed_key_down, feed_idle, feed_char_ready, feed_read_char, feed_clear, nullptr};
 
+// While silent, the game's keyboard is this instead of the source in use (the feed, or a
+// recording laid over it), so that rules run on a copy of the game leave no poll behind.
+bool no_key(int) { return false; }
+void no_op() {}
+bool no_char() { return false; }
+int zero() { return 0; }
+const InputSource silence = {no_key, no_op, no_char, zero, no_op, nullptr};
+const InputSource* before_silence = nullptr;
+
 }  // namespace
 
 void install_key_feed()
@@ -67,6 +76,7 @@ void install_key_feed()
     queued.clear();
     typed.clear();
     silent = false;
+    before_silence = nullptr;
     polls = 0;
     empty_polls = 0;
     set_input_source(&feed);
@@ -91,7 +101,18 @@ void feed_type(const std::string& text)
         typed.push_back(static_cast<unsigned char>(c));
 }
 
-void feed_silent(bool on) { silent = on; }
+void feed_silent(bool on)
+{
+    if (on == silent)
+        return;
+    silent = on;
+    if (on) {
+        before_silence = input_source();
+        set_input_source(&silence);
+    } else {
+        set_input_source(before_silence);
+    }
+}
 
 bool feed_starved() { return empty_polls > STARVED_AFTER; }
 

@@ -16,7 +16,7 @@ void feed_then(const std::vector<std::vector<int>>& polls);
 void feed_type(const std::string& text);
 
 // While silent, no key is held and polls pass without a trace: the rules can be run on a
-// copy of the game without the feed moving on.
+// copy of the game without the feed, or a recording laid over it, moving on.
 void feed_silent(bool silent);
 
 // Polls seen in a row with nothing left to give; a wait that never ends trips this.

@@ -3,10 +3,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "autoplay/autoplayer.h"
+#include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
+#include "devices/demo.h"
+#include "devices/random.h"
+#include "display/boxes.h"
+#include "shell/startup.h"
+#include "devices/demo_file.h"
 #include "items/item_table.h"
+#include "persist/high_score.h"
+#include "persist/score.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
 #include "support/headless.h"
@@ -69,6 +79,92 @@ TEST(Autoplay, WinsACastleChangedAfterLoading)
     options.after_load = fill_never_drawn_blanks;
     const AutoplayResult r = play_game(options);
     expect_escape_with_all_treasures(r, options.seed);
+}
+
+// The recorded win goes to AUTOPLAY_DEMO (set by the build), else into the game folder.
+const char* demo_path()
+{
+    const char* p = std::getenv("AUTOPLAY_DEMO");
+    return p ? p : "autoplay_win.demo";
+}
+
+TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
+{
+    reset_game();
+    read_high_score();
+    const int old_high = game.high_score;
+    const std::string old_holder = game.high_score_name;
+    reset_game();
+    AutoplayOptions options;
+    options.seed = DEFAULT_SEED;
+    options.record_path = demo_path();
+    const AutoplayResult r = play_game(options);
+    expect_escape_with_all_treasures(r, options.seed);
+
+    // The end box was answered: escaped, every treasure kept, the score as the game counts it.
+    EXPECT_EQ(r.outcome, OUTCOME_ESCAPED);
+    int kept = 0;
+    for (int i = FIRST_TREASURE; i < ITEM_COUNT; ++i)
+        kept += treasure_collected(i) ? 1 : 0;
+    EXPECT_EQ(kept, 13);
+    EXPECT_GT(r.score, 0);
+    EXPECT_EQ(r.score, compute_score());
+    if (r.score > old_high) {
+        EXPECT_STREQ(game.high_score_name, "Sir Robot");
+        EXPECT_EQ(game.high_score, r.score);
+    } else {
+        EXPECT_EQ(game.high_score_name, old_holder);
+        EXPECT_EQ(game.high_score, old_high);
+    }
+
+    // The file: this castle, the seed, a tick for every pass, and no ENTER to close the box.
+    ASSERT_TRUE(r.recorded) << demo_path();
+    uint32_t castle_sum = 0;
+    ASSERT_TRUE(crc32_of_file("dravnor.dat", castle_sum));
+    Demo d;
+    ASSERT_EQ(read_demo_file(demo_path(), castle_sum, d), "");
+    EXPECT_EQ(d.seed, DEFAULT_SEED);
+    EXPECT_EQ(d.polls, r.recorded_polls);
+    EXPECT_EQ(static_cast<int>(d.ticks.size()), r.passes);
+    ASSERT_FALSE(d.keys.empty());
+    EXPECT_LE(d.keys.back().poll, d.polls);
+    std::printf("recorded win: %s, %d passes, %d polls, score %d\n", demo_path(), r.passes, d.polls, r.score);
+    static GameState won;
+    won = game;
+
+    // Replayed headless as the real program runs it: the same passes to the same end, with
+    // the recording still running as the end box would open.
+    reset_game();
+    install_key_feed();
+    begin_replay(d, true);
+    seed_random(demo_seed(0));
+    ASSERT_EQ(new_game(), "");
+    show_intro();
+    int passes = 0;
+    bool ended = false;
+    while (!ended && replaying() && passes <= r.passes) {
+        ended = run_pass();
+        ++passes;
+    }
+    EXPECT_TRUE(replaying()) << "the recording ran out before the end box";
+    end_replay();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(passes, r.passes);
+    EXPECT_EQ(game.current_room, won.current_room);
+    EXPECT_EQ(game.player_x, won.player_x);
+    EXPECT_EQ(game.player_y, won.player_y);
+    EXPECT_EQ(game.health, won.health);
+    EXPECT_EQ(game.carried, won.carried);
+    EXPECT_EQ(std::memcmp(game.items, won.items, sizeof game.items), 0);
+    EXPECT_EQ(std::memcmp(game.monsters, won.monsters, sizeof game.monsters), 0);
+    EXPECT_EQ(compute_score(), r.score);
+
+    // Beside it, what the replay must show: the score and the passes.
+    const std::string figures = std::string(demo_path()) + ".score";
+    std::FILE* f = std::fopen(figures.c_str(), "w");
+    ASSERT_NE(f, nullptr) << figures;
+    std::fprintf(f, "%d %d\n", r.score, r.passes);
+    ASSERT_EQ(std::fclose(f), 0);
 }
 
 }  // namespace

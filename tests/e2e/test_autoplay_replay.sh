@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The player program's recorded win, replayed fast by the real program: the end box shows the
+# escape, the 13 treasures and the score of the headless game, waits for ENTER (the recording
+# stops just before it), and the high score file then holds that score.
+source "$(dirname "$0")/common.sh"
+DATA="$GAME_DIR/data.dat"
+DEMO=${AUTOPLAY_DEMO:?AUTOPLAY_DEMO names the recorded win}
+
+if [[ ! -s "$DEMO" || ! -s "$DEMO.score" ]]; then
+  fail "the recorded win $DEMO and its figures are there (written by the autoplay_recording test)"
+  finish
+fi
+read -r SCORE PASSES <"$DEMO.score"
+echo "recorded win: $DEMO, score $SCORE, $PASSES passes"
+
+start_x
+prepare_run_dir
+# A low high score for the win to beat: "Sir Low" with 1, packed as the game packs it.
+{ printf 'Sir Low'; head -c 13 /dev/zero; printf '\x01\x00\x00\x00'; } >"$WORK/hiscore.raw"
+pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
+start=$SECONDS
+start_game --replay "$DEMO" --fast
+
+# The figures line comes when the recording runs out: inside the end box's wait.
+wait_figures() {
+  local limit=$1 start=$SECONDS
+  while (( SECONDS - start < limit )); do
+    grep -q '^replay: ' "$WORK/stdout" 2>/dev/null && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+check "the fast replay plays the whole recording" wait_figures 120
+echo "replayed in about $((SECONDS - start)) s"
+cat "$WORK/stdout"
+check "one line of figures, counting every recorded pass" \
+  grep -Eq "^replay: $PASSES passes in [0-9]+\.[0-9]{2} s, a pass [0-9]+\.[0-9]{2} ms on average and [0-9]+\.[0-9]{2} ms at worst$" \
+  "$WORK/stdout"
+
+# The end box: 296 high (rows 236 to 531), centred, as wide as its widest line and at least 432.
+widest=416
+for line in "You Have Escaped the Castle!" "You have collected these Treasues" "You have killed these Monsters" \
+  "Your Score: $SCORE" "(1550 is perfect)"; do
+  read -r w _ < <(text_size "$DATA" "$line")
+  (( w > widest )) && widest=$w
+done
+ew=$((widest + 16))
+ex=$(( (1024 - ew) / 2 ))
+centred() { local w; read -r w _ < <(text_size "$DATA" "$1"); echo $((ex + ew / 2 - w / 2)); }
+check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
+check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
+check "the knight escaped" \
+  shows_text end_box "$DATA" "You Have Escaped the Castle!" "$(centred "You Have Escaped the Castle!")" $((236 + 24))
+check "the score of the headless game" \
+  shows_text end_box "$DATA" "Your Score: $SCORE" "$(centred "Your Score: $SCORE")" $((236 + 216))
+
+# The treasure row: 13 icons of 32 pixels side by side, centred (the box is just wide enough),
+# each drawn on the black of the box and each unlike the one beside it.
+ty=$((236 + 120))
+tx=$((ex + (ew - 416) / 2))
+cell() { convert "$SHOTS/end_box.png" -crop "32x32+$((tx + 32 * $1))+$ty" +repage "$WORK/cell$1.png"; }
+icons=0 distinct=0
+for k in $(seq 0 12); do
+  cell "$k"
+  [[ "$(convert "$WORK/cell$k.png" -format "%[max]" info:)" != "0" ]] && icons=$((icons + 1))
+  if (( k > 0 )); then
+    [[ "$(compare -metric AE "$WORK/cell$((k - 1)).png" "$WORK/cell$k.png" null: 2>&1 || true)" != "0" ]] && distinct=$((distinct + 1))
+  fi
+done
+check "13 treasure icons drawn (found $icons)" test "$icons" -eq 13
+check "each icon unlike the one beside it ($distinct of 12)" test "$distinct" -eq 12
+check "the icons lie on the box's black" is_pixel end_box "$tx" "$ty" "$BLACK"
+
+check "the end box waits for the live keyboard" kill -0 "$GAME_PID"
+press Return
+check "ENTER ends the game with status 1" expect_exit 1 15
+pack u "$RUN/hiscore.dat" "$WORK/hiscore.out" >/dev/null
+check "Sir Robot holds the high score" test "$(head -c 20 "$WORK/hiscore.out" | tr -d "\\0")" == "Sir Robot"
+check "with the score of the headless game" test "$(od -An -tu4 -j20 -N4 "$WORK/hiscore.out" | tr -d ' ')" == "$SCORE"
+finish
