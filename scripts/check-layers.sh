@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Top first.
-stack=(shell persist actors items world display state devices)
+stack=(shell persist actors items world display devices state)
 
 rank() {
   local i

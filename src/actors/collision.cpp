@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "actors/monster_table.h"
-#include "items/item_table.h"
+#include "state/monster_table.h"
+#include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
 #include "world/special_rooms.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "actors/collision.h"
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 #include "actors/player_move.h"
 #include "state/game_state.h"
 #include "devices/random.h"

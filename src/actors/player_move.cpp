@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "actors/collision.h"
-#include "actors/monster_table.h"
-#include "items/item_table.h"
+#include "state/monster_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/random.h"
 #include "devices/sound.h"

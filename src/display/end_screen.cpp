@@ -4,13 +4,9 @@
 #include <allegro.h>
 #include <cstdio>
 
-#include "devices/input.h"
-#include "devices/presenter.h"
-#include "display/boxes.h"
 #include "display/resources.h"
 #include "display/screen.h"
-#include "items/item_table.h"
-#include "persist/score.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 
 namespace {
@@ -79,13 +75,4 @@ BITMAP* build_end_box(int outcome, int score)
         return (set >= 0 && set < MONSTER_SETS) ? object_bitmap(monster_frame_base[set] + PORTRAIT_FRAME) : nullptr;
     });
     return box;
-}
-
-void show_end_screen(int outcome)
-{
-    BITMAP* box = build_end_box(outcome, compute_score());
-    show_box(box);
-    while (!box_close_key_held())
-        wait_poll();
-    destroy_bitmap(box);
 }

@@ -4,7 +4,7 @@
 #include <allegro.h>
 #include <cstdio>
 
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 
 const int monster_frame_base[MONSTER_SETS] = {25, 33, 41, 49, 57, 65, 73, 81};

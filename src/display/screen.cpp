@@ -6,7 +6,7 @@
 
 #include "devices/presenter.h"
 #include "display/resources.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
 

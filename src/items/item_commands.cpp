@@ -5,9 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 #include "items/item_chooser.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "world/tiles.h"
 

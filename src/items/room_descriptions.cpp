@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
 #include "world/tiles.h"

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 #include "display/resources.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "world/tiles.h"
 
 namespace {

@@ -3,21 +3,13 @@
 
 #include <cstdio>
 
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 
 namespace {
 constexpr int TREASURE_POINTS = 50;
 constexpr int ROOM_POINTS = 3;
 }  // namespace
-
-bool treasure_collected(int item)
-{
-    if (item < FIRST_TREASURE || item >= ITEM_COUNT)
-        return false;
-    const ItemRecord& it = game.items[item];
-    return (game.carried & it.flag) || it.room == 1;
-}
 
 int compute_score()
 {

@@ -6,7 +6,7 @@
 #include "actors/monster_step.h"
 #include "actors/player_move.h"
 #include "display/boxes.h"
-#include "display/end_screen.h"
+#include "shell/end_of_game.h"
 #include "display/screen.h"
 #include "items/item_commands.h"
 #include "items/pickup_search.h"

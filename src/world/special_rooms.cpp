@@ -6,7 +6,7 @@
 
 #include "devices/clock.h"
 #include "display/screen.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/sound.h"
 #include "world/room_change.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 #include "actors/player_move.h"
 #include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
@@ -16,8 +16,8 @@
 #include "devices/demo.h"
 #include "devices/random.h"
 #include "display/boxes.h"
-#include "display/end_screen.h"
-#include "items/item_table.h"
+#include "shell/end_of_game.h"
+#include "state/item_table.h"
 #include "persist/high_score.h"
 #include "persist/score.h"
 #include "shell/main_loop.h"

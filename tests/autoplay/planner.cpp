@@ -13,9 +13,9 @@
 #include <functional>
 #include <map>
 
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 #include "items/item_commands.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 

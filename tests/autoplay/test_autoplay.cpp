@@ -14,7 +14,7 @@
 #include "display/boxes.h"
 #include "shell/startup.h"
 #include "devices/demo_file.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "persist/high_score.h"
 #include "persist/score.h"
 #include "shell/main_loop.h"

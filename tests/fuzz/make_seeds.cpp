@@ -16,7 +16,7 @@
 
 #include "actors/monster_step.h"
 #include "devices/input.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "persist/high_score.h"
 #include "persist/save_format.h"

@@ -19,7 +19,7 @@
 #include "actors/monster_step.h"
 #include "devices/input.h"
 #include "display/boxes.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"

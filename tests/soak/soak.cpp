@@ -25,7 +25,7 @@
 #include "devices/presenter.h"
 #include "devices/random.h"
 #include "display/resources.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"

@@ -12,7 +12,7 @@
 #include "actors/monster_step.h"
 #include "devices/presenter.h"
 #include "display/resources.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
 #include "devices/random.h"

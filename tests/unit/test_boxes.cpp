@@ -8,7 +8,7 @@
 
 #include "display/boxes.h"
 #include "display/resources.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "support/box_checks.h"
 #include "support/headless.h"

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "actors/monster_table.h"
-#include "display/end_screen.h"
+#include "state/monster_table.h"
+#include "shell/end_of_game.h"
 #include "display/resources.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "support/box_checks.h"
 #include "support/headless.h"

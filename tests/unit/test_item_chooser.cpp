@@ -6,7 +6,7 @@
 
 #include "display/resources.h"
 #include "items/item_chooser.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "support/headless.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 #include "items/item_commands.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
 #include "support/headless.h"

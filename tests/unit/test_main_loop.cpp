@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "shell/main_loop.h"
 #include "support/headless.h"

@@ -6,7 +6,7 @@
 
 #include "actors/collision.h"
 #include "actors/player_move.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "support/headless.h"
 

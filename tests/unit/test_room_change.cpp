@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "shell/main_loop.h"
 #include "support/headless.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "items/room_descriptions.h"
 #include "state/game_state.h"
 #include "support/headless.h"

@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "actors/monster_table.h"
-#include "items/item_table.h"
+#include "state/monster_table.h"
+#include "state/item_table.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "actors/monster_table.h"
-#include "items/item_table.h"
+#include "state/monster_table.h"
+#include "state/item_table.h"
 #include "persist/score.h"
 #include "state/game_state.h"
 #include "support/headless.h"

@@ -8,7 +8,7 @@
 
 #include "display/resources.h"
 #include "display/screen.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "state/game_state.h"
 #include "support/headless.h"
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 #include "castle_changes.h"
 #include "castle_rules.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 
 namespace castlec {
 namespace {

@@ -10,9 +10,9 @@
 #include <deque>
 #include <string>
 
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 #include "castle_rules.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 
 namespace castlec {
 namespace {

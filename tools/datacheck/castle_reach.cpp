@@ -14,7 +14,7 @@
 #include "actors/player_move.h"
 #include "devices/input.h"
 #include "items/item_commands.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
 #include "world/room_change.h"

@@ -13,7 +13,7 @@
 #include "castle_compiler.h"
 #include "castle_parser.h"
 #include "castle_writer.h"
-#include "items/item_table.h"
+#include "state/item_table.h"
 
 namespace {
 

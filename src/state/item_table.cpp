@@ -1,5 +1,5 @@
 // The 22 items: 9 tools, then the 13 treasures.
-#include "items/item_table.h"
+#include "state/item_table.h"
 
 //  name              flag       sprite row  col  room
 const ItemRecord item_table[ITEM_COUNT] = {

@@ -1,5 +1,5 @@
 // The eleven monsters, one per room.
-#include "actors/monster_table.h"
+#include "state/monster_table.h"
 
 //  adjective name       kind  set  y   x   damage hp   points room  dir frame state
 const MonsterRecord monster_table[MONSTER_COUNT] = {
