@@ -8,7 +8,9 @@ namespace {
 
 const char HELP[] =
     "Usage: dravnor [--record FILE | --replay FILE [--fast]]\n"
-    "A knight's escape from a deserted castle. The game's files are read from the working directory.\n"
+    "A knight's escape from a deserted castle. The saved game and the high score are kept in the\n"
+    "working directory; the data files are read from $DRAVNOR_DATA_DIR when it is set (the\n"
+    "installed launcher sets it), else from the working directory too.\n"
     "\n"
     "  --record FILE   play as usual and record the game in FILE\n"
     "  --replay FILE   replay the game recorded in FILE in the window; when the recording\n"
