@@ -126,9 +126,10 @@ void trap_flooding()
     int full = dry;
     for (const Frame& f : trap_frames)
         full = std::max(full, f.water);
+    auto off_half = [&](const Frame& f) { return std::abs(2 * (f.water - dry) - (full - dry)); };
     const Frame* middle = nullptr;
     for (const Frame& f : trap_frames)
-        if (!middle || std::abs(2 * (f.water - dry) - (full - dry)) < std::abs(2 * (middle->water - dry) - (full - dry)))
+        if (!middle || off_half(f) < off_half(*middle))
             middle = &f;
     if (middle)
         present_frame(middle->picture);
