@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-struct BITMAP;
-
 // A fresh game from the castle file: rooms, monsters and items as at the start, the knight
 // in room 1, the random source seeded with 1. Empty, or what is wrong with the castle file.
 std::string start_scene_game(const std::string& castle_file);
