@@ -5,6 +5,7 @@
 
 namespace {
 BITMAP* override_surface = nullptr;
+void (*frame_watcher)(BITMAP*) = nullptr;
 }
 
 void set_display_surface(BITMAP* surface) { override_surface = surface; }
@@ -31,7 +32,11 @@ void present_frame(BITMAP* source)
     acquire_bitmap(s);
     blit(source, s, 0, 0, 0, 0, screen_w(), screen_h());
     release_bitmap(s);
+    if (frame_watcher)
+        frame_watcher(s);
 }
+
+void set_frame_watcher(void (*watcher)(BITMAP* display)) { frame_watcher = watcher; }
 
 void show_box(BITMAP* box)
 {

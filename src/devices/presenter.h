@@ -14,5 +14,9 @@ int screen_h();
 // Copies a screen-sized bitmap to the display in one blit.
 void present_frame(BITMAP* source);
 
+// Called with the display after every presented frame (nullptr: nobody watches). Lets a
+// headless run keep a frame that the next one would paint over.
+void set_frame_watcher(void (*watcher)(BITMAP* display));
+
 // Draws a box centred on the display, its mask-coloured pixels left transparent.
 void show_box(BITMAP* box);

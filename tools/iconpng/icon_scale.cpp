@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
-Icon scale_icon(const Image& picture, int size)
+RgbaPicture scale_icon(const Image& picture, int size)
 {
-    Icon icon;
-    icon.size = size;
+    RgbaPicture icon;
+    icon.width = size;
+    icon.height = size;
     icon.pixels.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     const int side = std::max(picture.width, picture.height);
     const int left = (side - picture.width) / 2;

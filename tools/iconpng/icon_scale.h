@@ -2,20 +2,9 @@
 #pragma once
 
 #include "image.h"
-
-#include <cstdint>
-#include <vector>
-
-struct Rgba {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-};
-
-struct Icon {
-    int size = 0;
-    std::vector<Rgba> pixels;  // row-major, top row first, size * size
-};
+#include "png_writer.h"
 
 // `picture` centred on a transparent square as wide as its longer side, scaled to `size`
 // by nearest neighbour (each icon pixel takes the picture pixel its centre falls on). The
 // mask colour (255, 0, 255) becomes fully transparent, every other colour fully opaque.
-Icon scale_icon(const Image& picture, int size);
+RgbaPicture scale_icon(const Image& picture, int size);

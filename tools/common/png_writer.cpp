@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-bool write_png(const Icon& icon, const std::string& path, std::string& error)
+bool write_png(const RgbaPicture& picture, const std::string& path, std::string& error)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
@@ -28,12 +28,12 @@ bool write_png(const Icon& icon, const std::string& path, std::string& error)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(icon.size), static_cast<png_uint_32>(icon.size),
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
                  8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < icon.size; ++y) {
-        const Rgba* row = &icon.pixels[static_cast<std::size_t>(y * icon.size)];
+    for (int y = 0; y < picture.height; ++y) {
+        const Rgba* row = &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)];
         png_write_row(png, reinterpret_cast<png_const_bytep>(row));
     }
     png_write_end(png, nullptr);

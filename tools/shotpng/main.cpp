@@ -1,0 +1,93 @@
+// main.cpp: `shotpng -o OUTDIR data.dat dravnor.dat` draws, headless and with the game's own
+// code, the gallery pictures and the castle map (castle_map_<n>.png, one per storey) as PNG files.
+#include <allegro.h>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bitmap_png.h"
+#include "castle_layout.h"
+#include "castle_map.h"
+#include "devices/presenter.h"
+#include "display/resources.h"
+#include "scenes.h"
+#include "state/game_state.h"
+#include "world/special_rooms.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+
+int fail(const std::string& what, const std::string& why)
+{
+    std::fprintf(stderr, "shotpng: %s: %s\n", what.c_str(), why.c_str());
+    return 1;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: shotpng -o OUTDIR data.dat dravnor.dat\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5 || std::string(argv[1]) != "-o")
+        return usage();
+    const std::filesystem::path outdir = argv[2];
+    const std::string data_file = argv[3], castle_file = argv[4];
+
+    std::error_code ec;
+    std::filesystem::create_directories(outdir, ec);
+    if (ec)
+        return fail(outdir.string(), ec.message());
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return fail("allegro", "cannot start the library");
+    set_color_depth(16);
+    game.datafile = load_datafile(data_file.c_str());
+    if (!game.datafile)
+        return fail(data_file, "cannot be read as a resource file");
+    std::string why = check_resources(game.datafile);
+    if (!why.empty())
+        return fail(data_file, why);
+    game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
+    game.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    BITMAP* display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    set_display_surface(display);
+    use_scene_keyboard();
+
+    for (const Scene& scene : gallery_scenes()) {
+        why = start_scene_game(castle_file);
+        if (!why.empty())
+            return fail(castle_file, why);
+        clear_to_color(display, makecol(0, 0, 0));
+        use_scene_keyboard();
+        scene.play();
+        if (!save_png(display, (outdir / scene.file).string(), why))
+            return fail(scene.file, why);
+    }
+
+    why = start_scene_game(castle_file);
+    if (!why.empty())
+        return fail(castle_file, why);
+    const std::vector<RoomExitList> exits = loaded_castle_exits();
+    const CastleLayout layout = lay_out_castle(exits, START_ROOM);
+    const std::vector<BITMAP*> maps = draw_castle_map(layout, castle_passages(exits, layout));
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        const std::string name = "castle_map_" + std::to_string(i + 1) + ".png";
+        if (!save_png(maps[i], (outdir / name).string(), why))
+            return fail(name, why);
+        destroy_bitmap(maps[i]);
+    }
+    std::printf("shotpng: %zu gallery pictures and %zu castle map pictures in %s\n", gallery_scenes().size(),
+                maps.size(), outdir.string().c_str());
+    set_display_surface(nullptr);
+    destroy_bitmap(display);
+    unload_datafile(game.datafile);
+    return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,199 @@
+// scenes.cpp: the gallery's moments, each reached by the game's own rules and drawing.
+#include "scenes.h"
+
+#include <allegro.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "actors/monster_step.h"
+#include "state/monster_table.h"
+#include "devices/input.h"
+#include "devices/presenter.h"
+#include "devices/random.h"
+#include "display/boxes.h"
+#include "shell/end_of_game.h"
+#include "display/screen.h"
+#include "items/item_chooser.h"
+#include "state/item_table.h"
+#include "items/pickup_search.h"
+#include "state/game_state.h"
+#include "world/castle_file.h"
+#include "world/room_change.h"
+#include "world/special_rooms.h"
+#include "world/tiles.h"
+
+namespace {
+
+constexpr int MONSTER_ROOM = 4;   // the Stone Gollem's yard
+constexpr int TRAP_ROW = 8;       // the flooding channel of the trap room
+
+int polls = 0;
+
+bool enter_after_first_poll(int scancode) { return polls > 0 && scancode == KEY_ENTER; }
+void next_poll() { ++polls; }
+bool no_char_ready() { return false; }
+int no_char() { return 0; }
+void no_chars_to_clear() {}
+
+const InputSource scene_keyboard = {enter_after_first_poll, next_poll, no_char_ready, no_char, no_chars_to_clear,
+                                    nullptr};
+
+// Walks the knight into room n from the room on its left, as a step across the edge does.
+void walk_in_from_left(int n, int y)
+{
+    enter_room(n);
+    game.player_x = 0;
+    game.player_y = y;
+    game.player_dir = DIR_RIGHT;
+    game.player_frame = 2;
+}
+
+// Picks up a visible item where it lies, with the game's pick-up.
+void pick_up(int item)
+{
+    const ItemRecord& it = game.items[item];
+    const int room = game.current_room;
+    game.current_room = it.room;
+    pick_up_item(static_cast<char>('A' + it.sprite), it.row - 1, it.col - 1);
+    game.current_room = room;
+    game.message_line1[0] = '\0';
+    game.message_line2[0] = '\0';
+}
+
+void carry_six()
+{
+    for (int item : {ITEM_LAMP, ITEM_SWORD, ITEM_MAGIC_WAND, ITEM_HOLY_CROSS, ITEM_HARP, ITEM_CROWN})
+        pick_up(item);
+}
+
+void knight_in_courtyard() { draw_screen(); }
+
+void monster_and_portrait()
+{
+    walk_in_from_left(MONSTER_ROOM, TRAP_ROW * TILE);
+    draw_screen();
+}
+
+void chooser_with_six_items()
+{
+    carry_six();
+    draw_screen();
+    polls = 0;
+    choose_item("Drop Item");
+}
+
+void inventory()
+{
+    carry_six();
+    draw_screen();
+    polls = 0;
+    show_inventory();
+}
+
+// Every frame of the trap room, with the water tiles it shows.
+struct Frame {
+    BITMAP* picture;
+    int water;
+};
+std::vector<Frame> trap_frames;
+
+int trap_water()
+{
+    int n = 0;
+    for (const char* row : game.rooms[TRAP_ROOM - 1].tiles)
+        n += static_cast<int>(std::count(row, row + ROOM_COLS, TILE_WATER));
+    return n;
+}
+
+void keep_trap_frame(BITMAP* display)
+{
+    BITMAP* copy = create_bitmap(display->w, display->h);
+    blit(display, copy, 0, 0, 0, 0, display->w, display->h);
+    trap_frames.push_back({copy, trap_water()});
+}
+
+// Springs the trap by walking into it, and puts back on the display the frame where the
+// water has come half way.
+void trap_flooding()
+{
+    walk_in_from_left(TRAP_ROOM, TRAP_ROW * TILE);
+    game.player_x = 5 * TILE;
+    const int dry = trap_water();
+    set_frame_watcher(keep_trap_frame);
+    check_special_rooms();
+    set_frame_watcher(nullptr);
+    int full = dry;
+    for (const Frame& f : trap_frames)
+        full = std::max(full, f.water);
+    auto off_half = [&](const Frame& f) { return std::abs(2 * (f.water - dry) - (full - dry)); };
+    const Frame* middle = nullptr;
+    for (const Frame& f : trap_frames)
+        if (!middle || off_half(f) < off_half(*middle))
+            middle = &f;
+    if (middle)
+        present_frame(middle->picture);
+    for (const Frame& f : trap_frames)
+        destroy_bitmap(f.picture);
+    trap_frames.clear();
+}
+
+// A whole game: every room seen, every treasure laid down in the courtyard, every monster
+// killed or driven off, and the knight escaped.
+void end_box_all_treasures()
+{
+    for (int i = FIRST_TREASURE; i < ITEM_COUNT; ++i)
+        game.items[i].room = START_ROOM;
+    for (MonsterRecord& m : game.monsters) {
+        if (monster_is_unhurtable(m))
+            m.room = -1;
+        else
+            m.state = MONSTER_DEAD;
+    }
+    game.rooms_visited = ROOM_COUNT;
+    draw_screen();
+    polls = 0;
+    show_end_screen(OUTCOME_ESCAPED);
+}
+
+}  // namespace
+
+std::string start_scene_game(const std::string& castle_file)
+{
+    const std::string why = load_castle(castle_file.c_str());
+    if (!why.empty())
+        return why;
+    stair_touch = 0;
+    monster_tick = 0;
+    game_over = false;
+    player_drowned = false;
+    seed_random(1);
+    init_monsters();
+    init_items();
+    set_new_game_values();
+    game.message_line1[0] = '\0';
+    game.message_line2[0] = '\0';
+    std::strcpy(game.player_name, "Sir Aldric");
+    std::strcpy(game.high_score_name, "Sir Gorvil");
+    game.high_score = 121;
+    return "";
+}
+
+void use_scene_keyboard()
+{
+    polls = 0;
+    set_input_source(&scene_keyboard);
+}
+
+const std::vector<Scene>& gallery_scenes()
+{
+    static const std::vector<Scene> scenes = {
+        {"knight.png", "the knight in the courtyard, room 1", knight_in_courtyard},
+        {"monster.png", "the Stone Gollem in room 4, its portrait on the side panel", monster_and_portrait},
+        {"chooser.png", "the item chooser with six items carried", chooser_with_six_items},
+        {"inventory.png", "the inventory", inventory},
+        {"trap.png", "the trap room 82 flooding", trap_flooding},
+        {"end_box.png", "the end box after escaping with all 13 treasures", end_box_all_treasures},
+    };
+    return scenes;
+}

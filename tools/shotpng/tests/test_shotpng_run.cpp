@@ -1,0 +1,172 @@
+// shotpng on the built data files: every picture written as a PNG of its size, the screens in
+// the game's own colours, the trap caught half flooded, and a map picture for every storey.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unistd.h>
+
+#include "castle_layout.h"
+#include "castle_map.h"
+#include "display/resources.h"
+#include "state/game_state.h"
+#include "world/castle_file.h"
+#include "world/tiles.h"
+
+namespace {
+
+struct Png {
+    bool ok = false;
+    int w = 0, h = 0;
+    std::vector<png_byte> rgba;
+    std::tuple<int, int, int> at(int x, int y) const
+    {
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        const png_byte* p = &rgba[4 * i];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Png read_png(const std::filesystem::path& path)
+{
+    Png out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr))
+        return out;
+    out.ok = true;
+    out.w = static_cast<int>(image.width);
+    out.h = static_cast<int>(image.height);
+    return out;
+}
+
+std::tuple<int, int, int> colour_of(int object, int x, int y)
+{
+    BITMAP* b = object_bitmap(object);
+    const int c = getpixel(b, x, y);
+    return {getr(c), getg(c), getb(c)};
+}
+
+constexpr const char* GALLERY[] = {"knight.png",    "monster.png", "chooser.png",
+                                   "inventory.png", "trap.png",    "end_box.png"};
+
+class Shotpng : public ::testing::Test {
+  protected:
+    static std::filesystem::path out;
+    static int status;
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
+        set_color_depth(16);
+        game.datafile = load_datafile(DATA_FILE);
+        ASSERT_NE(game.datafile, nullptr);
+        ASSERT_EQ(load_castle(CASTLE_FILE), "");
+        const char* tmp = std::getenv("TMPDIR");
+        out = std::filesystem::path(tmp ? tmp : "/tmp") / ("dravnor_shotpng_" + std::to_string(getpid()));
+        std::filesystem::remove_all(out);
+        const std::string command =
+            std::string(SHOTPNG) + " -o " + out.string() + " " + DATA_FILE + " " + CASTLE_FILE;
+        status = std::system(command.c_str());
+    }
+
+    static void TearDownTestSuite() { std::filesystem::remove_all(out); }
+};
+std::filesystem::path Shotpng::out;
+int Shotpng::status = -1;
+
+TEST_F(Shotpng, WritesTheGalleryAsFullScreens)
+{
+    ASSERT_EQ(status, 0);
+    for (const char* name : GALLERY) {
+        const Png png = read_png(out / name);
+        ASSERT_TRUE(png.ok) << name << " is no readable PNG";
+        EXPECT_EQ(png.w, 1024) << name;
+        EXPECT_EQ(png.h, 768) << name;
+    }
+}
+
+TEST_F(Shotpng, WritesOneMapPictureForEachStoreyWithEveryRoomOnIt)
+{
+    ASSERT_EQ(status, 0);
+    const std::vector<RoomExitList> exits = loaded_castle_exits();
+    const CastleLayout layout = lay_out_castle(exits, 1);
+    ASSERT_FALSE(layout.storeys.empty());
+    std::set<std::tuple<int, int, int>> cells;
+    for (std::size_t i = 0; i < layout.places.size(); ++i) {
+        const MapPlace& p = layout.places[i];
+        ASSERT_GE(p.storey, 0) << "room " << i + 1;
+        EXPECT_TRUE(cells.insert({p.storey, p.col, p.row}).second) << "room " << i + 1;
+    }
+    EXPECT_EQ(cells.size(), static_cast<std::size_t>(ROOM_COUNT));
+    for (std::size_t k = 0; k < layout.storeys.size(); ++k) {
+        const std::string name = "castle_map_" + std::to_string(k + 1) + ".png";
+        const Png png = read_png(out / name);
+        ASSERT_TRUE(png.ok) << name;
+        EXPECT_EQ(png.w, map_picture_w(layout.storeys[k])) << name;
+        EXPECT_EQ(png.h, map_picture_h(layout.storeys[k])) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out / ("castle_map_" + std::to_string(layout.storeys.size() + 1) + ".png")));
+}
+
+TEST_F(Shotpng, TheCourtyardIsDrawnInTheTilesOwnColours)
+{
+    const Png png = read_png(out / "knight.png");
+    ASSERT_TRUE(png.ok);
+    const Room& courtyard = game.rooms[0];
+    for (int row : {0, 5, 17})
+        for (int col = 0; col < PLAYFIELD_COLS; ++col) {
+            const char c = courtyard.tiles[row][col];
+            EXPECT_EQ(png.at(PLAYFIELD_X + TILE * col + 16, PLAYFIELD_Y + TILE * row + 16),
+                      colour_of(tile_object(c), 16, 16))
+                << "tile '" << c << "' at row " << row << ", column " << col;
+        }
+}
+
+TEST_F(Shotpng, TheTrapIsCaughtHalfFlooded)
+{
+    const Png png = read_png(out / "trap.png");
+    ASSERT_TRUE(png.ok);
+    // Row 9 of the channel, below the knight: some columns 2..11 under water, not all.
+    int wet = 0;
+    const auto water = colour_of(tile_object(TILE_WATER), 1, 1);
+    for (int col = 2; col <= 11; ++col)
+        if (png.at(PLAYFIELD_X + TILE * col + 1, PLAYFIELD_Y + TILE * 9 + 1) == water)
+            ++wet;
+    EXPECT_GT(wet, 0);
+    EXPECT_LT(wet, 10);
+}
+
+TEST_F(Shotpng, BoxesAreDrawnCentredOverTheGameFrame)
+{
+    const Png knight = read_png(out / "knight.png");
+    ASSERT_TRUE(knight.ok);
+    for (const char* name : {"chooser.png", "inventory.png"}) {
+        const Png png = read_png(out / name);
+        ASSERT_TRUE(png.ok) << name;
+        int changed = 0, outside = 0;
+        for (int y = 0; y < png.h; ++y)
+            for (int x = 0; x < png.w; ++x)
+                if (png.at(x, y) != knight.at(x, y)) {
+                    ++changed;
+                    // Both boxes are 200 pixels wide, centred.
+                    if (x < 412 || x >= 612)
+                        ++outside;
+                }
+        EXPECT_GT(changed, 1000) << name;
+        EXPECT_EQ(outside, 0) << name;
+    }
+}
+
+}  // namespace
