@@ -112,6 +112,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> medians;   // function name -> real time in microseconds
 
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)

@@ -8,8 +8,8 @@ XVFB_PID=""
 GAME_PID=""
 
 bench_cleanup() {
-  [[ -n "$GAME_PID" ]] && kill -9 "$GAME_PID" 2>/dev/null
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null
+  if [[ -n "$GAME_PID" ]]; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
+  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   rm -rf "$WORK"
   return 0
 }

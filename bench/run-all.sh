@@ -98,8 +98,9 @@ box_status=0
 "$ROOT/bench/box_cpu.sh" "$seconds" --table >"$WORK/boxes.txt" || box_status=$?
 while IFS= read -r l; do
   [[ "$l" == "| "* && "$l" != "| State "* ]] || continue
-  IFS='|' read -r _ state g o whole r _ <<<"$l"
-  row "CPU, ${state# }(% of one core: game thread + library threads)" "${whole# } =${g%% }+${o%% }; against idle play ×${r# }"
+  IFS='|' read -r _ state g o whole rg rw _ <<<"$l"
+  state=$(echo $state) g=$(echo $g) o=$(echo $o) whole=$(echo $whole) rg=$(echo $rg) rw=$(echo $rw)
+  row "CPU: $state" "$whole of one core (game thread $g, library threads $o); against idle play: game thread ×$rg, whole ×$rw"
 done <"$WORK/boxes.txt"
 
 echo

@@ -13,6 +13,7 @@ packages=(
   libpng-dev                            # the desktop icons are drawn as PNG at build time
   desktop-file-utils groff-base         # install test: the desktop entry and the manual page
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
+  libbenchmark-dev libx11-dev           # benchmarks (bench/run-all.sh): Google Benchmark, Xlib
 )
 
 missing=()
