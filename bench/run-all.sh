@@ -76,7 +76,7 @@ for _ in 1 2 3; do
 done
 row "fast replay of $demo_name, $best_n passes, best of 3" \
   "$(awk -v n="$best_n" -v s="$best" 'BEGIN { printf "%.0f", (s > 0) ? n / s : 0 }') passes/s ($best s); a pass $best_mean ms on average, **$best_worst ms** at worst"
-row "resident memory after a full game (the replay)" "$(awk -v h="$hwm" -v r="$rss" 'BEGIN { printf "peak (VmHWM) %.1f MB, at the end (VmRSS) %.1f MB", h / 1024, r / 1024 }')"
+row "resident memory after a full game (the replay)" "$(awk -v h="$hwm" -v r="$rss" 'BEGIN { printf "peak (VmHWM) %.1f MB; VmRSS %.1f MB at the last sample, as the game closes", h / 1024, r / 1024 }')"
 
 # Time from start to the first frame: the name box's bottom line turns white.
 echo "time to the first frame ..." >&2
