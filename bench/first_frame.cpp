@@ -1,5 +1,6 @@
-// Starts a program and measures the time until a pixel of the X screen turns white (its
-// first frame), then stops the program. Prints the milliseconds on stdout.
+// Starts a program and measures the time until a pixel of the X screen turns white (the
+// game's first frame, or the answer to a key that `xdotool` sends), then stops the program
+// if it still runs. Prints the milliseconds on stdout.
 // Usage: first_frame X Y PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -53,21 +54,24 @@ int main(int argc, char** argv)
         std::perror(argv[3]);
         _exit(127);
     }
+    // A program that ends (a key sender) leaves the pixel watched for a while more.
     int status = 0;
-    bool seen = false;
+    bool seen = false, ended = false;
     while (!(seen = pixel_white(d, root, x, y, white))) {
-        if (waitpid(child, &status, WNOHANG) == child)
+        if (!ended && waitpid(child, &status, WNOHANG) == child)
+            ended = true;
+        if (ended && std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (seen) {
+    if (!ended) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
     }
     XCloseDisplay(d);
     if (!seen) {
-        std::fprintf(stderr, "first_frame: the program ended before its first frame\n");
+        std::fprintf(stderr, "first_frame: the pixel did not turn white\n");
         return 1;
     }
     std::printf("%.1f\n", ms);

@@ -101,3 +101,24 @@ resident_kb() {
 machine() {
   echo "$(nproc) cores, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
 }
+
+# Milliseconds from Y pressed at the quit question to the end box on the screen, in a fresh
+# game (first_frame at $1 sends the key and watches the end box's bottom frame line).
+answer_ms() {
+  prepare_run_dir
+  start_game
+  wait_white 512 487 || return 1
+  for k in b o b Return; do press "$k" 0.15; done
+  wait_white 512 627 || return 1
+  press Return
+  sleep 0.5
+  press Escape
+  wait_white 512 451 || return 1
+  sleep 0.5
+  "$1" 512 531 "$(command -v xdotool)" keydown y
+  xdotool keyup y
+  sleep 0.3
+  press Return
+  for _ in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  GAME_PID=""
+}

@@ -89,6 +89,13 @@ done
 row "time from start to the first frame, 5 starts" \
   "$(printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "median %.0f ms (%.0f to %.0f)", t[3], t[1], t[5] }')"
 
+# How quickly a box answers: Y at the quit question until the end box shows.
+echo "answer time of the quit question ..." >&2
+answers=()
+for _ in 1 2 3 4 5; do answers+=("$(answer_ms "$BIN/first_frame")"); done
+row "answer: Y at the quit question until the end box shows, 5 games" \
+  "$(printf '%s\n' "${answers[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "median %.0f ms (%.0f to %.0f)", t[3], t[1], t[5] }')"
+
 kill "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=""
 
