@@ -1,8 +1,10 @@
 // The game's time at its edge: the pauses that pace it and the monster timer's flag.
 #pragma once
 
-// The sleep between two polls of a waiting loop.
-constexpr int WAIT_POLL_MS = 5;
+// The longest sleep between two polls of a waiting loop; on the real keyboard a key going
+// down or up ends it sooner. Half the shortest hold of a key (a tenth of a second), so
+// every hold is seen.
+constexpr int WAIT_POLL_MS = 50;
 
 // Sleeps for ms milliseconds; during a fast replay not at all.
 void pace(int ms);

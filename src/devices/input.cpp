@@ -3,15 +3,53 @@
 
 #include <allegro.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "devices/clock.h"
 
 namespace {
 
 bool real_key_down(int scancode) { return key[scancode] != 0; }
 
-// Waiting loops poll the keyboard; a short sleep keeps them from running a core flat out.
-// 5 ms is far below what a player can notice (keys are held for a tenth of a second).
-void real_idle() { pace(WAIT_POLL_MS); }
+// Key presses and releases counted by the library's keyboard handler, on its own thread.
+std::mutex key_event_lock;
+std::condition_variable key_event_signal;
+unsigned key_events = 0;        // guarded by key_event_lock
+unsigned key_events_seen = 0;   // the count when the game thread last went on polling
+bool watching_keys = false;
+
+void on_key_event(int)
+{
+    {
+        std::lock_guard<std::mutex> hold(key_event_lock);
+        ++key_events;
+    }
+    key_event_signal.notify_one();
+}
+
+// Between two polls a waiting loop sleeps until a key goes down or up, or for at most
+// WAIT_POLL_MS: a change is answered at once, and the sleeps cost next to nothing.
+void real_idle()
+{
+    if (!watching_keys && keyboard_driver) {
+        keyboard_lowlevel_callback = on_key_event;
+        watching_keys = true;
+    }
+    if (!watching_keys) {
+        pace(WAIT_POLL_MS);
+        return;
+    }
+    std::unique_lock<std::mutex> hold(key_event_lock);
+    const bool changed = key_event_signal.wait_for(hold, std::chrono::milliseconds(WAIT_POLL_MS),
+                                                   [] { return key_events != key_events_seen; });
+    key_events_seen = key_events;
+    hold.unlock();
+    // The handler tells of a key before the typed character reaches the key buffer.
+    if (changed)
+        rest(1);
+}
 
 bool real_char_ready() { return keypressed() != 0; }
 int real_read_char() { return readkey() & 0xff; }

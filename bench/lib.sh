@@ -1,0 +1,124 @@
+# Shared helpers of the benchmark scripts: a virtual X screen, the game in a scratch copy of
+# its folder, key events, pixel checks and the CPU time of the game's threads.
+# Sourced with ROOT set to the source tree; WORK is made here and removed at exit. The game
+# comes from build/game, or from the folder GAME_DIR names.
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+
+bench_cleanup() {
+  if [[ -n "$GAME_PID" ]]; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
+  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+  return 0
+}
+trap bench_cleanup EXIT
+
+start_x() {
+  local n
+  for n in $(seq 141 190); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 100); do
+      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "cannot start Xvfb" >&2
+  exit 1
+}
+
+# Sound to ALSA's null output (it takes samples faster than real time, so mixing costs more
+# than with a sound card), or with "none" to no device at all (the game plays silent).
+set_sound() {
+  if [[ "$1" == none ]]; then
+    printf 'pcm.!default { type hw card 99 }\n' >"$WORK/alsa.conf"
+  else
+    printf 'pcm.!default { type null }\n' >"$WORK/alsa.conf"
+  fi
+  export ALSA_CONFIG_PATH="$WORK/alsa.conf"
+  unset DRAVNOR_DATA_DIR
+}
+
+# A fresh copy of the built game folder.
+prepare_run_dir() {
+  rm -rf "$WORK/run"
+  mkdir -p "$WORK/run"
+  cp "${GAME_DIR:-$ROOT/build/game}"/* "$WORK/run"/
+}
+
+# Arguments go to the game; its output goes to $WORK/stdout.
+start_game() {
+  (cd "$WORK/run" && exec ./dravnor "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
+  GAME_PID=$!
+}
+
+press() { xdotool keydown "$1"; sleep "${2:-0.2}"; xdotool keyup "$1"; sleep 0.15; }
+
+is_white() {
+  [[ "$(xwd -root -silent | convert xwd:- -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)]" info:)" == "255,255" ]]
+}
+
+# Waits (at most 15 s) for a white pixel: a box's bottom frame line.
+wait_white() {
+  local start=$SECONDS
+  until is_white "$1" "$2"; do
+    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game stopped" >&2; return 1; }
+    (( SECONDS - start < 15 )) || { echo "no white pixel at $1,$2" >&2; return 1; }
+    sleep 0.1
+  done
+}
+
+# Nanoseconds on the CPU of the game thread and of all the other threads (the library's: X11
+# events and screen, timer, sound mixing), from the scheduler's counters.
+thread_ns() {
+  local game=0 others=0 t ns
+  for t in /proc/"$GAME_PID"/task/*; do
+    read -r ns _ <"$t/schedstat" 2>/dev/null || continue
+    if [[ "${t##*/}" == "$GAME_PID" ]]; then game=$((game + ns)); else others=$((others + ns)); fi
+  done
+  echo "$game $others"
+}
+
+# CPU of the game over the next $1 seconds, in % of one core: "game-thread library-threads".
+cpu_over() {
+  local g0 o0 g1 o1
+  read -r g0 o0 < <(thread_ns)
+  sleep "$1"
+  read -r g1 o1 < <(thread_ns)
+  awk -v g=$((g1 - g0)) -v o=$((o1 - o0)) -v s="$1" 'BEGIN { printf "%.3f %.3f\n", g / (s * 1e7), o / (s * 1e7) }'
+}
+
+# Peak and current resident memory of the game, in kB: "VmHWM VmRSS".
+resident_kb() {
+  awk '/^VmHWM/ { h = $2 } /^VmRSS/ { r = $2 } END { print h, r }' /proc/"$GAME_PID"/status
+}
+
+machine() {
+  echo "$(nproc) cores, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
+}
+
+# Milliseconds from Y pressed at the quit question to the end box on the screen, in a fresh
+# game (first_frame at $1 sends the key and watches the end box's bottom frame line).
+answer_ms() {
+  prepare_run_dir
+  start_game
+  wait_white 512 487 || return 1
+  for k in b o b Return; do press "$k" 0.15; done
+  wait_white 512 627 || return 1
+  press Return
+  sleep 0.5
+  press Escape
+  wait_white 512 451 || return 1
+  sleep 0.5
+  "$1" 512 531 "$(command -v xdotool)" keydown y
+  xdotool keyup y
+  sleep 0.3
+  press Return
+  for _ in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  GAME_PID=""
+}
