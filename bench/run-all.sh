@@ -60,8 +60,16 @@ best="" hwm=0 rss=0
 for _ in 1 2 3; do
   prepare_run_dir
   start_game --replay "$demo" --fast
+  closed=""
   while kill -0 "$GAME_PID" 2>/dev/null; do
     if read -r h r < <(resident_kb 2>/dev/null) && [[ -n "$h" ]]; then last_h=$h last_r=$r; fi
+    # A recording that stops with the end box open (the player program's win) leaves the
+    # box to the live keyboard once its figures are out.
+    if [[ -z "$closed" ]] && grep -q '^replay:' "$WORK/stdout" 2>/dev/null; then
+      sleep 0.3
+      press Return
+      closed=1
+    fi
     sleep 0.01
   done
   wait "$GAME_PID" || true
