@@ -197,6 +197,10 @@ int bits(int32_t v)
 void check_invariants()
 {
     char what[160];
+    // Every saved game the game writes here must be written, and must load again.
+    if (std::strcmp(game.message_line1, "The Saved Game Is Damaged!") == 0 ||
+        std::strcmp(game.message_line1, "Unable To Save Game!") == 0)
+        broken(game.message_line1);
     if (game.carried_count != bits(game.carried) || game.carried_count > MAX_CARRIED) {
         std::snprintf(what, sizeof what, "carried_count %d with carried 0x%x", game.carried_count, game.carried);
         broken(what);
