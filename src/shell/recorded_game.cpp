@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devices/data_files.h"
 #include "devices/demo.h"
 
 namespace {
-
-const char CASTLE_FILE[] = "dravnor.dat";
 
 std::FILE* record_file = nullptr;
 const char* record_path = nullptr;
@@ -25,7 +24,7 @@ bool refuse(const char* path, const char* fault)
 bool start_recorded_game(const Options& options)
 {
     uint32_t castle_sum = 0;
-    const bool castle_read = crc32_of_file(CASTLE_FILE, castle_sum);
+    const bool castle_read = crc32_of_file(data_path("dravnor.dat").c_str(), castle_sum);
     if (options.replay) {
         if (!castle_read)
             return refuse(options.replay, "dravnor.dat, the castle it must match, cannot be read");

@@ -165,6 +165,16 @@ check "neither XDG_DATA_HOME nor HOME: the launcher refuses with status 1" bash 
   "[[ $rc == 1 ]] && grep -q '^dravnor: neither XDG_DATA_HOME nor HOME' '$WORK/stderr'"
 check "the starting folder still empty" test -z "$(ls -A "$START_DIR")"
 
+# A recording named relative to where the player is, checked against the installed castle:
+# a file that is no recording is refused as such (not as missing, nor for want of a castle).
+mkdir -p "$WORK/demos"
+printf 'hello' >"$WORK/demos/junk.demo"
+rc=0
+(cd "$WORK/demos" && env -u DISPLAY HOME="$HOME_C" "$PREFIX/bin/dravnor" --replay junk.demo \
+  >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+check "a relative recording is found and judged on the installed castle" bash -c \
+  "[[ $rc == 2 ]] && grep -q '^dravnor: $WORK/demos/junk.demo: recording refused: not a Dravnor recording' '$WORK/stderr'"
+
 # Through a link from another folder (as from /usr/games) the launcher still finds the game.
 mkdir -p "$WORK/links"
 ln -s "$PREFIX/bin/dravnor" "$WORK/links/dravnor"
