@@ -5,25 +5,20 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Top first.
-stack=(shell persist actors items world display devices state)
+stack="shell persist actors items world display devices state"
 
-rank() {
-  local i
-  for i in "${!stack[@]}"; do [[ "${stack[$i]}" == "$1" ]] && { echo "$i"; return; }; done
-  echo -1
-}
-
-faults=0
-while IFS= read -r line; do
-  file=${line%%:*}
-  from=$(basename "$(dirname "$file")")
-  to=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$line")
-  [[ "$from" == "$to" ]] && continue
-  rf=$(rank "$from") rt=$(rank "$to")
-  if (( rf < 0 || rt < 0 || rt <= rf )); then
-    echo "${file#$root/}: includes $to/, which is not beneath $from/"
-    faults=$((faults + 1))
-  fi
-done < <(grep -rn '#include "[a-z_]*/' "$root/src")
-(( faults == 0 )) && echo "layers: every include goes down the stack ${stack[*]}"
-(( faults == 0 ))
+cd "$root"
+grep -rn '#include "[a-z_]*/' src | awk -v stack="$stack" '
+  BEGIN { n = split(stack, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i }
+  {
+    split($0, path, "/"); from = path[2]
+    match($0, /#include "[a-z_]+\//); to = substr($0, RSTART + 10, RLENGTH - 11)
+    if (from == to) next
+    if (!(from in rank) || !(to in rank) || rank[to] <= rank[from]) {
+      split($0, where, ":"); print where[1] ": includes " to "/, which is not beneath " from "/"; faults++
+    }
+  }
+  END {
+    if (faults) exit 1
+    print "layers: every include goes down the stack " stack
+  }'

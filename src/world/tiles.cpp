@@ -2,6 +2,7 @@
 #include "world/tiles.h"
 
 #include "state/game_state.h"
+#include "state/item_table.h"
 
 bool tile_passes(char c) { return c == TILE_FLOOR || c == TILE_SEARCH_SPOT || c == TILE_GROUND; }
 
@@ -23,5 +24,5 @@ bool player_on_search_spot()
 bool castle_tile_char(char c)
 {
     return c == TILE_FLOOR || c == TILE_SEARCH_SPOT || c == TILE_GROUND || (c >= 'a' && c <= 'z') ||
-           (c >= 'A' && c < 'A' + ITEM_COUNT);
+           item_of_letter(c) >= 0;
 }

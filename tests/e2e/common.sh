@@ -144,3 +144,18 @@ position_now() {
   shot position_now
   position_of position_now
 }
+
+# The end box for a game ended with OUTCOME_TEXT and SCORE: 296 high (rows 236 to 531),
+# centred, as wide as its widest line and at least 432. Sets END_X and END_W; end_centred
+# TEXT gives the x where a text centred in the box begins.
+end_box_geometry() {
+  local widest=416 line w
+  for line in "$1" "You have collected these Treasues" "You have killed these Monsters" \
+    "Your Score: $2" "(1550 is perfect)"; do
+    read -r w _ < <(text_size "$GAME_DIR/data.dat" "$line")
+    (( w > widest )) && widest=$w
+  done
+  END_W=$((widest + 16))
+  END_X=$(( (1024 - END_W) / 2 ))
+}
+end_centred() { local w; read -r w _ < <(text_size "$GAME_DIR/data.dat" "$1"); echo $((END_X + END_W / 2 - w / 2)); }

@@ -38,16 +38,9 @@ check "one line of figures, counting every recorded pass" \
   grep -Eq "^replay: $PASSES passes in [0-9]+\.[0-9]{2} s, a pass [0-9]+\.[0-9]{2} ms on average and [0-9]+\.[0-9]{2} ms at worst$" \
   "$WORK/stdout"
 
-# The end box: 296 high (rows 236 to 531), centred, as wide as its widest line and at least 432.
-widest=416
-for line in "You Have Escaped the Castle!" "You have collected these Treasues" "You have killed these Monsters" \
-  "Your Score: $SCORE" "(1550 is perfect)"; do
-  read -r w _ < <(text_size "$DATA" "$line")
-  (( w > widest )) && widest=$w
-done
-ew=$((widest + 16))
-ex=$(( (1024 - ew) / 2 ))
-centred() { local w; read -r w _ < <(text_size "$DATA" "$1"); echo $((ex + ew / 2 - w / 2)); }
+end_box_geometry "You Have Escaped the Castle!" "$SCORE"
+ex=$END_X ew=$END_W
+centred() { end_centred "$1"; }
 check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
 check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
 check "the knight escaped" \

@@ -96,16 +96,10 @@ xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
 wait_for_pixel quit_again 512 451 "$WHITE" 5 || true
 press y
 
-# The end box: 296 high (rows 236 to 531), at least 432 wide. Quitting scores the one room.
-widest=416
-for line in "You Are A Cowered!" "You have collected these Treasues" "You have killed these Monsters" \
-  "Your Score: 3" "(1550 is perfect)"; do
-  read -r w _ < <(text_size "$DATA" "$line")
-  (( w > widest )) && widest=$w
-done
-ew=$((widest + 16))
-ex=$(( (1024 - ew) / 2 ))
-centred() { local w; read -r w _ < <(text_size "$DATA" "$1"); echo $((ex + ew / 2 - w / 2)); }
+# The end box. Quitting scores the one room.
+end_box_geometry "You Are A Cowered!" 3
+ex=$END_X ew=$END_W
+centred() { end_centred "$1"; }
 check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
 check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
 check "quitting is cowardly" shows_text end_box "$DATA" "You Are A Cowered!" "$(centred "You Are A Cowered!")" $((236 + 24))

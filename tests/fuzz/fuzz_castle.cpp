@@ -4,6 +4,7 @@
 
 #include "display/resources.h"
 #include "fuzz_fixture.h"
+#include "support/fixture_data.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
 
@@ -33,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const auto& row : room.tiles)
             require(row[ROOM_COLS] == '\0', "a tile row does not end after its 25 tiles");
     }
-    check_castle_tiles(fuzz_datafile());
+    check_castle_tiles(fixture_datafile());
     return 0;
 }

@@ -10,42 +10,22 @@
 #include <unistd.h>
 
 #include "actors/monster_step.h"
-#include "display/resources.h"
+#include "display/boxes.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
+#include "support/fixture_data.h"
 
 namespace {
 
-constexpr int FIXTURE_OBJECTS = 116;   // 0..89 and the tiles of 'a'..'z'
-
-DATAFILE fixture[FIXTURE_OBJECTS + 1];
 GameState new_game;
 std::string input_path;
 
 void remove_input_file() { std::remove(input_path.c_str()); }
 
-void build_fixture()
-{
-    for (int i = 0; i < FIXTURE_OBJECTS; ++i) {
-        DATAFILE& d = fixture[i];
-        std::memset(&d, 0, sizeof d);
-        if (i == OBJ_FONT) {
-            d.type = DAT_FONT;
-            d.dat = font;
-            continue;
-        }
-        d.type = DAT_BITMAP;
-        BITMAP* b = create_bitmap(TILE, i == OBJ_PLAYER_SHEET ? TILE * 8 : TILE);
-        clear_to_color(b, makecol(16 + (i * 37) % 200, 16 + (i * 91) % 200, 40 + (i * 53) % 200));
-        d.dat = b;
-    }
-    fixture[FIXTURE_OBJECTS].type = DAT_END;
-}
-
 void build_new_game()
 {
     std::memset(&game, 0, sizeof game);
-    game.datafile = fixture;
+    game.datafile = fixture_datafile();
     game.game_font = font;
     for (Room& room : game.rooms) {
         for (int r = 0; r < ROOM_ROWS; ++r) {
@@ -57,13 +37,7 @@ void build_new_game()
     }
     init_monsters();
     init_items();
-    game.current_room = 1;
-    game.player_x = 384;
-    game.player_y = 412;
-    game.player_dir = DIR_DOWN;
-    game.player_frame = 4;
-    game.health = 200;
-    game.rooms_visited = 1;
+    set_new_game_values();
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Fuzz");
     std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Gorvil");
     game.high_score = 121;
@@ -79,14 +53,11 @@ void fuzz_setup()
         std::abort();
     }
     set_color_depth(16);
-    build_fixture();
     build_new_game();
     const char* dir = std::getenv("TMPDIR");
     input_path = std::string(dir ? dir : "/tmp") + "/dravnor_fuzz_" + std::to_string(getpid());
     std::atexit(remove_input_file);
 }
-
-DATAFILE* fuzz_datafile() { return fixture; }
 
 void reset_to_new_game()
 {

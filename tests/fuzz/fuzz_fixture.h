@@ -1,18 +1,14 @@
-// Shared set-up of the fuzz targets: the library without a display, a small resource file of
-// plain pictures, and a sane new game to start every input from.
+// Shared set-up of the fuzz targets: the library without a display, the fixture resource file
+// (support/fixture_data.h) and a sane new game to start every input from.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-struct DATAFILE;
-
-// Starts the library headless, builds the resource file and the new game. Once per process.
+// Starts the library headless and builds the new game over the fixture resource file. Once
+// per process.
 void fuzz_setup();
-
-// 116 objects: 32 x 32 pictures, object 89 the library's font.
-DATAFILE* fuzz_datafile();
 
 // Puts the new game back: walled rooms with open floor, items and monsters from their tables,
 // the player at the new-game values.

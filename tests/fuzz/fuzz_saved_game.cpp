@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fuzz_fixture.h"
+#include "support/fixture_data.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "state/game_state.h"
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     require(size == SAVE_STREAM_BYTES, "a stream of the wrong length was split");
-    if (saved_game_fault(saved, fuzz_datafile()))
+    if (saved_game_fault(saved, fixture_datafile()))
         return 0;
     apply_saved_game(saved);
     require(saved_game_stream() == stream, "an accepted stream does not save back as it was");

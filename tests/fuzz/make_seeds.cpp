@@ -16,6 +16,7 @@
 
 #include "actors/monster_step.h"
 #include "devices/input.h"
+#include "display/boxes.h"
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "persist/high_score.h"
@@ -69,13 +70,7 @@ void start_game()
 {
     init_monsters();
     init_items();
-    game.current_room = 1;
-    game.player_x = 384;
-    game.player_y = 412;
-    game.player_dir = DIR_DOWN;
-    game.player_frame = 4;
-    game.health = 200;
-    game.rooms_visited = 1;
+    set_new_game_values();
 }
 
 }  // namespace

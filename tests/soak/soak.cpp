@@ -22,6 +22,7 @@
 
 #include "actors/monster_step.h"
 #include "devices/input.h"
+#include "display/boxes.h"
 #include "devices/presenter.h"
 #include "devices/random.h"
 #include "display/resources.h"
@@ -95,16 +96,7 @@ void new_game(const std::string& castle)
         broken("the castle did not load: " + why);
     init_monsters();
     init_items();
-    game.player_x = 384;
-    game.player_y = 412;
-    game.player_dir = DIR_DOWN;
-    game.player_frame = 4;
-    game.carried = 0;
-    game.carried_count = 0;
-    game.worn = 0;
-    game.current_room = 1;
-    game.health = 200;
-    game.rooms_visited = 1;
+    set_new_game_values();
     game.message_line1[0] = game.message_line2[0] = '\0';
     stair_touch = 0;
     monster_tick = 0;

@@ -11,6 +11,7 @@
 
 #include "actors/monster_step.h"
 #include "devices/presenter.h"
+#include "display/boxes.h"
 #include "display/resources.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
@@ -21,10 +22,8 @@ KeyScript keys;
 
 namespace {
 
-constexpr int FIXTURE_OBJECTS = 116;   // 0..89 and the tiles of 'a'..'z'
 constexpr int POLL_LIMIT = 100000;     // a wait that never ends is a failure, not a hang
 
-DATAFILE fixture[FIXTURE_OBJECTS + 1];
 BITMAP* display = nullptr;
 std::vector<int> random_values;
 size_t random_next = 0;
@@ -62,58 +61,15 @@ int scripted_random()
     return random_values[random_next++];
 }
 
-BITMAP* solid(int w, int h, int colour)
-{
-    BITMAP* b = create_bitmap(w, h);
-    clear_to_color(b, colour);
-    return b;
-}
-
-// A sprite: mask colour around a solid 16 x 16 square in the middle.
-BITMAP* sprite(int w, int h, int colour)
-{
-    BITMAP* b = solid(w, h, makecol(255, 0, 255));
-    for (int y = 0; y < h; y += 32)
-        rectfill(b, 8, y + 8, 23, y + 23, colour);
-    return b;
-}
-
-void build_fixture()
-{
-    for (int i = 0; i < FIXTURE_OBJECTS; ++i) {
-        DATAFILE& d = fixture[i];
-        std::memset(&d, 0, sizeof d);
-        if (i == OBJ_FONT) {
-            d.type = DAT_FONT;
-            d.dat = font;
-            continue;
-        }
-        d.type = DAT_BITMAP;
-        if (i == OBJ_PLAYER_SHEET) {
-            // Each walk frame of the player has its own colour, frame n at rows 32n..32n+31.
-            BITMAP* b = solid(TILE, TILE * 8, makecol(255, 0, 255));
-            for (int f = 0; f < 8; ++f)
-                rectfill(b, 8, 32 * f + 8, 23, 32 * f + 23, makecol(200, 10 * f, 0));
-            d.dat = b;
-        } else if (i >= OBJ_FIRST_ICON && i < OBJ_FONT) {
-            d.dat = sprite(TILE, TILE, fixture_colour(i));
-        } else {
-            d.dat = solid(TILE, TILE, fixture_colour(i));
-        }
-    }
-    fixture[FIXTURE_OBJECTS].type = DAT_END;
-}
-
 class HeadlessEnvironment : public ::testing::Environment {
   public:
     void SetUp() override
     {
         ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
         set_color_depth(16);
-        build_fixture();
         display = create_bitmap(1024, 768);
         set_display_surface(display);
-        game.datafile = fixture;
+        game.datafile = fixture_datafile();
         game.game_font = font;
         game.back_buffer = create_bitmap(1024, 768);
         set_input_source(&scripted);
@@ -123,8 +79,6 @@ class HeadlessEnvironment : public ::testing::Environment {
 const auto* environment = ::testing::AddGlobalTestEnvironment(new HeadlessEnvironment);
 
 }  // namespace
-
-int fixture_colour(int object) { return makecol(16 + (object * 37) % 200, 16 + (object * 91) % 200, 40 + (object * 53) % 200); }
 
 BITMAP* test_display() { return display; }
 
@@ -194,13 +148,7 @@ void reset_game()
         game.items[i] = item_table[i];
         game.items[i].room = 0;
     }
-    game.player_x = 384;
-    game.player_y = 412;
-    game.player_dir = DIR_DOWN;
-    game.player_frame = 4;
-    game.current_room = 1;
-    game.health = 200;
-    game.rooms_visited = 1;
+    set_new_game_values();
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Test");
 
     keys = KeyScript();

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-struct BITMAP;
+#include "support/fixture_data.h"
 
-// Colour of the fixture picture for object i (tiles and the floor are solid, icons and
-// sprites hold a solid square in the middle of a mask-coloured frame).
-int fixture_colour(int object);
+struct BITMAP;
 
 // The memory bitmap standing in for the screen.
 BITMAP* test_display();
