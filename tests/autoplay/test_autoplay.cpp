@@ -107,8 +107,11 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     for (int i = FIRST_TREASURE; i < ITEM_COUNT; ++i)
         kept += treasure_collected(i) ? 1 : 0;
     EXPECT_EQ(kept, 13);
-    EXPECT_GT(r.score, 0);
-    EXPECT_EQ(r.score, compute_score());
+    // The score worked out from the final game's parts: the dead monsters, the treasures, the rooms.
+    int from_parts = 50 * kept + 3 * game.rooms_visited;
+    for (const MonsterRecord& m : game.monsters)
+        from_parts += m.state == MONSTER_DEAD ? m.points : 0;
+    EXPECT_EQ(r.score, from_parts);
     if (r.score > old_high) {
         EXPECT_STREQ(game.high_score_name, "Sir Robot");
         EXPECT_EQ(game.high_score, r.score);

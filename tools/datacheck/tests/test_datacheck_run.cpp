@@ -1,0 +1,80 @@
+// datacheck as the build runs it: the shipped castle passes with status 0, and a castle whose
+// walk finds a lost drop fails the build with status 1, naming the place.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "castle_parser.h"
+#include "castle_writer.h"
+
+namespace {
+
+castlec::Castle shipped_castle()
+{
+    castlec::Castle castle;
+    castlec::Diagnostics diagnostics;
+    std::vector<std::string> files;
+    if (DIR* dir = opendir(CASTLE_SOURCE_DIR)) {
+        while (const dirent* e = readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0 && name != "README.txt")
+                files.push_back(name);
+        }
+        closedir(dir);
+    }
+    EXPECT_FALSE(files.empty());
+    for (const std::string& name : files) {
+        std::string text;
+        EXPECT_TRUE(castlec::read_source_file(std::string(CASTLE_SOURCE_DIR) + "/" + name, text)) << name;
+        castlec::parse_castle_source(name, text, castle, diagnostics);
+    }
+    return castle;
+}
+
+struct Outcome {
+    int status;
+    std::string errors;
+};
+
+Outcome datacheck(const castlec::Castle& castle)
+{
+    const std::string dir = testing::TempDir();
+    const std::string castle_file = dir + "datacheck_run.dat";
+    const std::string err_file = dir + "datacheck_run.err";
+    EXPECT_EQ(castlec::write_packed(castle_file, castlec::castle_bytes(castle)), "");
+    const std::string command = std::string("'") + DATACHECK + "' '" + DATA_FILE + "' '" + castle_file + "' >/dev/null 2>'" +
+                                err_file + "'";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(err_file);
+    std::stringstream errors;
+    errors << in.rdbuf();
+    std::remove(castle_file.c_str());
+    std::remove(err_file.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, errors.str()};
+}
+
+TEST(DatacheckRun, TheShippedCastlePasses)
+{
+    const Outcome run = datacheck(shipped_castle());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+}
+
+TEST(DatacheckRun, AWalkFaultFailsTheBuild)
+{
+    castlec::Castle castle = shipped_castle();
+    castle.room(2).rows[8][24] = ' ';   // the doorway's hidden column: a drop there is lost
+    const Outcome run = datacheck(castle);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("room 2 row 8 column 24"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("found by walking the castle"), std::string::npos) << run.errors;
+}
+
+}  // namespace
