@@ -2,11 +2,14 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "shell/main_loop.h"
+#include "devices/presenter.h"
 #include "support/headless.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
@@ -249,6 +252,41 @@ TEST_F(TrapRoom, TheFloodWallsInAndFillsRowsEightAndNine)
     EXPECT_EQ(decide_outcome(), OUTCOME_DIED);   // drowned, whatever the health
 }
 
+// What the trap shows, frame by frame: the warning from the very first frame, the water
+// creeping one column a frame, then the drowning.
+struct TrapFrame {
+    bool warned;
+    bool drowned_line;
+    int water_columns;
+};
+std::vector<TrapFrame> trap_frames;
+
+void watch_trap_frame(BITMAP*)
+{
+    const Room& room = game.rooms[TRAP_ROOM - 1];
+    int water = 0;
+    for (int col = 0; col < ROOM_COLS; ++col)
+        water += room.tiles[8][col] == 't' ? 1 : 0;
+    trap_frames.push_back({std::strcmp(game.message_line1, "Oh No! A Booby Trap!") == 0,
+                           std::strcmp(game.message_line2, "You Drowned!") == 0, water});
+}
+
+TEST_F(TrapRoom, EveryFrameOfTheFloodShowsTheWarningAndOneMoreColumnOfWater)
+{
+    game.player_x = 150;
+    trap_frames.clear();
+    set_frame_watcher(watch_trap_frame);
+    check_special_rooms();
+    set_frame_watcher(nullptr);
+
+    ASSERT_EQ(trap_frames.size(), 12u);   // the warning, ten columns, the drowning
+    for (size_t i = 0; i < trap_frames.size(); ++i) {
+        EXPECT_TRUE(trap_frames[i].warned) << "frame " << i;
+        EXPECT_EQ(trap_frames[i].water_columns, int(std::min<size_t>(i, 10))) << "frame " << i;
+        EXPECT_EQ(trap_frames[i].drowned_line, i == 11) << "frame " << i;
+    }
+}
+
 TEST_F(RoomChange, TheTrapSpringsInThePassThePlayerArrives)
 {
     game.current_room = 81;
@@ -305,6 +343,18 @@ TEST_F(DarkRoom, WithTheLampThePlayerStays)
     EXPECT_STREQ(game.message_line1, "");
     EXPECT_EQ(game.monsters[6].state, MONSTER_ACTIVE);
     EXPECT_EQ(game.monsters[6].x, 17 * 32);
+}
+
+TEST_F(DarkRoom, PuttingTheLampDownWithNoWayBackUpLeavesOnlyTheDarkMessage)
+{
+    game.current_room = DARK_ROOM;
+    game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M] = 0;
+    std::strcpy(game.message_line1, "You Dropped The Lamp!");
+    std::strcpy(game.message_line2, "left over");
+    check_special_rooms();
+    EXPECT_EQ(game.current_room, DARK_ROOM);
+    EXPECT_STREQ(game.message_line1, "It's Too Dark To See Down There!");
+    EXPECT_STREQ(game.message_line2, "");
 }
 
 TEST_F(DarkRoom, NoWayBackUpNeverEntersRoomZero)
