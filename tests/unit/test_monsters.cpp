@@ -2,6 +2,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "actors/monster_step.h"
@@ -37,6 +38,28 @@ TEST(MonsterFacing, TurnsTowardThePlayer)
     };
     for (const Case& c : cases)
         EXPECT_EQ(monster_facing(c.dx, c.dy), c.dir) << "dx " << c.dx << " dy " << c.dy;
+}
+
+// Every offset a room can hold, against the facing worked out in floating point: the angle
+// from the monster to the player, a quarter turn to each facing, centred on the axes.
+TEST(MonsterFacing, EveryOffsetFacesTheQuarterItsAngleLiesIn)
+{
+    int checked = 0;
+    for (int dx = -736; dx <= 736; dx += 8)
+        for (int dy = -544; dy <= 544; dy += 8) {
+            const double d = 128.0 - std::atan2(dx, dy) * 128.0 / std::acos(-1.0);   // 0..256, a turn is 256
+            const double frac = d - std::floor(d);
+            if (std::fabs(frac - 0.5) < 0.05)
+                continue;   // the library's table and floating point may round either way here
+            const int whole = int(std::lround(d));
+            const int dir = whole >= 96 && whole <= 159   ? DIR_UP
+                            : whole >= 32 && whole <= 95  ? DIR_LEFT
+                            : whole >= 160 && whole <= 223 ? DIR_RIGHT
+                                                           : DIR_DOWN;
+            ASSERT_EQ(monster_facing(dx, dy), dir) << "dx " << dx << " dy " << dy << " angle " << d;
+            ++checked;
+        }
+    EXPECT_GT(checked, 12000);
 }
 
 class MonsterStep : public ::testing::Test {
