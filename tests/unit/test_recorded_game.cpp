@@ -236,4 +236,42 @@ TEST_F(RecordedGame, TypedCharactersComeBackAtTheirPolls)
     EXPECT_EQ(read_key_char(), 'z');
 }
 
+TEST_F(RecordedGame, TypedCharactersAreNotedAtThePollThatReadThem)
+{
+    reset_game();
+    begin_recording(0);
+    wait_poll();
+    wait_poll();
+    keys.type("A");
+    ASSERT_TRUE(key_char_ready());
+    EXPECT_EQ(read_key_char(), 'A');
+    wait_poll();
+    keys.type("b");
+    EXPECT_EQ(read_key_char(), 'b');
+    const Demo d = end_recording();
+    ASSERT_EQ(d.chars.size(), 2u);
+    EXPECT_EQ(d.chars[0].poll, 2);
+    EXPECT_EQ(d.chars[0].code, 'A');
+    EXPECT_EQ(d.chars[1].poll, 3);
+    EXPECT_EQ(d.chars[1].code, 'b');
+}
+
+TEST_F(RecordedGame, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
+{
+    Demo d;
+    d.polls = 1000;
+    d.ticks = {1, 0, 1};
+    reset_game();
+    begin_replay(d, true);
+    for (int pass = 0; pass < 3; ++pass) {
+        pass_poll();
+        EXPECT_EQ(demo_timer_flag(pass == 1), d.ticks[size_t(pass)] != 0) << pass;
+        EXPECT_TRUE(replaying()) << pass;
+    }
+    pass_poll();
+    EXPECT_TRUE(demo_timer_flag(true));   // the live timer from here on
+    EXPECT_FALSE(replaying());
+    EXPECT_FALSE(pace_dropped());
+}
+
 }  // namespace
