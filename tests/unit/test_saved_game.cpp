@@ -15,6 +15,7 @@
 
 #include "state/monster_table.h"
 #include "state/item_table.h"
+#include "display/resources.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
@@ -421,6 +422,29 @@ TEST_F(DamagedSave, EveryTileMustBeACastleCharacterWithAPicture)
         reset_game();
         play_a_little();
     }
+}
+
+TEST_F(DamagedSave, ACastleCharacterWhosePictureIsMissingFromTheResourceFileIsRefused)
+{
+    // The same resource file, but the picture of 'z' is the wrong size.
+    DATAFILE* real = game.datafile;
+    int count = 0;
+    while (real[count].type != DAT_END)
+        ++count;
+    std::vector<DATAFILE> copy(real, real + count + 1);
+    BITMAP* small = create_bitmap(16, 16);
+    copy[size_t(tile_object('z'))].dat = small;
+    game.datafile = copy.data();
+    for (char tile : {'a', 'z'}) {
+        std::vector<uint8_t> b = good;
+        b[SAVE_MONSTERS_AT - 1] = static_cast<uint8_t>(tile);   // room 84, row 18, column 24
+        EXPECT_EQ(loads(b), tile == 'a') << tile;
+        reset_game();
+        game.datafile = copy.data();
+        play_a_little();
+    }
+    game.datafile = real;
+    destroy_bitmap(small);
 }
 
 // ---- saves that fail ----
