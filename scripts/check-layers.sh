@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
 # Checks that every folder of src/ includes only folders beneath it in the stack below
-# (and itself). Prints each include that reaches up or sideways; exits 1 if there is one.
+# (and itself), and only as "folder/file.h": an include without its folder, a relative one
+# ("../x.h", "./x.h") or one of the game's headers in angle brackets could go up unseen.
+# Prints each such include; exits 1 if there is one. Usage: check-layers.sh [SOURCE_ROOT]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 # Top first.
 stack="shell persist actors items world display devices state"
 
 cd "$root"
-grep -rn '#include "[a-z_]*/' src | awk -v stack="$stack" '
+grep -rnE '^[[:space:]]*#[[:space:]]*include' src | awk -v stack="$stack" '
   BEGIN { n = split(stack, names, " "); for (i = 1; i <= n; ++i) rank[names[i]] = i }
+  function fault(why) { split($0, where, ":"); print where[1] ":" where[2] ": " why; faults++ }
   {
     split($0, path, "/"); from = path[2]
-    match($0, /#include "[a-z_]+\//); to = substr($0, RSTART + 10, RLENGTH - 11)
-    if (from == to) next
-    if (!(from in rank) || !(to in rank) || rank[to] <= rank[from]) {
-      split($0, where, ":"); print where[1] ": includes " to "/, which is not beneath " from "/"; faults++
+    line = $0; sub(/^[^:]*:[0-9]+:/, "", line)
+    if (match(line, /<[^>]*>/)) {
+      name = substr(line, RSTART + 1, RLENGTH - 2)
+      split(name, part, "/")
+      if (part[1] in rank) fault("includes <" name ">, a header of the game in angle brackets")
+      next
     }
+    if (!match(line, /"[^"]*"/)) { fault("an include that names no file"); next }
+    name = substr(line, RSTART + 1, RLENGTH - 2)
+    if (name !~ /^[a-z_]+\/[A-Za-z0-9_]+\.h$/) { fault("includes \"" name "\", not \"folder/file.h\""); next }
+    split(name, part, "/"); to = part[1]
+    if (from == to) next
+    if (!(from in rank) || !(to in rank) || rank[to] <= rank[from])
+      fault("includes " to "/, which is not beneath " from "/")
   }
   END {
     if (faults) exit 1
