@@ -19,15 +19,14 @@
 
 namespace {
 
-constexpr int DOOR_ROW = 15;
-constexpr int DOOR_COLS[] = {8, 9};
+constexpr int DOOR_COLS[] = {DARK_DOOR_COL_A, DARK_DOOR_COL_B};
 
 bool player_meets_door()
 {
     if (game.current_room == DARK_ROOM) {
         if (game.carried & item_flag(ITEM_KEY)) {
             for (int col : DOOR_COLS)
-                game.rooms[DARK_ROOM - 1].tiles[DOOR_ROW][col] = TILE_FLOOR;
+                game.rooms[DARK_ROOM - 1].tiles[DARK_DOOR_ROW][col] = TILE_FLOOR;
             return false;
         }
         std::strcpy(game.message_line1, "The Door Is Locked!");

@@ -74,7 +74,7 @@ void set_new_game_values()
     game.carried_count = 0;
     game.worn = 0;
     game.current_room = 1;
-    game.health = 200;
+    game.health = FULL_HEALTH;
     game.rooms_visited = 1;
 }
 

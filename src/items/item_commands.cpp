@@ -9,6 +9,7 @@
 #include "items/item_chooser.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "world/castle_places.h"
 #include "world/tiles.h"
 
 namespace {
@@ -108,19 +109,19 @@ void use_item(int i)
     const int room = game.current_room;
     switch (i) {
     case ITEM_WINE_FLASK:
-        game.health = 200;
+        game.health = FULL_HEALTH;
         say({"After You Drink The Water From", "The Flask, You Feel Much Better!"});
         return;
     case ITEM_SCEPTER:
-        if (room == 1) {
-            write_row(1, 17, "cccccccccc    cccccccccc*");
+        if (room == GATE_ROOM) {
+            write_row(GATE_ROOM, GATE_ROW, GATE_OPENED);
             say({"As You Wave The Scepter, The Gate", "And Vanishes In A Puff Of Smoke!"});
         } else {
             say({"As You Wave The Scepter,", "Nothing Happens!"});
         }
         return;
     case ITEM_HOLY_CROSS:
-        if (room == 28) {
+        if (room == VAMPIRE_ROOM) {
             game.monsters[MONSTER_VAMPIRE].room = -1;
             say({"The Vampire Sees The Holy Cross", "And Disappears In A Puff Of Smoke!"});
         } else {
@@ -128,7 +129,7 @@ void use_item(int i)
         }
         return;
     case ITEM_HARP:
-        if (room == 52 || room == 54) {
+        if (room == FAIRY_ROOM_A || room == FAIRY_ROOM_B) {
             for (int f : {MONSTER_FAIRY_A, MONSTER_FAIRY_B}) {
                 game.monsters[f].room = -1;
                 game.monsters[f].state = MONSTER_DEAD;
@@ -139,14 +140,14 @@ void use_item(int i)
         }
         return;
     case ITEM_MAGIC_WAND:
-        if (room == 77) {
-            write_row(77, 17, "***cccccccc  cccccccccc**");
+        if (room == WAND_ROOM_B) {
+            write_row(WAND_ROOM_B, WAND_B_ROW, WAND_B_OPENED);
             say(wand_opens);
-        } else if (room == 67) {
-            write_row(67, 7, "cccccc            dcccccc");
-            write_row(67, 8, "                         ");
-            write_row(67, 9, "                         ");
-            write_row(67, 10, "cccccc            dcccccc");
+        } else if (room == WAND_ROOM_A) {
+            write_row(WAND_ROOM_A, WAND_A_FIRST_ROW, WAND_A_EDGE_ROW);
+            write_row(WAND_ROOM_A, WAND_A_FIRST_ROW + 1, WAND_A_MIDDLE_ROW);
+            write_row(WAND_ROOM_A, WAND_A_FIRST_ROW + 2, WAND_A_MIDDLE_ROW);
+            write_row(WAND_ROOM_A, WAND_A_FIRST_ROW + 3, WAND_A_EDGE_ROW);
             say(wand_opens);
         } else {
             say({"As You Wave The Magic Wand,", "Nothing Happens!"});

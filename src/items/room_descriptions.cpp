@@ -8,6 +8,7 @@
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
+#include "world/castle_places.h"
 #include "world/tiles.h"
 
 namespace {
@@ -37,7 +38,7 @@ void look_room()
     case 19:
         say("You See A Statue Of The King!", still_hidden(ITEM_NECKLACE) ? "The Statue is Wearing a Necklace!" : "");
         break;
-    case 33:
+    case WINDOW_ROOM:
         if (!player_on_search_spot())
             say("You Don't See Anything Special!", "");
         else

@@ -23,6 +23,10 @@ constexpr int PLAYFIELD_COLS = 24;
 constexpr int PLAYFIELD_ROWS = 18;
 constexpr int PLAYFIELD_X = 8;                        // screen offset of the playfield
 constexpr int PLAYFIELD_Y = 8;
+// The furthest a 32-pixel box reaches inside the playfield: its left edge at 736, its top at 544.
+constexpr int LAST_BOX_X = (PLAYFIELD_COLS - 1) * TILE;
+constexpr int LAST_BOX_Y = (PLAYFIELD_ROWS - 1) * TILE;
+constexpr int FULL_HEALTH = 200;   // a new game's health, and the Wine Flask's
 
 enum Direction { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
 enum ExitSlot { EXIT_UP = 0, EXIT_DOWN = 1, EXIT_RIGHT = 2, EXIT_LEFT = 3, EXIT_STAIR_M = 4, EXIT_STAIR_N = 5 };

@@ -34,9 +34,9 @@ bool at_edge(int exit_slot)
 {
     switch (exit_slot) {
     case EXIT_LEFT: return game.player_x < 1;
-    case EXIT_RIGHT: return game.player_x > 735;
+    case EXIT_RIGHT: return game.player_x >= LAST_BOX_X;
     case EXIT_UP: return game.player_y < 1;
-    default: return game.player_y > 543;
+    default: return game.player_y >= LAST_BOX_Y;
     }
 }
 
@@ -44,9 +44,9 @@ bool at_edge(int exit_slot)
 void place_after_edge(int exit_slot)
 {
     switch (exit_slot) {
-    case EXIT_LEFT: game.player_x = 736; break;
+    case EXIT_LEFT: game.player_x = LAST_BOX_X; break;
     case EXIT_RIGHT: game.player_x = 0; break;
-    case EXIT_UP: game.player_y = 544; break;
+    case EXIT_UP: game.player_y = LAST_BOX_Y; break;
     default: game.player_y = 0; break;
     }
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int FLOOD_ROWS[] = {8, 9};
+constexpr int FLOOD_ROWS[] = {FLOOD_ROW_A, FLOOD_ROW_B};
 
-bool in_trap_zone() { return game.player_x > 96 && game.player_x < 320; }
+bool in_trap_zone() { return game.player_x >= TRAP_MIN_X && game.player_x <= TRAP_MAX_X; }
 
 void spring_trap()
 {
@@ -37,10 +37,10 @@ void flood_room()
 {
     Room& room = game.rooms[TRAP_ROOM - 1];
     for (int row : FLOOD_ROWS) {
-        room.tiles[row][1] = TILE_WALL;
-        room.tiles[row][12] = TILE_WALL;
+        room.tiles[row][FLOOD_FIRST_COL] = TILE_WALL;
+        room.tiles[row][FLOOD_LAST_COL] = TILE_WALL;
     }
-    for (int col = 2; col <= 11; ++col) {
+    for (int col = FLOOD_FIRST_COL + 1; col < FLOOD_LAST_COL; ++col) {
         for (int row : FLOOD_ROWS)
             room.tiles[row][col] = TILE_WATER;
         draw_screen();

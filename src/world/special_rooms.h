@@ -1,10 +1,7 @@
 // The rooms that act by themselves: the trap room floods, the dark room turns the player back.
 #pragma once
 
-constexpr int TRAP_ROOM = 82;
-constexpr int DARK_ROOM = 68;
-constexpr int WAY_OUT_ROOM = 84;
-constexpr int START_ROOM = 1;
+#include "world/castle_places.h"
 
 void check_special_rooms();
 

@@ -19,10 +19,10 @@ std::vector<RowPatch> patches_of(Change change)
     case CHANGE_GATE:
         return {{GATE_ROOM, GATE_ROW, 0, GATE_OPENED}};
     case CHANGE_WAND_A:
-        return {{WAND_ROOM_A, 7, 0, WAND_A_EDGE_ROW},
-                {WAND_ROOM_A, 8, 0, WAND_A_MIDDLE_ROW},
-                {WAND_ROOM_A, 9, 0, WAND_A_MIDDLE_ROW},
-                {WAND_ROOM_A, 10, 0, WAND_A_EDGE_ROW}};
+        return {{WAND_ROOM_A, WAND_A_FIRST_ROW, 0, WAND_A_EDGE_ROW},
+                {WAND_ROOM_A, WAND_A_FIRST_ROW + 1, 0, WAND_A_MIDDLE_ROW},
+                {WAND_ROOM_A, WAND_A_FIRST_ROW + 2, 0, WAND_A_MIDDLE_ROW},
+                {WAND_ROOM_A, WAND_A_FIRST_ROW + 3, 0, WAND_A_EDGE_ROW}};
     case CHANGE_WAND_B:
         return {{WAND_ROOM_B, WAND_B_ROW, 0, WAND_B_OPENED}};
     case CHANGE_DARK_DOOR:

@@ -17,14 +17,13 @@
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
+#include "world/castle_places.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 
 namespace {
 
-constexpr int START_X = 384;   // where a new game puts the knight in room 1, facing down
-constexpr int START_Y = 412;
 constexpr long MAX_POSITIONS = 3000000;   // far above any castle; a bound, not a goal
 constexpr int ARROW_KEYS[4] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
 const char* const DIR_NAMES[4] = {"up", "down", "left", "right"};
