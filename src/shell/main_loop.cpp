@@ -3,8 +3,8 @@
 
 #include <allegro.h>
 
+#include "actors/arrow_step.h"
 #include "actors/monster_step.h"
-#include "actors/player_move.h"
 #include "display/boxes.h"
 #include "shell/end_of_game.h"
 #include "display/screen.h"
@@ -17,7 +17,6 @@
 #include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
-#include "world/room_change.h"
 #include "world/special_rooms.h"
 
 namespace {
@@ -56,11 +55,8 @@ bool run_pass()
     pass_poll();
     draw_screen();
     for (int arrow : ARROW_ORDER)
-        if (key_down(arrow)) {
-            take_edge_exit(arrow);
-            move_player(arrow_direction(arrow));
-            take_stairs(arrow);
-        }
+        if (key_down(arrow))
+            handle_arrow(arrow);
     check_special_rooms();
     if (take_monster_tick())
         monster_step();

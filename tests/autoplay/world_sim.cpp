@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "actors/player_move.h"
+#include "actors/arrow_step.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
 
@@ -82,10 +82,10 @@ void StepSim::place(const Place& p)
 void StepSim::step(int arrow_key)
 {
     touch(game.current_room);
-    take_edge_exit(arrow_key);
-    touch(game.current_room);
-    move_player(arrow_direction(arrow_key));
-    take_stairs(arrow_key);
+    const int before = game.current_room;
+    const ArrowStep step = handle_arrow(arrow_key);
+    touch(before);
+    touch(step.room);
     touch(game.current_room);
     check_special_rooms();
     touch(game.current_room);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "actors/arrow_step.h"
 #include "actors/player_move.h"
 #include "devices/input.h"
 #include "items/item_commands.h"
@@ -75,12 +76,9 @@ Pos here() { return {game.current_room, game.player_x, game.player_y}; }
 Pos press(const Pos& from, int arrow_key, StepSpan* step = nullptr)
 {
     place(from, DIR_DOWN);
-    take_edge_exit(arrow_key);
-    const Pos before = here();
-    move_player(arrow_direction(arrow_key));
+    const ArrowStep s = handle_arrow(arrow_key);
     if (step)
-        *step = {before, here()};
-    take_stairs(arrow_key);
+        *step = {{s.room, s.from_x, s.from_y}, {s.room, s.to_x, s.to_y}};
     return here();
 }
 

@@ -1,0 +1,12 @@
+// One held arrow key's share of a pass, in the main loop's order: the edge exit, one step,
+// the stairs. The main loop, datacheck's walk of the castle and the player program all go
+// through it, so they move the knight alike.
+#pragma once
+
+struct ArrowStep {
+    int room;             // the room the step was taken in, after any edge exit
+    int from_x, from_y;   // where the step started
+    int to_x, to_y;       // where it ended, before any stairs took the knight elsewhere
+};
+
+ArrowStep handle_arrow(int arrow_key);
