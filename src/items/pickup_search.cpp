@@ -15,7 +15,7 @@ void init_items()
     for (int i = 0; i < ITEM_COUNT; ++i) {
         const ItemRecord& it = item_table[i];
         game.items[i] = it;
-        if (it.room >= 1 && it.room <= 83 && in_stored_grid(it.col - 1, it.row - 1))
+        if (!item_hidden(it) && in_stored_grid(it.col - 1, it.row - 1))
             game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = static_cast<char>('A' + it.sprite);
     }
 }
@@ -42,7 +42,7 @@ void search_here()
     bool found = false;
     if (player_on_search_spot()) {
         for (ItemRecord& it : game.items) {
-            if (it.room < 85 || it.room != game.current_room + HIDDEN_ROOM_BASE || (game.carried & it.flag))
+            if (!item_hidden_in(it, game.current_room) || (game.carried & it.flag))
                 continue;
             found = true;
             std::snprintf(game.message_line1, sizeof game.message_line1, " You found a %.19s!", it.name);

@@ -22,7 +22,7 @@ void say(const char* line1, const char* line2)
 bool still_hidden(int item)
 {
     const ItemRecord& it = game.items[item];
-    return it.room > 83 && !(game.carried & it.flag);
+    return item_hidden(it) && !(game.carried & it.flag);
 }
 
 }  // namespace

@@ -14,7 +14,11 @@ constexpr int FIRST_TREASURE = ITEM_CRYSTAL_BALL;   // items 9..21 are the treas
 
 constexpr int32_t item_flag(int index) { return int32_t(1) << index; }
 
-constexpr int HIDDEN_ROOM_BASE = 100;   // an item's room 100 + r: hidden in room r
+// An item's room 100 + r: hidden in room r, to be found only by searching there.
+constexpr int HIDDEN_ROOM_BASE = 100;
+constexpr bool item_hidden(const ItemRecord& it) { return it.room > HIDDEN_ROOM_BASE; }
+constexpr bool item_hidden_in(const ItemRecord& it, int room) { return it.room == HIDDEN_ROOM_BASE + room; }
+constexpr int hiding_room(const ItemRecord& it) { return it.room - HIDDEN_ROOM_BASE; }
 
 // Rows and columns counted from 1; hidden items' rows and columns are never used.
 extern const ItemRecord item_table[ITEM_COUNT];

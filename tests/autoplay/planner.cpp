@@ -69,7 +69,7 @@ bool lies_visible(int i) { return !carried(i) && game.items[i].room >= 1 && game
 
 int hidden_room(int i)
 {
-    const int r = game.items[i].room - HIDDEN_ROOM_BASE;
+    const int r = hiding_room(game.items[i]);
     return (!carried(i) && r >= 1 && r <= ROOM_COUNT) ? r : 0;
 }
 

@@ -207,7 +207,7 @@ void check_invariants()
     }
     for (int i = 0; i < ITEM_COUNT; ++i) {
         const ItemRecord& it = game.items[i];
-        if ((game.carried & it.flag) || it.room > HIDDEN_ROOM_BASE)
+        if ((game.carried & it.flag) || item_hidden(it))
             continue;
         if (it.room < 1 || it.room > ROOM_COUNT) {
             std::snprintf(what, sizeof what, "item %d (%s) is neither carried nor hidden and lies in room %d", i,

@@ -111,11 +111,11 @@ void check_trap(const Castle& castle, Diagnostics& d)
 void check_items(const Castle& castle, Diagnostics& d)
 {
     for (const ItemRecord& item : item_table) {
-        if (item.room >= HIDDEN_ROOM_BASE) {
-            const CastleRoom& room = castle.room(item.room - HIDDEN_ROOM_BASE);
+        if (item_hidden(item)) {
+            const CastleRoom& room = castle.room(hiding_room(item));
             if (!has_tile(room, '#'))
                 d.error(room.header, std::string("the ") + item.name + " is hidden in room " +
-                                         std::to_string(item.room - HIDDEN_ROOM_BASE) + ", which needs a search spot '#'");
+                                         std::to_string(hiding_room(item)) + ", which needs a search spot '#'");
             continue;
         }
         const CastleRoom& room = castle.room(item.room);

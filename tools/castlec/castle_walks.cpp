@@ -250,8 +250,8 @@ private:
     bool item_reached(int i) const
     {
         const ItemRecord& item = item_table[i];
-        if (item.room >= HIDDEN_ROOM_BASE) {
-            const int n = item.room - HIDDEN_ROOM_BASE;
+        if (item_hidden(item)) {
+            const int n = hiding_room(item);
             for (int r = 0; r < ROWS; ++r)
                 for (int c = 0; c < COLS; ++c)
                     if (seen(n, r, c) && tile(n, r, c) == '#')
@@ -304,8 +304,8 @@ bool same_reach(const WalkResult& a, const WalkResult& b, int32_t ignore_items)
 
 const SourceLine& item_line(const Castle& castle, const ItemRecord& item)
 {
-    if (item.room >= HIDDEN_ROOM_BASE)
-        return castle.room(item.room - HIDDEN_ROOM_BASE).header;
+    if (item_hidden(item))
+        return castle.room(hiding_room(item)).header;
     return castle.room(item.room).row_lines[item.row - 1];
 }
 

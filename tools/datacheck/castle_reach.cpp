@@ -340,7 +340,7 @@ private:
         game.carried_count = 0;
         search_here();
         for (const ItemRecord& item : item_table)
-            if (item.room == HIDDEN_ROOM_BASE + room && !(game.carried & item.flag))
+            if (item_hidden_in(item, room) && !(game.carried & item.flag))
                 report_.faults.push_back(where(room, row, col) + "searching here does not find the " + item.name);
         game.carried = carried;
         game.carried_count = count;
