@@ -6,14 +6,13 @@
 // comes first in that order wins.
 #include "actors/collision.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "state/monster_table.h"
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
+#include "state/messages.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 
@@ -29,13 +28,11 @@ bool player_meets_door()
                 game.rooms[DARK_ROOM - 1].tiles[DARK_DOOR_ROW][col] = TILE_FLOOR;
             return false;
         }
-        std::strcpy(game.message_line1, "The Door Is Locked!");
-        game.message_line2[0] = '\0';
+        say("The Door Is Locked!");
         return true;
     }
     if (game.current_room == START_ROOM) {
-        std::strcpy(game.message_line1, "The Gate Is Magically Sealed!");
-        game.message_line2[0] = '\0';
+        say("The Gate Is Magically Sealed!");
     }
     return true;
 }
@@ -86,8 +83,8 @@ bool check_monster_contact(int x, int y)
         if (std::abs(x - m.x) >= TILE || std::abs(y - m.y) >= TILE)
             continue;
         if (monster_is_unhurtable(m)) {
-            std::snprintf(game.message_line1, sizeof game.message_line1, "The Is A %s Blocking Your Path,", m.name);
-            std::strcpy(game.message_line2, "But It Can't Be Hurt!");
+            sayf(1, "The Is A %s Blocking Your Path,", m.name);
+            say_line(2, "But It Can't Be Hurt!");
         }
         return true;
     }

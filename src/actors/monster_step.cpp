@@ -2,13 +2,12 @@
 #include "actors/monster_step.h"
 
 #include <allegro.h>
-#include <cstdio>
-#include <cstring>
 
 #include "actors/collision.h"
 #include "state/monster_table.h"
 #include "actors/player_move.h"
 #include "state/game_state.h"
+#include "state/messages.h"
 #include "devices/random.h"
 
 namespace {
@@ -32,13 +31,13 @@ void move_axis(int index, int32_t& coord, int amount, int& striker)
 void strike(MonsterRecord& m)
 {
     if (random_below(10) > 3) {
-        std::snprintf(game.message_line2, sizeof game.message_line2, "The %s %s Missed You!", m.adjective, m.name);
+        sayf(2, "The %s %s Missed You!", m.adjective, m.name);
         return;
     }
     game.health -= m.damage;
     if (game.health < 1)
         game_over = true;
-    std::snprintf(game.message_line2, sizeof game.message_line2, "The %s %s Hit You!", m.adjective, m.name);
+    sayf(2, "The %s %s Hit You!", m.adjective, m.name);
 }
 
 // itofix without its shift, which is undefined for a negative offset; the same value for

@@ -6,13 +6,13 @@
 // run (pick-ups, the door, stairs, messages). Running into a monster attacks it once.
 #include "actors/player_move.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "actors/collision.h"
 #include "state/monster_table.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/messages.h"
 #include "devices/random.h"
 #include "devices/sound.h"
 
@@ -44,17 +44,16 @@ void attack(MonsterRecord& m)
 {
     if (random_below(10) <= 3 && (game.carried & item_flag(ITEM_SWORD))) {
         m.hit_points -= random_below(10) + 10;
-        std::snprintf(game.message_line1, sizeof game.message_line1, "You Hit The %s %s!", m.adjective, m.name);
+        sayf(1, "You Hit The %s %s!", m.adjective, m.name);
         if (m.hit_points <= 0) {
-            std::snprintf(game.message_line1, sizeof game.message_line1, "You Killed The %s %s!", m.adjective,
-                          m.name);
+            sayf(1, "You Killed The %s %s!", m.adjective, m.name);
             m.state = MONSTER_DEAD;
             std::strcpy(m.adjective, "Dead");
         }
     } else {
-        std::snprintf(game.message_line1, sizeof game.message_line1, "You Missed The %s %s!", m.adjective, m.name);
+        sayf(1, "You Missed The %s %s!", m.adjective, m.name);
     }
-    game.message_line2[0] = '\0';
+    say_line(2, "");
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 #include "items/item_commands.h"
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 #include "state/monster_table.h"
 #include "items/item_chooser.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/messages.h"
 #include "world/castle_places.h"
 #include "world/tiles.h"
 
@@ -21,8 +21,7 @@ struct Lines {
 
 void say(const Lines& lines)
 {
-    std::snprintf(game.message_line1, sizeof game.message_line1, "%s", lines.line1);
-    std::snprintf(game.message_line2, sizeof game.message_line2, "%s", lines.line2);
+    ::say(lines.line1, lines.line2);
 }
 
 void write_row(int room, int row, const char* text)

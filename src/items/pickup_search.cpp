@@ -2,11 +2,10 @@
 #include "items/pickup_search.h"
 
 #include <allegro.h>
-#include <cstdio>
-#include <cstring>
 
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/messages.h"
 #include "devices/input.h"
 #include "world/tiles.h"
 
@@ -26,14 +25,14 @@ bool pick_up_item(char letter, int row, int col)
     if (i < 0 || !in_stored_grid(col, row))
         return false;
     if (game.carried_count >= MAX_CARRIED) {
-        std::strcpy(game.message_line2, "But You Can't Carry Any More!");
+        say_line(2, "But You Can't Carry Any More!");
         return false;
     }
     game.carried |= game.items[i].flag;
     current_room_record().tiles[row][col] = TILE_FLOOR;
     ++game.carried_count;
-    std::snprintf(game.message_line1, sizeof game.message_line1, "You Found a %s!", game.items[i].name);
-    game.message_line2[0] = '\0';
+    sayf(1, "You Found a %s!", game.items[i].name);
+    say_line(2, "");
     return true;
 }
 
@@ -45,9 +44,9 @@ void search_here()
             if (!item_hidden_in(it, game.current_room) || (game.carried & it.flag))
                 continue;
             found = true;
-            std::snprintf(game.message_line1, sizeof game.message_line1, " You found a %.19s!", it.name);
+            sayf(1, " You found a %.19s!", it.name);
             if (game.carried_count >= MAX_CARRIED) {
-                std::strcpy(game.message_line2, "But You Can't Carry Any More!");
+                say_line(2, "But You Can't Carry Any More!");
             } else {
                 game.carried |= it.flag;
                 ++game.carried_count;
@@ -55,8 +54,7 @@ void search_here()
         }
     }
     if (!found) {
-        std::strcpy(game.message_line1, "You Didn't Find Anything!");
-        game.message_line2[0] = '\0';
+        say("You Didn't Find Anything!");
     }
     wait_key_release(KEY_SPACE);
 }

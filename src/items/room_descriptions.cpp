@@ -2,22 +2,15 @@
 #include "items/room_descriptions.h"
 
 #include <allegro.h>
-#include <cstdio>
-#include <cstring>
 
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/messages.h"
 #include "devices/input.h"
 #include "world/castle_places.h"
 #include "world/tiles.h"
 
 namespace {
-
-void say(const char* line1, const char* line2)
-{
-    std::snprintf(game.message_line1, sizeof game.message_line1, "%s", line1);
-    std::snprintf(game.message_line2, sizeof game.message_line2, "%s", line2);
-}
 
 bool still_hidden(int item)
 {
@@ -31,9 +24,8 @@ void look_room()
 {
     switch (game.current_room) {
     case 1:
-        say("There Is Something Scratched In the Wall!", "");
-        std::snprintf(game.message_line2, sizeof game.message_line2, "High Score: %s %d", game.high_score_name,
-                      static_cast<int>(game.high_score));
+        say_line(1, "There Is Something Scratched In the Wall!");
+        sayf(2, "High Score: %s %d", game.high_score_name, static_cast<int>(game.high_score));
         break;
     case 19:
         say("You See A Statue Of The King!", still_hidden(ITEM_NECKLACE) ? "The Statue is Wearing a Necklace!" : "");
