@@ -1,11 +1,14 @@
-// The game screen, composed from scratch every frame in the back buffer.
+// The game screen, composed in the back buffer from the room's still picture.
 #include "display/screen.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <cstring>
 
 #include "devices/presenter.h"
 #include "display/resources.h"
+#include "display/room_layer.h"
+#include "display/shown_frame.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
@@ -34,6 +37,9 @@ int packed_line_step() { return line_height() - 6; }
 
 bool valid_frame(int frame) { return frame >= 0 && frame < 8; }
 bool valid_set(int set) { return set >= 0 && set < MONSTER_SETS; }
+
+bool frame_cache_on = true;
+void (*after_draw)() = nullptr;
 
 }  // namespace
 
@@ -64,7 +70,10 @@ void draw_monsters(BITMAP* target)
         const int base = monster_frame_base[m.sprite_set];
         masked_blit(object_bitmap(base + m.frame), target, 0, 0, m.x + PLAYFIELD_X, m.y + PLAYFIELD_Y, TILE, TILE);
         masked_blit(object_bitmap(base + PORTRAIT_FRAME), target, 0, 0, PANEL_X, PLAYFIELD_Y, TILE, TILE);
-        textprintf_ex(target, game.game_font, PANEL_LABEL_X, PLAYFIELD_Y, white(), -1, "%s %s", m.adjective, m.name);
+        char label[sizeof m.adjective + sizeof m.name + 2];
+        std::snprintf(label, sizeof label, "%.*s %.*s", static_cast<int>(sizeof m.adjective), m.adjective,
+                      static_cast<int>(sizeof m.name), m.name);
+        draw_text(target, label, PANEL_LABEL_X, PLAYFIELD_Y, white());
     }
 }
 
@@ -103,24 +112,49 @@ void draw_help(BITMAP* target)
 {
     for (int i = 0; i < 5; ++i) {
         const int y = HELP_Y + i * packed_line_step();
-        textprintf_ex(target, game.game_font, HELP_LEFT_X, y, white(), -1, "%s", key_help[i]);
-        textprintf_ex(target, game.game_font, HELP_RIGHT_X, y, white(), -1, "%s", key_help[5 + i]);
+        draw_text(target, key_help[i], HELP_LEFT_X, y, white());
+        draw_text(target, key_help[5 + i], HELP_RIGHT_X, y, white());
     }
+}
+
+void compose_frame(BITMAP* target, bool from_room_layer)
+{
+    BITMAP* layer = from_room_layer ? current_room_layer(target->w, target->h) : nullptr;
+    if (layer) {
+        blit(layer, target, 0, 0, 0, 0, target->w, target->h);
+    } else {
+        clear_to_color(target, makecol(0, 0, 0));
+        draw_room(target);
+    }
+    draw_monsters(target);
+    draw_player(target);
+    draw_room_items(target);
+    draw_messages(target);
+    draw_help(target);
+    if (key_down(KEY_T)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Room %d, (%d,%d)", static_cast<int>(game.current_room),
+                      static_cast<int>(game.player_x), static_cast<int>(game.player_y));
+        textout_ex(target, font, line, 0, 0, white(), -1);
+    }
+    draw_box_frame(target, screen_w(), screen_h(), BORDER_STYLE);
 }
 
 void draw_screen()
 {
-    BITMAP* b = game.back_buffer;
-    clear_to_color(b, makecol(0, 0, 0));
-    draw_room(b);
-    draw_monsters(b);
-    draw_player(b);
-    draw_room_items(b);
-    draw_messages(b);
-    draw_help(b);
-    if (key_down(KEY_T))
-        textprintf_ex(b, font, 0, 0, white(), -1, "Room %d, (%d,%d)", game.current_room, game.player_x,
-                      game.player_y);
-    draw_box_frame(b, screen_w(), screen_h(), BORDER_STYLE);
-    present_frame(b);
+    if (!frame_cache_on || !frame_already_shown()) {
+        compose_frame(game.back_buffer, frame_cache_on);
+        present_frame(game.back_buffer);
+        note_frame_shown();
+    }
+    if (after_draw)
+        after_draw();
 }
+
+void set_frame_cache(bool on)
+{
+    frame_cache_on = on;
+    forget_shown_frame();
+}
+
+void set_after_draw(void (*hook)()) { after_draw = hook; }
