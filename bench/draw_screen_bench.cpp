@@ -184,8 +184,6 @@ class MedianReporter : public benchmark::ConsoleReporter {
     }
 };
 
-}  // namespace
-
 void register_benchmarks()
 {
     benchmark::internal::Benchmark* all[] = {
