@@ -1,6 +1,7 @@
 // The game screen, composed in the back buffer from the room's still picture.
 #include "display/screen.h"
 
+#include <algorithm>
 #include <allegro.h>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,31 @@ bool valid_set(int set) { return set >= 0 && set < MONSTER_SETS; }
 bool frame_cache_on = true;
 void (*after_draw)() = nullptr;
 
+// A sprite or a line of text drawn over the room layer, noted so the next frame puts back
+// what was under it.
+void sprite_over_layer(BITMAP* target, BITMAP* sprite, int sx, int sy, int x, int y)
+{
+    masked_blit(sprite, target, sx, sy, x, y, TILE, TILE);
+    note_drawn_over(target, x, y, TILE, TILE);
+}
+
+void text_over_layer(BITMAP* target, const char* text, int x, int y)
+{
+    draw_text(target, text, x, y, white());
+    note_drawn_over(target, x, y, text_width(text), line_height());
+}
+
+// Whether anything in this frame was drawn where the key help is: the help is in the room
+// layer, and drawn again over whatever covers it, as it was drawn after those.
+bool help_covered()
+{
+    int right = HELP_RIGHT_X;
+    for (int i = 0; i < 5; ++i)
+        right = std::max(right, HELP_RIGHT_X + text_width(key_help[5 + i]));
+    const int bottom = HELP_Y + 4 * packed_line_step() + line_height();
+    return frame_drew_over(HELP_LEFT_X, HELP_Y, right - HELP_LEFT_X, bottom - HELP_Y);
+}
+
 }  // namespace
 
 void draw_room(BITMAP* target)
@@ -68,12 +94,12 @@ void draw_monsters(BITMAP* target)
         if (m.room != game.current_room || !valid_set(m.sprite_set) || !valid_frame(m.frame))
             continue;
         const int base = monster_frame_base[m.sprite_set];
-        masked_blit(object_bitmap(base + m.frame), target, 0, 0, m.x + PLAYFIELD_X, m.y + PLAYFIELD_Y, TILE, TILE);
-        masked_blit(object_bitmap(base + PORTRAIT_FRAME), target, 0, 0, PANEL_X, PLAYFIELD_Y, TILE, TILE);
+        sprite_over_layer(target, object_bitmap(base + m.frame), 0, 0, m.x + PLAYFIELD_X, m.y + PLAYFIELD_Y);
+        sprite_over_layer(target, object_bitmap(base + PORTRAIT_FRAME), 0, 0, PANEL_X, PLAYFIELD_Y);
         char label[sizeof m.adjective + sizeof m.name + 2];
         std::snprintf(label, sizeof label, "%.*s %.*s", static_cast<int>(sizeof m.adjective), m.adjective,
                       static_cast<int>(sizeof m.name), m.name);
-        draw_text(target, label, PANEL_LABEL_X, PLAYFIELD_Y, white());
+        text_over_layer(target, label, PANEL_LABEL_X, PLAYFIELD_Y);
     }
 }
 
@@ -81,8 +107,8 @@ void draw_player(BITMAP* target)
 {
     if (!valid_frame(game.player_frame))
         return;
-    masked_blit(object_bitmap(OBJ_PLAYER_SHEET), target, 0, TILE * game.player_frame, game.player_x + PLAYFIELD_X,
-                game.player_y + PLAYFIELD_Y, TILE, TILE);
+    sprite_over_layer(target, object_bitmap(OBJ_PLAYER_SHEET), 0, TILE * game.player_frame,
+                      game.player_x + PLAYFIELD_X, game.player_y + PLAYFIELD_Y);
 }
 
 void draw_room_items(BITMAP* target)
@@ -95,17 +121,16 @@ void draw_room_items(BITMAP* target)
         if (it.room != game.current_room || (game.carried & it.flag))
             continue;
         const int y = PLAYFIELD_Y + TILE * slot;
-        masked_blit(object_bitmap(OBJ_FIRST_ICON + it.sprite), target, 0, 0, ITEM_LIST_ICON_X, y, TILE,
-                    TILE);
-        draw_text(target, it.name, ITEM_LIST_NAME_X, y, white());
+        sprite_over_layer(target, object_bitmap(OBJ_FIRST_ICON + it.sprite), 0, 0, ITEM_LIST_ICON_X, y);
+        text_over_layer(target, it.name, ITEM_LIST_NAME_X, y);
         ++slot;
     }
 }
 
 void draw_messages(BITMAP* target)
 {
-    draw_text(target, game.message_line1, MESSAGE_X, MESSAGE1_Y, white());
-    draw_text(target, game.message_line2, MESSAGE_X, MESSAGE2_Y, white());
+    text_over_layer(target, game.message_line1, MESSAGE_X, MESSAGE1_Y);
+    text_over_layer(target, game.message_line2, MESSAGE_X, MESSAGE2_Y);
 }
 
 void draw_help(BITMAP* target)
@@ -117,12 +142,14 @@ void draw_help(BITMAP* target)
     }
 }
 
+// The frame in the order of its layers: room, monsters, player, the panel's item list,
+// messages, key help, position line, border. From the room layer, the room and the key help
+// are already there (the help drawn again only where something covers it), and everything
+// drawn over them is noted for the next frame to put back.
 void compose_frame(BITMAP* target, bool from_room_layer)
 {
-    BITMAP* layer = from_room_layer ? current_room_layer(target->w, target->h) : nullptr;
-    if (layer) {
-        blit(layer, target, 0, 0, 0, 0, target->w, target->h);
-    } else {
+    const bool layered = from_room_layer && start_frame_from_layer(target);
+    if (!layered) {
         clear_to_color(target, makecol(0, 0, 0));
         draw_room(target);
     }
@@ -130,12 +157,14 @@ void compose_frame(BITMAP* target, bool from_room_layer)
     draw_player(target);
     draw_room_items(target);
     draw_messages(target);
-    draw_help(target);
+    if (!layered || help_covered())
+        draw_help(target);
     if (key_down(KEY_T)) {
         char line[64];
         std::snprintf(line, sizeof line, "Room %d, (%d,%d)", static_cast<int>(game.current_room),
                       static_cast<int>(game.player_x), static_cast<int>(game.player_y));
         textout_ex(target, font, line, 0, 0, white(), -1);
+        note_drawn_over(target, 0, 0, text_length(font, line), text_height(font));
     }
     draw_box_frame(target, screen_w(), screen_h(), BORDER_STYLE);
 }
@@ -145,6 +174,7 @@ void draw_screen()
     if (!frame_cache_on || !frame_already_shown()) {
         compose_frame(game.back_buffer, frame_cache_on);
         present_frame(game.back_buffer);
+        note_frame_presented();
         note_frame_shown();
     }
     if (after_draw)

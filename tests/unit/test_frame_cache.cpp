@@ -83,6 +83,19 @@ TEST_F(FrameCache, EveryChangeOfWhatTheFrameShowsIsSentAtOnce)
         {"a line of the room's text", [] { game.rooms[2].text[1][0] = 'X'; }},
         {"T held: the position line", [] { keys.hold(KEY_T, 0, 1); }},
         {"T let go", [] { ++keys.now; }},
+        {"the player half off the playfield", [] {
+             game.player_x = -20;
+             game.player_y = 0;
+         }},
+        {"twenty items lying here reach over the key help", [] {
+             game.carried = 0;
+             for (int i = 0; i < 20; ++i)
+                 game.items[i].room = 3;
+         }},
+        {"all but one picked up", [] {
+             for (int i = 1; i < 20; ++i)
+                 game.items[i].room = 0;
+         }},
         {"another room", [] { game.current_room = 4; }},
     };
     draw_screen();
