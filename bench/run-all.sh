@@ -150,6 +150,17 @@ for _ in 1 2 3; do
     rest[$which]+="$(rest_cpu "$dir" "$rest_seconds")"$'\n'
   done
 done
+# The library alone, set up as the game is and drawing nothing: the X server's floor.
+floor_x=()
+for _ in 1 2 3; do
+  "$BIN/library_at_rest" $((rest_seconds + 3)) &
+  floor_pid=$!
+  sleep 2
+  x0=$(xserver_ns); sleep "$rest_seconds"; x1=$(xserver_ns)
+  wait "$floor_pid" || true
+  floor_x+=("$(awk -v x=$((x1 - x0)) -v s="$rest_seconds" 'BEGIN { printf "%.3f", x / (s * 1e7) }')")
+done
+read -r floor_med _ < <(printf '%s\n' "${floor_x[@]}" | median_of)
 rest_med() { awk -v c="$2" '{ print $c }' <<<"${rest[$1]}" | grep . | median_of | cut -d' ' -f1; }
 rest_cell() {
   [[ -n "${rest[$1]:-}" ]] || { echo "-"; return; }
@@ -161,8 +172,11 @@ rest_cell() {
 }
 row "CPU at rest in room 1, % of one core, median of 3 spells of $rest_seconds s" "$(rest_cell old)" "$(rest_cell new)"
 row "**goal** game thread at rest at most 0.1 % of a core" "-" "**$(rest_med new 1) %**"
+row "X server at rest under the library alone (keyboard, timer, mouse, window; nothing drawn), median of 3" "-" "$floor_med % ($(printf '%s, ' "${floor_x[@]}" | sed 's/, $//'))"
 if [[ -n "$OLD_GAME" ]]; then
-  row "**goal** X server's share at rest at most half of before's" "1" "**$(ratio "$(rest_med new 3)" "$(rest_med old 3)")**"
+  above() { awk -v a="$1" -v f="$floor_med" 'BEGIN { d = a - f; printf "%.3f", (d > 0) ? d : 0 }'; }
+  row "**goal** X server's share at rest at most half of before's: all of it; above the library's floor" "1; $(above "$(rest_med old 3)") %" \
+    "**$(ratio "$(rest_med new 3)" "$(rest_med old 3)")**; $(above "$(rest_med new 3)") % (**$(ratio "$(above "$(rest_med new 3)")" "$(above "$(rest_med old 3)")")**)"
 fi
 
 # Time from start to the first frame: the name box's bottom line turns white.
@@ -179,15 +193,17 @@ for _ in 1 2 3 4 5; do
 done
 first_cell() {
   [[ -n "${firsts[$1]:-}" ]] || { echo "-"; return; }
-  read -r m lo hi < <(printf '%s' "${firsts[$1]}" | median_of)
-  printf "median %.0f ms (%.0f to %.0f)" "$m" "$lo" "$hi"
+  local m lo hi cm clo chi
+  read -r m lo hi < <(printf '%s' "${firsts[$1]}" | awk '{ print $1 }' | median_of)
+  read -r cm clo chi < <(printf '%s' "${firsts[$1]}" | awk '{ print $2 }' | median_of)
+  printf "median %.0f ms (%.0f to %.0f); CPU by then median %.0f ms (%.0f to %.0f)" "$m" "$lo" "$hi" "$cm" "$clo" "$chi"
 }
 row "**goal** time from start to the first frame, 5 starts (at most 70 ms median)" "$(first_cell old)" "**$(first_cell new)**"
 
 # How quickly a box answers: Y at the quit question until the end box shows.
 echo "answer time of the quit question ..." >&2
 answers=()
-for _ in 1 2 3 4 5; do answers+=("$(GAME_DIR=$NEW_GAME answer_ms "$BIN/first_frame")"); done
+for _ in 1 2 3 4 5; do answers+=("$(GAME_DIR=$NEW_GAME answer_ms "$BIN/first_frame" | cut -d' ' -f1)"); done
 read -r m lo hi < <(printf '%s\n' "${answers[@]}" | median_of)
 row "answer: Y at the quit question until the end box shows, 5 games" "-" "$(printf "median %.0f ms (%.0f to %.0f)" "$m" "$lo" "$hi")"
 
