@@ -185,6 +185,7 @@ void set_frame_cache(bool on)
 {
     frame_cache_on = on;
     forget_shown_frame();
+    release_room_layer();
 }
 
 void set_after_draw(void (*hook)()) { after_draw = hook; }

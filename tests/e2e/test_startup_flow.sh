@@ -21,7 +21,7 @@ for k in b o b; do press "$k" 0.15; done
 # Only A-Z, a-z and space are taken: a digit, punctuation and a letter outside A-Z are not.
 for k in 7 period eacute; do press "$k" 0.15; done
 press space 0.15
-xdotool keydown shift_L keydown k sleep 0.15 keyup k keyup shift_L; sleep 0.15
+xdotool keydown Shift_L keydown k sleep 0.15 keyup k keyup Shift_L; sleep 0.15
 shot name_typed
 # The name is drawn in light blue (100, 100, 255 in 16-bit colour) centred at row 280 + 160.
 check "typed name shows in light blue" bash -c "convert '$SHOTS/name_typed.png' -crop 300x20+362+440 -format %c histogram:info: | grep -q '(99,101,255)'"
