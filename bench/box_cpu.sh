@@ -23,8 +23,13 @@ done
 # check fails. The game thread (the waits themselves) is steady; the library's threads (its X
 # event thread above all, which wakes a hundred times a second whatever the game does) vary
 # by half a point from one measurement to the next on a loaded machine.
+# Idle play's game thread does nothing at rest but wake for the pace, ten times a second
+# (an unchanged frame is not drawn again), and a wake-up costs about 45 µs of CPU on a shared
+# virtual machine; a box's wait wakes twenty times a second (at most 50 ms between polls), so
+# the game thread's margin is one wake-up every 100 ms more than idle play, 0.05 points, on
+# top of the noise, another 0.05.
 MARGIN_REL=0.10
-MARGIN_THREAD=0.05
+MARGIN_THREAD=0.10
 MARGIN_WHOLE=0.50
 
 start_x

@@ -1,7 +1,11 @@
 // Benchmark: composing and showing the game screen of a busy room (draw_screen) against a
-// baseline of the same memory traffic, measured in the same run, and their ratio.
-// Headless: the library without a display, the built data.dat and dravnor.dat, a memory
-// bitmap as the display. Run from the game folder (or with DRAVNOR_DATA_DIR set).
+// baseline of the same memory traffic and against memset and memcpy of the same bytes, all in
+// the same run; medians of wall and CPU time, and the ratios of the CPU times.
+// By default headless: the library without a display and a memory bitmap as the display.
+// With --x11 first, on the real X screen (a window under $DISPLAY): draw_screen then sends
+// every frame to the X server, and CPU time is the whole process's (the library's X thread
+// too). The built data.dat and dravnor.dat are read from the game folder (run there, or set
+// DRAVNOR_DATA_DIR).
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -26,7 +30,8 @@ namespace {
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
-BITMAP* display = nullptr;
+BITMAP* memory_display = nullptr;   // the display headless; a scratch frame with --x11
+bool on_x11 = false;
 
 // Things drawn over the tiles in a room: monsters, items lying there, item letters.
 int busyness(int room)
@@ -43,9 +48,13 @@ int busyness(int room)
 // both message lines full. Returns the room, or 0 when a file fails.
 int set_up_game()
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+    if (install_allegro(on_x11 ? SYSTEM_AUTODETECT : SYSTEM_NONE, &errno, atexit) != 0)
         return 0;
     set_color_depth(16);
+    if (on_x11 && set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0) {
+        std::fprintf(stderr, "draw_screen_bench: no X screen: %s\n", allegro_error);
+        return 0;
+    }
     game.datafile = load_datafile(data_path("data.dat").c_str());
     if (!game.datafile || !check_resources(game.datafile).empty()) {
         std::fprintf(stderr, "draw_screen_bench: %s: not a usable resource file\n", data_path("data.dat").c_str());
@@ -59,9 +68,9 @@ int set_up_game()
     }
     init_monsters();
     init_items();
-    display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    memory_display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     game.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    set_display_surface(display);
+    set_display_surface(on_x11 ? nullptr : memory_display);
 
     int busiest = 1;
     for (int r = 1; r <= ROOM_COUNT; ++r)
@@ -80,11 +89,29 @@ int set_up_game()
     return busiest;
 }
 
-void BM_draw_screen(benchmark::State& state)
+// A frame that differs from the last one (the knight's step frame alternates), so that
+// draw_screen composes and presents every time: from the room layer, or from scratch.
+void draw_changed_frames(benchmark::State& state, bool cache)
 {
+    set_frame_cache(cache);
+    for (auto _ : state) {
+        game.player_frame = game.player_frame == 4 ? 5 : 4;
+        draw_screen();
+        benchmark::DoNotOptimize(display_surface()->line[0][0]);
+    }
+    set_frame_cache(true);
+}
+
+void BM_draw_screen(benchmark::State& state) { draw_changed_frames(state, true); }
+void BM_draw_screen_from_scratch(benchmark::State& state) { draw_changed_frames(state, false); }
+
+// A frame the display already shows: nothing is composed or sent.
+void BM_draw_screen_unchanged(benchmark::State& state)
+{
+    draw_screen();
     for (auto _ : state) {
         draw_screen();
-        benchmark::DoNotOptimize(display->line[0][0]);
+        benchmark::DoNotOptimize(display_surface()->line[0][0]);
     }
 }
 
@@ -99,18 +126,52 @@ void BM_baseline(benchmark::State& state)
         for (int row = 0; row < PLAYFIELD_ROWS; ++row)
             for (int col = 0; col < PLAYFIELD_COLS; ++col)
                 blit(tile, frame, 0, 0, PLAYFIELD_X + TILE * col, PLAYFIELD_Y + TILE * row, TILE, TILE);
-        blit(frame, display, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-        benchmark::DoNotOptimize(display->line[0][0]);
+        blit(frame, display_surface(), 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        benchmark::DoNotOptimize(display_surface()->line[0][0]);
     }
 }
 
-BENCHMARK(BM_draw_screen)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_baseline)->Unit(benchmark::kMicrosecond);
+// The same bytes moved by memset and memcpy alone, between memory bitmaps.
+void BM_memset_memcpy(benchmark::State& state)
+{
+    BITMAP* tile = object_bitmap(tile_object('a'));
+    BITMAP* frame = game.back_buffer;
+    BITMAP* target = memory_display;
+    const size_t row = SCREEN_WIDTH * 2, tile_row = TILE * 2;
+    for (auto _ : state) {
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            std::memset(frame->line[y], 0, row);
+        for (int r = 0; r < PLAYFIELD_ROWS; ++r)
+            for (int c = 0; c < PLAYFIELD_COLS; ++c)
+                for (int y = 0; y < TILE; ++y)
+                    std::memcpy(frame->line[PLAYFIELD_Y + TILE * r + y] + (PLAYFIELD_X + TILE * c) * 2,
+                                tile->line[y], tile_row);
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            std::memcpy(target->line[y], frame->line[y], row);
+        benchmark::DoNotOptimize(target->line[0][0]);
+    }
+}
 
-// Keeps the median of every benchmark as the console shows them.
+// What knowing an unchanged frame by its pixels would cost: comparing two equal frames.
+void BM_compare_frames(benchmark::State& state)
+{
+    BITMAP* frame = game.back_buffer;
+    blit(frame, memory_display, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    for (auto _ : state) {
+        int same = 1;
+        for (int y = 0; y < SCREEN_HEIGHT && same; ++y)
+            same = std::memcmp(frame->line[y], memory_display->line[y], SCREEN_WIDTH * 2) == 0;
+        benchmark::DoNotOptimize(same);
+    }
+}
+
+// Keeps the median real and CPU time of every benchmark.
 class MedianReporter : public benchmark::ConsoleReporter {
   public:
-    std::map<std::string, double> medians;   // function name -> real time in microseconds
+    struct Times {
+        double wall = 0, cpu = 0;   // microseconds
+    };
+    std::map<std::string, Times> medians;
 
     MedianReporter() : ConsoleReporter(OO_Tabular) {}
 
@@ -118,28 +179,52 @@ class MedianReporter : public benchmark::ConsoleReporter {
     {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                medians[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+void register_benchmarks()
+{
+    benchmark::internal::Benchmark* all[] = {
+        benchmark::RegisterBenchmark("BM_draw_screen", BM_draw_screen),
+        benchmark::RegisterBenchmark("BM_draw_screen_from_scratch", BM_draw_screen_from_scratch),
+        benchmark::RegisterBenchmark("BM_draw_screen_unchanged", BM_draw_screen_unchanged),
+        benchmark::RegisterBenchmark("BM_baseline", BM_baseline),
+        benchmark::RegisterBenchmark("BM_memset_memcpy", BM_memset_memcpy),
+        benchmark::RegisterBenchmark("BM_compare_frames", BM_compare_frames),
+    };
+    for (benchmark::internal::Benchmark* b : all) {
+        b->Unit(benchmark::kMicrosecond);
+        if (on_x11)
+            b->MeasureProcessCPUTime();
+    }
+}
+
 }  // namespace
 
+// One line a figure for the benchmark script: "figure NAME CPU_US WALL_US".
 int main(int argc, char** argv)
 {
+    std::vector<char*> args = {argv[0]};
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--x11") == 0) {
+        on_x11 = true;
+        first = 2;
+    }
     const int room = set_up_game();
     if (room == 0)
         return 1;
-    // Repeated and interleaved, so that both see the same load of the machine; the later
+    register_benchmarks();
+    // Repeated and interleaved, so that all see the same load of the machine; the later
     // arguments of the command line win over these.
-    std::vector<char*> args = {argv[0]};
     char repetitions[] = "--benchmark_repetitions=9";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char aggregates[] = "--benchmark_report_aggregates_only=true";
     args.push_back(repetitions);
     args.push_back(interleave);
     args.push_back(aggregates);
-    for (int i = 1; i < argc; ++i)
+    for (int i = first; i < argc; ++i)
         args.push_back(argv[i]);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
@@ -149,9 +234,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double draw = reporter.medians["BM_draw_screen"];
-    const double base = reporter.medians["BM_baseline"];
-    if (draw > 0 && base > 0)
-        std::printf("draw_screen of room %d: %.1f us, baseline %.1f us, ratio %.2f\n", room, draw, base, draw / base);
+    std::printf("room %d%s\n", room, on_x11 ? ", to the X screen" : ", to a memory bitmap");
+    for (const auto& [name, t] : reporter.medians)
+        std::printf("figure %s %.1f %.1f\n", name.c_str(), t.cpu, t.wall);
+    const auto draw = reporter.medians["BM_draw_screen"], base = reporter.medians["BM_baseline"];
+    if (draw.cpu > 0 && base.cpu > 0)
+        std::printf("draw_screen of room %d: CPU %.1f us, baseline CPU %.1f us, ratio %.2f\n", room, draw.cpu, base.cpu,
+                    draw.cpu / base.cpu);
     return 0;
 }

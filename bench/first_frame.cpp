@@ -1,6 +1,8 @@
 // Starts a program and measures the time until a pixel of the X screen turns white (the
 // game's first frame, or the answer to a key that `xdotool` sends), then stops the program
-// if it still runs. Prints the milliseconds on stdout.
+// if it still runs. Prints the milliseconds on stdout, and beside them the CPU time the
+// program had used by then (all its threads, user and system; it is stopped within a
+// millisecond of the pixel): unlike the wall time, it hardly grows with the machine's load.
 // Usage: first_frame X Y PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -65,15 +68,20 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
     if (!ended) {
         kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+        wait4(child, &status, 0, &usage);
+    } else {
+        getrusage(RUSAGE_CHILDREN, &usage);
     }
+    const auto tv_ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    const double cpu_ms = tv_ms(usage.ru_utime) + tv_ms(usage.ru_stime);
     XCloseDisplay(d);
     if (!seen) {
         std::fprintf(stderr, "first_frame: the pixel did not turn white\n");
         return 1;
     }
-    std::printf("%.1f\n", ms);
+    std::printf("%.1f %.1f\n", ms, cpu_ms);
     return 0;
 }

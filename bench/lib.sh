@@ -122,3 +122,39 @@ answer_ms() {
   for _ in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
   GAME_PID=""
 }
+
+# Nanoseconds on the CPU of the X server (all its threads).
+xserver_ns() {
+  local sum=0 t ns
+  for t in /proc/"$XVFB_PID"/task/*; do
+    read -r ns _ <"$t/schedstat" 2>/dev/null || continue
+    sum=$((sum + ns))
+  done
+  echo "$sum"
+}
+
+# The game of the folder $1 at rest in room 1 (past the name box and the introduction) for
+# $2 seconds, in % of one core: "game-thread library-threads x-server".
+rest_cpu() {
+  local g0 o0 x0 g1 o1 x1
+  GAME_DIR=$1 prepare_run_dir
+  start_game
+  wait_white 512 487 || return 1
+  for k in b o b Return; do press "$k" 0.15; done
+  wait_white 512 627 || return 1
+  press Return
+  sleep 1.5
+  read -r g0 o0 < <(thread_ns)
+  x0=$(xserver_ns)
+  sleep "$2"
+  read -r g1 o1 < <(thread_ns)
+  x1=$(xserver_ns)
+  kill -9 "$GAME_PID" 2>/dev/null || true
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=""
+  awk -v g=$((g1 - g0)) -v o=$((o1 - o0)) -v x=$((x1 - x0)) -v s="$2" \
+    'BEGIN { printf "%.3f %.3f %.3f\n", g / (s * 1e7), o / (s * 1e7), x / (s * 1e7) }'
+}
+
+# Median of the numbers on stdin, and their least and most: "median min max".
+median_of() { sort -n | awk '{ t[NR] = $1 } END { printf "%s %s %s\n", t[int((NR + 1) / 2)], t[1], t[NR] }'; }

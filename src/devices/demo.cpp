@@ -3,8 +3,11 @@
 #include "devices/demo.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 #include "devices/clock.h"
 #include "devices/input.h"
@@ -30,10 +33,30 @@ bool clock_running = false;
 bool pass_open = false;
 Clock::time_point first_poll;
 Clock::time_point pass_start;
-ReplayFigures figures = {0, 0, 0, 0};
+double pass_start_cpu_ms = 0;
+ReplayFigures figures = {};
 double total_pass_ms = 0;
+std::vector<double> pass_ms;
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// CPU time of the calling thread: the game's (the library's threads do not count).
+double thread_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The pass time below which the given share of the passes falls (nearest rank), from sorted times.
+double percentile(const std::vector<double>& sorted, double share)
+{
+    if (sorted.empty())
+        return 0;
+    size_t rank = static_cast<size_t>(share * static_cast<double>(sorted.size()) + 0.999999);
+    rank = std::min(std::max<size_t>(rank, 1), sorted.size());
+    return sorted[rank - 1];
+}
 
 bool snapshot_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && snapshot[scancode]; }
 
@@ -87,6 +110,8 @@ void close_pass()
     total_pass_ms += ms;
     if (ms > figures.worst_ms)
         figures.worst_ms = ms;
+    figures.most_cpu_ms = std::max(figures.most_cpu_ms, thread_cpu_ms() - pass_start_cpu_ms);
+    pass_ms.push_back(ms);
     pass_open = false;
 }
 
@@ -95,11 +120,17 @@ void stop_replay()
     close_pass();
     figures.seconds = clock_running ? ms_since(first_poll) / 1000.0 : 0.0;
     figures.mean_ms = figures.passes ? total_pass_ms / figures.passes : 0.0;
+    std::sort(pass_ms.begin(), pass_ms.end());
+    figures.median_ms = percentile(pass_ms, 0.5);
+    figures.p99_ms = percentile(pass_ms, 0.99);
+    figures.p999_ms = percentile(pass_ms, 0.999);
     set_input_source(below);
     mode = Mode::off;
     if (fast) {
         std::printf("replay: %d passes in %.2f s, a pass %.2f ms on average and %.2f ms at worst\n", figures.passes,
                     figures.seconds, figures.mean_ms, figures.worst_ms);
+        std::printf("replay: a pass %.3f ms median, %.3f ms at p99, %.3f ms at p99.9; CPU of a pass %.3f ms at most\n",
+                    figures.median_ms, figures.p99_ms, figures.p999_ms, figures.most_cpu_ms);
         std::fflush(stdout);
     }
     fast = false;
@@ -140,6 +171,7 @@ void replay_pass_poll()
     if (mode == Mode::replay) {
         pass_open = true;
         pass_start = Clock::now();
+        pass_start_cpu_ms = thread_cpu_ms();
     }
 }
 
@@ -193,8 +225,9 @@ void begin_replay(const Demo& d, bool fast_pace)
     fast = fast_pace;
     clock_running = false;
     pass_open = false;
-    figures = {0, 0, 0, 0};
+    figures = {};
     total_pass_ms = 0;
+    pass_ms.clear();
     apply_changes();
     set_input_source(&player);
 }

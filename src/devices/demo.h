@@ -22,7 +22,9 @@ bool recording();
 // the source of before (the live keyboard) and the live timer take over. Fast drops the pace
 // while the replay runs.
 void begin_replay(const Demo& demo, bool fast);
-// Ends a replay that has not run out. A fast replay prints its figures in one line as it ends.
+// Ends a replay that has not run out. A fast replay prints its figures as it ends: a line of
+// the passes and their mean and worst time, and a line of their median, upper percentiles and
+// the most CPU a pass used.
 void end_replay();
 bool replaying();
 // True while a fast replay runs.
@@ -33,6 +35,10 @@ struct ReplayFigures {
     double seconds;    // from the first poll to the end of the replay
     double mean_ms;    // time of a pass, from its start to the next one's
     double worst_ms;
+    double median_ms;  // the pass times' median and upper percentiles (nearest rank)
+    double p99_ms;
+    double p999_ms;
+    double most_cpu_ms;   // the most CPU time the game's thread used in one pass
 };
 // The figures of the replay that ended last.
 ReplayFigures replay_figures();

@@ -6,6 +6,7 @@
 namespace {
 BITMAP* override_surface = nullptr;
 void (*frame_watcher)(BITMAP*) = nullptr;
+unsigned changes = 0;
 }
 
 void set_display_surface(BITMAP* surface) { override_surface = surface; }
@@ -29,6 +30,7 @@ void present_frame(BITMAP* source)
     BITMAP* s = display_surface();
     if (!s)
         return;
+    ++changes;
     acquire_bitmap(s);
     blit(source, s, 0, 0, 0, 0, screen_w(), screen_h());
     release_bitmap(s);
@@ -43,7 +45,10 @@ void show_box(BITMAP* box)
     BITMAP* s = display_surface();
     if (!s)
         return;
+    ++changes;
     acquire_bitmap(s);
     draw_sprite(s, box, (screen_w() - box->w) / 2, (screen_h() - box->h) / 2);
     release_bitmap(s);
 }
+
+unsigned display_changes() { return changes; }

@@ -20,3 +20,7 @@ void set_frame_watcher(void (*watcher)(BITMAP* display));
 
 // Draws a box centred on the display, its mask-coloured pixels left transparent.
 void show_box(BITMAP* box);
+
+// Counts every drawing on the display (present_frame and show_box): whoever knows what the
+// display shows knows it only while the count stays the same.
+unsigned display_changes();

@@ -1,11 +1,15 @@
-// The game screen, composed from scratch every frame in the back buffer.
+// The game screen, composed in the back buffer from the room's still picture.
 #include "display/screen.h"
 
+#include <algorithm>
 #include <allegro.h>
+#include <cstdio>
 #include <cstring>
 
 #include "devices/presenter.h"
 #include "display/resources.h"
+#include "display/room_layer.h"
+#include "display/shown_frame.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
@@ -35,6 +39,34 @@ int packed_line_step() { return line_height() - 6; }
 bool valid_frame(int frame) { return frame >= 0 && frame < 8; }
 bool valid_set(int set) { return set >= 0 && set < MONSTER_SETS; }
 
+bool frame_cache_on = true;
+void (*after_draw)() = nullptr;
+
+// A sprite or a line of text drawn over the room layer, noted so the next frame puts back
+// what was under it.
+void sprite_over_layer(BITMAP* target, BITMAP* sprite, int sx, int sy, int x, int y)
+{
+    masked_blit(sprite, target, sx, sy, x, y, TILE, TILE);
+    note_drawn_over(target, x, y, TILE, TILE);
+}
+
+void text_over_layer(BITMAP* target, const char* text, int x, int y)
+{
+    draw_text(target, text, x, y, white());
+    note_drawn_over(target, x, y, text_width(text), line_height());
+}
+
+// Whether anything in this frame was drawn where the key help is: the help is in the room
+// layer, and drawn again over whatever covers it, as it was drawn after those.
+bool help_covered()
+{
+    int right = HELP_RIGHT_X;
+    for (int i = 0; i < 5; ++i)
+        right = std::max(right, HELP_RIGHT_X + text_width(key_help[5 + i]));
+    const int bottom = HELP_Y + 4 * packed_line_step() + line_height();
+    return frame_drew_over(HELP_LEFT_X, HELP_Y, right - HELP_LEFT_X, bottom - HELP_Y);
+}
+
 }  // namespace
 
 void draw_room(BITMAP* target)
@@ -62,9 +94,12 @@ void draw_monsters(BITMAP* target)
         if (m.room != game.current_room || !valid_set(m.sprite_set) || !valid_frame(m.frame))
             continue;
         const int base = monster_frame_base[m.sprite_set];
-        masked_blit(object_bitmap(base + m.frame), target, 0, 0, m.x + PLAYFIELD_X, m.y + PLAYFIELD_Y, TILE, TILE);
-        masked_blit(object_bitmap(base + PORTRAIT_FRAME), target, 0, 0, PANEL_X, PLAYFIELD_Y, TILE, TILE);
-        textprintf_ex(target, game.game_font, PANEL_LABEL_X, PLAYFIELD_Y, white(), -1, "%s %s", m.adjective, m.name);
+        sprite_over_layer(target, object_bitmap(base + m.frame), 0, 0, m.x + PLAYFIELD_X, m.y + PLAYFIELD_Y);
+        sprite_over_layer(target, object_bitmap(base + PORTRAIT_FRAME), 0, 0, PANEL_X, PLAYFIELD_Y);
+        char label[sizeof m.adjective + sizeof m.name + 2];
+        std::snprintf(label, sizeof label, "%.*s %.*s", static_cast<int>(sizeof m.adjective), m.adjective,
+                      static_cast<int>(sizeof m.name), m.name);
+        text_over_layer(target, label, PANEL_LABEL_X, PLAYFIELD_Y);
     }
 }
 
@@ -72,8 +107,8 @@ void draw_player(BITMAP* target)
 {
     if (!valid_frame(game.player_frame))
         return;
-    masked_blit(object_bitmap(OBJ_PLAYER_SHEET), target, 0, TILE * game.player_frame, game.player_x + PLAYFIELD_X,
-                game.player_y + PLAYFIELD_Y, TILE, TILE);
+    sprite_over_layer(target, object_bitmap(OBJ_PLAYER_SHEET), 0, TILE * game.player_frame,
+                      game.player_x + PLAYFIELD_X, game.player_y + PLAYFIELD_Y);
 }
 
 void draw_room_items(BITMAP* target)
@@ -86,41 +121,71 @@ void draw_room_items(BITMAP* target)
         if (it.room != game.current_room || (game.carried & it.flag))
             continue;
         const int y = PLAYFIELD_Y + TILE * slot;
-        masked_blit(object_bitmap(OBJ_FIRST_ICON + it.sprite), target, 0, 0, ITEM_LIST_ICON_X, y, TILE,
-                    TILE);
-        draw_text(target, it.name, ITEM_LIST_NAME_X, y, white());
+        sprite_over_layer(target, object_bitmap(OBJ_FIRST_ICON + it.sprite), 0, 0, ITEM_LIST_ICON_X, y);
+        text_over_layer(target, it.name, ITEM_LIST_NAME_X, y);
         ++slot;
     }
 }
 
 void draw_messages(BITMAP* target)
 {
-    draw_text(target, game.message_line1, MESSAGE_X, MESSAGE1_Y, white());
-    draw_text(target, game.message_line2, MESSAGE_X, MESSAGE2_Y, white());
+    text_over_layer(target, game.message_line1, MESSAGE_X, MESSAGE1_Y);
+    text_over_layer(target, game.message_line2, MESSAGE_X, MESSAGE2_Y);
 }
 
 void draw_help(BITMAP* target)
 {
     for (int i = 0; i < 5; ++i) {
         const int y = HELP_Y + i * packed_line_step();
-        textprintf_ex(target, game.game_font, HELP_LEFT_X, y, white(), -1, "%s", key_help[i]);
-        textprintf_ex(target, game.game_font, HELP_RIGHT_X, y, white(), -1, "%s", key_help[5 + i]);
+        draw_text(target, key_help[i], HELP_LEFT_X, y, white());
+        draw_text(target, key_help[5 + i], HELP_RIGHT_X, y, white());
     }
+}
+
+// The frame in the order of its layers: room, monsters, player, the panel's item list,
+// messages, key help, position line, border. From the room layer, the room and the key help
+// are already there (the help drawn again only where something covers it), and everything
+// drawn over them is noted for the next frame to put back.
+void compose_frame(BITMAP* target, bool from_room_layer)
+{
+    const bool layered = from_room_layer && start_frame_from_layer(target);
+    if (!layered) {
+        clear_to_color(target, makecol(0, 0, 0));
+        draw_room(target);
+    }
+    draw_monsters(target);
+    draw_player(target);
+    draw_room_items(target);
+    draw_messages(target);
+    if (!layered || help_covered())
+        draw_help(target);
+    if (key_down(KEY_T)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Room %d, (%d,%d)", static_cast<int>(game.current_room),
+                      static_cast<int>(game.player_x), static_cast<int>(game.player_y));
+        textout_ex(target, font, line, 0, 0, white(), -1);
+        note_drawn_over(target, 0, 0, text_length(font, line), text_height(font));
+    }
+    draw_box_frame(target, screen_w(), screen_h(), BORDER_STYLE);
 }
 
 void draw_screen()
 {
-    BITMAP* b = game.back_buffer;
-    clear_to_color(b, makecol(0, 0, 0));
-    draw_room(b);
-    draw_monsters(b);
-    draw_player(b);
-    draw_room_items(b);
-    draw_messages(b);
-    draw_help(b);
-    if (key_down(KEY_T))
-        textprintf_ex(b, font, 0, 0, white(), -1, "Room %d, (%d,%d)", game.current_room, game.player_x,
-                      game.player_y);
-    draw_box_frame(b, screen_w(), screen_h(), BORDER_STYLE);
-    present_frame(b);
+    if (!frame_cache_on || !frame_already_shown()) {
+        compose_frame(game.back_buffer, frame_cache_on);
+        present_frame(game.back_buffer);
+        note_frame_presented();
+        note_frame_shown();
+    }
+    if (after_draw)
+        after_draw();
 }
+
+void set_frame_cache(bool on)
+{
+    frame_cache_on = on;
+    forget_shown_frame();
+    release_room_layer();
+}
+
+void set_after_draw(void (*hook)()) { after_draw = hook; }

@@ -16,7 +16,8 @@ const char HELP[] =
     "  --replay FILE   replay the game recorded in FILE in the window; when the recording\n"
     "                  runs out, the keyboard takes over\n"
     "  --fast          with --replay: leave out the pauses, and at the end of the replay print\n"
-    "                  the passes, the seconds, and the mean and worst time of a pass\n"
+    "                  the passes, the seconds, the mean, worst, median, p99 and p99.9 time\n"
+    "                  of a pass, and the most CPU time a pass used\n"
     "  --help          show this help and stop\n";
 
 int refuse(const char* what)

@@ -17,6 +17,7 @@
 #include "devices/random.h"
 #include "display/boxes.h"
 #include "display/resources.h"
+#include "display/room_layer.h"
 #include "items/pickup_search.h"
 #include "persist/high_score.h"
 #include "state/game_state.h"
@@ -41,6 +42,7 @@ int stop_start_up(const char* what, const std::string& why)
 
 void release_resources()
 {
+    release_room_layer();
     if (game.back_buffer)
         destroy_bitmap(game.back_buffer);
     if (game.datafile)
@@ -48,6 +50,23 @@ void release_resources()
     game.back_buffer = nullptr;
     game.datafile = nullptr;
     game.game_font = nullptr;
+}
+
+// The library sets the locale from the environment while it opens the keyboard's input
+// method, which under a UTF-8 locale parses the whole Compose table (about 20 ms of the
+// start). The name box takes only A-Z, a-z and space, so the keyboard is opened under the C
+// locale and the environment put back as it was.
+int install_keyboard_in_c_locale()
+{
+    const char* was = std::getenv("LC_ALL");
+    const std::string old = was ? was : "";
+    setenv("LC_ALL", "C", 1);
+    const int result = install_keyboard();
+    if (was)
+        setenv("LC_ALL", old.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    return result;
 }
 
 }  // namespace
@@ -73,7 +92,7 @@ int init_system()
 {
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
         return stop_start_up("cannot start", "no X display could be opened (is DISPLAY set?)");
-    if (install_keyboard() != 0 || install_timer() != 0)
+    if (install_keyboard_in_c_locale() != 0 || install_timer() != 0)
         return stop_start_up("cannot start", std::string("keyboard or timer unavailable: ") + allegro_error);
     install_mouse();
     set_color_depth(16);

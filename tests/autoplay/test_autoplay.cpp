@@ -19,6 +19,7 @@
 #include "persist/score.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
+#include "support/frame_check.h"
 #include "support/headless.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
@@ -136,8 +137,10 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     won = game;
 
     // Replayed headless as the real program runs it: the same passes to the same end, with
-    // the recording still running as the end box would open.
+    // the recording still running as the end box would open. Every draw of it leaves the
+    // display as a frame drawn from scratch shows it.
     reset_game();
+    start_frame_check();
     install_key_feed();
     begin_replay(d, true);
     seed_random(demo_seed(0));
@@ -151,6 +154,12 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     }
     EXPECT_TRUE(replaying()) << "the recording ran out before the end box";
     end_replay();
+    const FrameCheck frames = stop_frame_check();
+    EXPECT_EQ(frames.differing, 0) << "first at draw " << frames.first_draw << ", pixel (" << frames.first_x << ", "
+                                   << frames.first_y << ")";
+    EXPECT_GE(frames.draws, passes);
+    std::printf("the replayed win: %ld draws, %ld frames sent, every one as a full draw shows it\n", frames.draws,
+                frames.presented);
     EXPECT_TRUE(ended);
     EXPECT_EQ(passes, r.passes);
     EXPECT_EQ(game.current_room, won.current_room);

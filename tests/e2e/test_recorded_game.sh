@@ -62,14 +62,17 @@ check "the same picture as recorded" same_picture rec_quit replay_quit
 check "the replay ends as recorded, with status 1" expect_exit 1 20
 check "the same high score file" cmp -s "$WORK/hiscore.recorded" "$RUN/hiscore.dat"
 
-# Fast: the same end, and one line of figures.
+# Fast: the same end, and two lines of figures.
 prepare_run_dir
 start_game --replay "$DEMO" --fast
 check "the fast replay ends as recorded, with status 1" expect_exit 1 30
 cat "$WORK/stdout"
-check "one line of figures" test "$(wc -l <"$WORK/stdout")" -eq 1
+check "two lines of figures" test "$(wc -l <"$WORK/stdout")" -eq 2
 check "the figures count every recorded pass" \
   grep -Eq "^replay: $passes passes in [0-9]+\.[0-9]{2} s, a pass [0-9]+\.[0-9]{2} ms on average and [0-9]+\.[0-9]{2} ms at worst$" \
+  "$WORK/stdout"
+check "the pass times' median, p99 and p99.9 and the most CPU of a pass" \
+  grep -Eq "^replay: a pass [0-9]+\.[0-9]{3} ms median, [0-9]+\.[0-9]{3} ms at p99, [0-9]+\.[0-9]{3} ms at p99\.9; CPU of a pass [0-9]+\.[0-9]{3} ms at most$" \
   "$WORK/stdout"
 check "the same high score file after the fast replay" cmp -s "$WORK/hiscore.recorded" "$RUN/hiscore.dat"
 

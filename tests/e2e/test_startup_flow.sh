@@ -11,12 +11,17 @@ prepare_run_dir
 # A low high score for the player to beat: "Sir Low" with 1, packed as the game packs it.
 { printf 'Sir Low'; head -c 13 /dev/zero; printf '\x01\x00\x00\x00'; } >"$WORK/hiscore.raw"
 pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
-start_game
+# Under a UTF-8 locale, which the game sets aside for the keyboard's set-up.
+LC_ALL=C.UTF-8 start_game
 
 # Name box: 208 high, centred, so its bottom frame line is row 487.
 check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
 check "name box is black inside" is_pixel name_box 512 486 "$BLACK"
 for k in b o b; do press "$k" 0.15; done
+# Only A-Z, a-z and space are taken: a digit, punctuation and a letter outside A-Z are not.
+for k in 7 period eacute; do press "$k" 0.15; done
+press space 0.15
+xdotool keydown Shift_L keydown k sleep 0.15 keyup k keyup Shift_L; sleep 0.15
 shot name_typed
 # The name is drawn in light blue (100, 100, 255 in 16-bit colour) centred at row 280 + 160.
 check "typed name shows in light blue" bash -c "convert '$SHOTS/name_typed.png' -crop 300x20+362+440 -format %c histogram:info: | grep -q '(99,101,255)'"
@@ -111,6 +116,6 @@ check "the game waits in the end box" kill -0 "$GAME_PID"
 press Return
 check "ENTER ends the game with status 1" expect_exit 1 15
 pack u "$RUN/hiscore.dat" "$WORK/hiscore.out" >/dev/null
-check "the player holds the high score" test "$(head -c 8 "$WORK/hiscore.out" | tr -d "\\0")" == "Sir bob"
+check "the player holds the high score" test "$(head -c 10 "$WORK/hiscore.out" | tr -d "\\0")" == "Sir bob K"
 check "with the score of the game" test "$(od -An -tu4 -j20 -N4 "$WORK/hiscore.out" | tr -d ' ')" == 3
 finish

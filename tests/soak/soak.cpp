@@ -29,6 +29,7 @@
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "shell/main_loop.h"
+#include "support/frame_check.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
 
@@ -238,6 +239,18 @@ void check_invariants()
     }
 }
 
+// The display after every draw of the pass shows what a frame drawn from scratch shows.
+void check_frames()
+{
+    const FrameCheck& c = frame_check_so_far();
+    if (c.differing == 0)
+        return;
+    char what[160];
+    std::snprintf(what, sizeof what, "draw %ld left the display unlike a full draw, first at pixel (%d, %d)",
+                  c.first_draw, c.first_x, c.first_y);
+    broken(what);
+}
+
 int fail(const char* what)
 {
     std::fprintf(stderr, "soak: %s\n", what);
@@ -295,12 +308,14 @@ int main(int argc, char** argv)
     long games = 1, saves_seen = 0;
     std::vector<bool> rooms_entered(ROOM_COUNT + 1, false);
     new_game(castle);
+    start_frame_check();
     for (pass = 1; pass <= passes; ++pass) {
         hold_only(plan_pass());
         polls_this_pass = 0;
         monster_tick = below(10) != 0;
         const bool ended = run_pass();
         check_invariants();
+        check_frames();
         rooms_entered[game.current_room] = true;
         saves_seen += std::strstr(game.message_line1, "Saved") != nullptr || std::strstr(game.message_line1, "Loaded");
         if (ended) {
@@ -308,7 +323,10 @@ int main(int argc, char** argv)
             ++games;
         }
     }
+    const FrameCheck frames = stop_frame_check();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("soak: %ld draws, %ld frames sent, each showing what a frame drawn from scratch shows\n",
+                frames.draws, frames.presented);
     std::printf("soak: %ld passes in %.1f s, %ld games, %ld of %d rooms entered, every invariant kept "
                 "(passes with a save or load message: %ld)\n",
                 passes, seconds, games, static_cast<long>(std::count(rooms_entered.begin(), rooms_entered.end(), true)),

@@ -13,6 +13,8 @@
 #include "devices/presenter.h"
 #include "display/boxes.h"
 #include "display/resources.h"
+#include "display/room_layer.h"
+#include "display/shown_frame.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
@@ -157,6 +159,8 @@ void reset_game()
     random_values.clear();
     random_next = 0;
     clear_to_color(display, 0);
+    release_room_layer();    // the display was cleared and the resources may be others
+    forget_shown_frame();
 }
 
 std::string temp_path(const std::string& name)

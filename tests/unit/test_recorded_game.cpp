@@ -181,8 +181,17 @@ TEST_F(RecordedGame, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
     EXPECT_FALSE(replaying());
     EXPECT_FALSE(pace_dropped());
     EXPECT_EQ(game.player_y, end.state.player_y - 16);
-    EXPECT_EQ(replay_figures().passes, 40);
-    EXPECT_GE(replay_figures().worst_ms, replay_figures().mean_ms);
+    const ReplayFigures f = replay_figures();
+    EXPECT_EQ(f.passes, 40);
+    EXPECT_GE(f.worst_ms, f.mean_ms);
+    // The pass times' order statistics, and the CPU of the busiest pass: above nothing, and
+    // (the game's thread being one) not above the longest pass by more than the clocks' grain.
+    EXPECT_GT(f.median_ms, 0.0);
+    EXPECT_LE(f.median_ms, f.p99_ms);
+    EXPECT_LE(f.p99_ms, f.p999_ms);
+    EXPECT_LE(f.p999_ms, f.worst_ms);
+    EXPECT_GT(f.most_cpu_ms, 0.0);
+    EXPECT_LE(f.most_cpu_ms, f.worst_ms + 0.1);
 }
 
 TEST_F(RecordedGame, KeysAreNotedAsChangesAgainstThePollCount)

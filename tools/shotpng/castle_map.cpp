@@ -7,6 +7,7 @@
 
 #include "bitmap_png.h"
 #include "display/screen.h"
+#include "display/room_layer.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "world/room_change.h"
@@ -208,6 +209,7 @@ std::vector<BITMAP*> draw_castle_map(const CastleLayout& layout, const std::vect
         if (p.storey >= 0)
             draw_small_room(pictures[static_cast<std::size_t>(p.storey)], scratch, static_cast<int>(i) + 1, p);
     }
+    release_room_layer();   // the back buffer no longer holds the last frame
     for (const Passage& p : passages) {
         const MapPlace& from = layout.places[static_cast<std::size_t>(p.from - 1)];
         if (from.storey < 0)
