@@ -1,0 +1,94 @@
+// Fuzz target of the recording reader: every input is decoded as a whole recording. One it
+// accepts must encode back to the same bytes and replay headless through the main loop's
+// pass without a fault, until it runs out.
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "devices/data_files.h"
+#include "devices/demo.h"
+#include "devices/input.h"
+#include "devices/presenter.h"
+#include "fuzz_fixture.h"
+#include "shell/main_loop.h"
+#include "state/game_state.h"
+
+namespace {
+
+constexpr int MAX_PASSES = 300;   // enough to reach boxes and waits, cheap enough to fuzz
+
+// The live keyboard under the replay: once the recording runs out inside a wait, these keys
+// go down and up in turn, so every wait for a press or a release ends.
+int live_polls = 0;
+bool live_key_down(int scancode)
+{
+    return (live_polls % 2 == 1) && (scancode == KEY_N || scancode == KEY_ENTER || scancode == KEY_ESC);
+}
+void live_idle() { ++live_polls; }
+bool no_char() { return false; }
+int no_read() { return 0; }
+void no_clear() {}
+
+InputSource live_keys()
+{
+    InputSource s{};
+    s.key_down = live_key_down;
+    s.idle = live_idle;
+    s.char_ready = no_char;
+    s.read_char = no_read;
+    s.clear_chars = no_clear;
+    return s;
+}
+
+std::string player_folder;
+void remove_player_folder()
+{
+    for (const char* name : {"dravnor.sav", "hiscore.dat"})
+        unlink((player_folder + "/" + name).c_str());
+    rmdir(player_folder.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz_setup();
+    game.back_buffer = create_bitmap(1024, 768);
+    set_display_surface(create_bitmap(1024, 768));
+    // Saves and loads a recording asks for stay in a folder of this process.
+    const char* tmp = std::getenv("TMPDIR");
+    player_folder = std::string(tmp ? tmp : "/tmp") + "/dravnor_fuzz_demo_XXXXXX";
+    if (!mkdtemp(&player_folder[0]))
+        std::abort();
+    set_player_folder(player_folder);
+    std::atexit(remove_player_folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<unsigned char> bytes(data, data + size);
+    Demo demo;
+    if (!decode_demo(bytes, demo).empty())
+        return 0;
+    require(encode_demo(demo) == bytes, "an accepted recording does not encode back to its bytes");
+    require(demo.polls <= MAX_DEMO_POLLS && demo.ticks.size() <= size_t(MAX_DEMO_POLLS),
+            "an accepted recording counts past the longest play");
+
+    reset_to_new_game();
+    static const InputSource live = live_keys();
+    set_input_source(&live);
+    live_polls = 0;
+    begin_replay(demo, true);
+    for (int pass = 0; pass < MAX_PASSES && replaying(); ++pass)
+        if (run_pass())
+            break;
+    end_replay();
+    set_input_source(nullptr);
+    require(game.current_room >= 1 && game.current_room <= ROOM_COUNT, "a replay left the knight outside the castle");
+    return 0;
+}
