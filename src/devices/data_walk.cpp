@@ -5,6 +5,7 @@
 //     the object's kind, then a chunk: its stored length (negative when packed on its own),
 //     its data length, and the data:
 //       "BMP ": bits (16), width (16), height (16), the pixels row by row
+//       any kind the loader does not parse ("DATA", "info"): raw bytes, copied as they are
 //       "FONT": 0 (16), the range count (16), per range: mono (8), first and last character
 //               (32 each), per glyph width and height (16 each) and its bits, each row
 //               rounded up to a byte (the game's font is one-coloured: mono 1)
@@ -29,6 +30,19 @@ constexpr uint32_t MAGIC = id('A', 'L', 'L', '.');
 constexpr uint32_t PROPERTY = id('p', 'r', 'o', 'p');
 constexpr uint32_t BITMAP_KIND = id('B', 'M', 'P', ' ');
 constexpr uint32_t FONT_KIND = id('F', 'O', 'N', 'T');
+// Kinds the library's loader parses (beyond pictures and fonts), none of which the game uses.
+// Any other kind ("DATA", the dat tool's "info") is raw bytes that the loader only copies.
+constexpr uint32_t PARSED_KINDS[] = {id('F', 'I', 'L', 'E'), id('S', 'A', 'M', 'P'), id('M', 'I', 'D', 'I'),
+                                     id('P', 'A', 'T', ' '),  id('F', 'L', 'I', 'C'), id('R', 'L', 'E', ' '),
+                                     id('C', 'M', 'P', ' '),  id('X', 'C', 'M', 'P'), id('P', 'A', 'L', ' ')};
+
+bool parsed_kind(uint32_t kind)
+{
+    for (uint32_t k : PARSED_KINDS)
+        if (k == kind)
+            return true;
+    return false;
+}
 constexpr uint32_t MAX_OBJECTS = 4096;
 constexpr uint32_t MAX_PROPERTY_BYTES = 4096;
 constexpr int MAX_SIDE = 4096;          // no picture of the game comes near it
@@ -140,30 +154,37 @@ std::string walk_objects(In& in)
     if (count == 0 || count > MAX_OBJECTS)
         return "malformed: an impossible number of objects";
     for (uint32_t i = 0; i < count; ++i) {
-        const std::string where = "object " + std::to_string(i) + ": ";
+        const std::string where = "object " + std::to_string(i);
         uint32_t kind = in.number(4);
         while (kind == PROPERTY && !in.short_read) {
             in.number(4);
             const uint32_t length = in.number(4);
             if (length > MAX_PROPERTY_BYTES)
-                return "malformed: " + where + "a property of impossible length";
+                return "malformed: " + where + ": a property of impossible length";
             in.skip(length);
             kind = in.number(4);
         }
         if (in.short_read)
             return "truncated: it ends at " + where;
-        if (kind != BITMAP_KIND && kind != FONT_KIND)
-            return "malformed: " + where + "a kind of object the game does not use";
+        if (parsed_kind(kind))
+            return "malformed: " + where + ": a kind of object the game does not use";
         // The library's own chunk reader: it also unpacks a chunk packed on its own.
         PACKFILE* chunk = pack_fopen_chunk(in.f, FALSE);
         if (!chunk)
             return "truncated: it ends at " + where;
         In body{chunk};
-        std::string fault = kind == BITMAP_KIND ? walk_bitmap(body) : walk_font(body);
+        std::string fault;
+        if (kind == BITMAP_KIND)
+            fault = walk_bitmap(body);
+        else if (kind == FONT_KIND)
+            fault = walk_font(body);
+        else
+            while (pack_getc(chunk) != EOF) {
+            }
         if (fault.empty() && body.short_read)
             fault = "truncated: it ends inside " + where;
         else if (!fault.empty())
-            fault = "malformed: " + where + fault;
+            fault = "malformed: " + where + ": " + fault;
         in.f = pack_fclose_chunk(chunk);
         if (!fault.empty())
             return fault;
@@ -179,7 +200,7 @@ std::string resource_file_fault(const char* path)
 {
     PACKFILE* f = pack_fopen(path, "rp");
     if (!f)
-        return "it cannot be opened as a resource file (not a packed file)";
+        return "the file could not be read as a resource file (not a packed file)";
     In in{f};
     const std::string fault = walk_objects(in);
     if (in.f)

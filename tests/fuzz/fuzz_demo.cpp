@@ -1,5 +1,5 @@
-// Fuzz target of the recording reader: every input is decoded as a whole recording. One it
-// accepts must encode back to the same bytes and replay headless through the main loop's
+// Fuzz target of the recording reader: every input is decoded as a whole recording, and again
+// with its checksum made right. One it accepts must encode back to the same bytes and replay headless through the main loop's
 // pass without a fault, until it runs out.
 #include <allegro.h>
 
@@ -45,6 +45,7 @@ InputSource live_keys()
 }
 
 std::string player_folder;
+BITMAP* back_buffer = nullptr;
 void remove_player_folder()
 {
     for (const char* name : {"dravnor.sav", "hiscore.dat"})
@@ -57,7 +58,7 @@ void remove_player_folder()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz_setup();
-    game.back_buffer = create_bitmap(1024, 768);
+    back_buffer = create_bitmap(1024, 768);
     set_display_surface(create_bitmap(1024, 768));
     // Saves and loads a recording asks for stay in a folder of this process.
     const char* tmp = std::getenv("TMPDIR");
@@ -71,19 +72,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::vector<unsigned char> bytes(data, data + size);
+    std::vector<unsigned char> bytes(data, data + size);
     Demo demo;
-    if (!decode_demo(bytes, demo).empty())
-        return 0;
+    if (!decode_demo(bytes, demo).empty()) {
+        // The checksum made right, so that the fuzzer reaches the counts and the replay.
+        if (size < 4)
+            return 0;
+        const uint32_t sum = crc32_of(bytes.data(), size - 4);
+        for (int i = 0; i < 4; ++i)
+            bytes[size - 4 + i] = static_cast<unsigned char>(sum >> (8 * i));
+        if (!decode_demo(bytes, demo).empty())
+            return 0;
+    }
     require(encode_demo(demo) == bytes, "an accepted recording does not encode back to its bytes");
     require(demo.polls <= MAX_DEMO_POLLS && demo.ticks.size() <= size_t(MAX_DEMO_POLLS),
             "an accepted recording counts past the longest play");
 
     reset_to_new_game();
+    game.back_buffer = back_buffer;
     static const InputSource live = live_keys();
     set_input_source(&live);
     live_polls = 0;
-    begin_replay(demo, true);
+    begin_replay(demo, false);   // the library runs headless: its rest returns at once
     for (int pass = 0; pass < MAX_PASSES && replaying(); ++pass)
         if (run_pass())
             break;
