@@ -12,9 +12,11 @@ const char HELP[] =
     "working directory; the data files are read from $DRAVNOR_DATA_DIR when it is set (the\n"
     "installed launcher sets it), else from the working directory too.\n"
     "\n"
-    "  --record FILE   play as usual and record the game in FILE\n"
+    "  --record FILE   play as usual and record the game in FILE (written as FILE.new and\n"
+    "                  moved over FILE when the game ends)\n"
     "  --replay FILE   replay the game recorded in FILE in the window; when the recording\n"
-    "                  runs out, the keyboard takes over\n"
+    "                  runs out, the keyboard takes over. Its saves and high score go to a\n"
+    "                  private copy: the player's own files are never written\n"
     "  --fast          with --replay: leave out the pauses, and at the end of the replay print\n"
     "                  the passes, the seconds, and the mean and worst time of a pass\n"
     "  --help          show this help and stop\n";

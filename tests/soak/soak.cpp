@@ -4,7 +4,7 @@
 //
 //   soak GAME_DIR [--passes N] [--seed S]
 // Boxes and the item chooser are answered, saves and loads run in a scratch folder, and a
-// game that ends is followed by a new one. Every other game starts deep in the castle: the
+// game that ends is followed by a new one. Every game after the first starts deep in the castle: the
 // player program walks its route for a random number of passes first (through the gate and
 // doors random keys never open), and the random keys, saves and loads go on from there.
 // Exit 0 when every pass kept every invariant and every saved game loaded again.
@@ -336,7 +336,7 @@ int main(int argc, char** argv)
         loads_seen += std::strstr(game.message_line1, "Loaded") != nullptr;
         if (ended) {
             ++games;
-            if (games % 2 == 0 && deep_game(static_cast<unsigned>(games))) {
+            if (deep_game(static_cast<unsigned>(games))) {
                 ++deep_games;
                 rooms_entered[game.current_room] = true;
             } else {

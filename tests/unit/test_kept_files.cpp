@@ -226,6 +226,17 @@ TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
     }
 }
 
+// A game the load would refuse is not written: the old saved game stays, and the player is told.
+TEST_F(KeptFiles, ASaveTheLoadWouldRefuseIsNotWritten)
+{
+    ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+    const std::vector<char> saved = file_bytes("dravnor.sav");
+    game.items[ITEM_SWORD].room = 0;   // nowhere: no play leaves an item there
+    EXPECT_EQ(save_with_yes(), "Unable To Save Game!");
+    EXPECT_EQ(file_bytes("dravnor.sav"), saved);
+    EXPECT_EQ(std::system("test $(ls | wc -l) -eq 1"), 0) << "no temporary file is left";
+}
+
 // What play cannot leave in a saved game: the end of a game.
 TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
 {
