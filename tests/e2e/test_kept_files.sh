@@ -51,7 +51,7 @@ check "size limit: the quit question" quit_game limit
 check "size limit: the game ends with status 1" expect_exit 1 15
 check "size limit: one line on stderr says why" grep -q "file-size limit" "$WORK/stderr"
 check "size limit: the old high score is kept" cmp -s "$WORK/old_score.dat" "$RUN/hiscore.dat"
-check "size limit: no temporary file is left" test "$(ls "$RUN" | grep -c 'hiscore.dat\.\|dravnor.sav')" -eq 1
+check "size limit: no temporary file is left" test "$(ls "$RUN" | grep -c '^hiscore\.dat\.\|^dravnor\.sav')" -eq 0
 
 # hiscore.dat as a FIFO: read at start and at the end without waiting, and left alone.
 prepare_run_dir
