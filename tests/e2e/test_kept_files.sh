@@ -27,6 +27,16 @@ quit_game() {
   return 0
 }
 
+# Each case starts afresh: a game of the case before that still runs (hung) is stopped.
+next_case() {
+  if [[ -n "$GAME_PID" ]]; then
+    kill -9 "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=""
+  fi
+  prepare_run_dir
+}
+
 # A hiscore.dat of the game's format: 20 bytes of name, the score little-endian, packed.
 make_score() {
   local file=$1 name=$2 score=$3
@@ -38,7 +48,7 @@ make_score() {
 score_of() { pack u "$1" "$WORK/read.raw" >/dev/null 2>&1 && od -An -tu4 -j20 -N4 "$WORK/read.raw" | tr -d ' '; }
 
 # The file-size limit: F1 fails like a full disk, the game goes on and ends as usual.
-prepare_run_dir
+next_case
 make_score "$RUN/hiscore.dat" "Sir Old" 900
 cp "$RUN/hiscore.dat" "$WORK/old_score.dat"
 (cd "$RUN" && ulimit -f 4 && exec ./dravnor >"$WORK/stdout" 2>"$WORK/stderr") &
@@ -54,7 +64,7 @@ check "size limit: the old high score is kept" cmp -s "$WORK/old_score.dat" "$RU
 check "size limit: no temporary file is left" test "$(ls "$RUN" | grep -c '^hiscore\.dat\.\|^dravnor\.sav')" -eq 0
 
 # hiscore.dat as a FIFO: read at start and at the end without waiting, and left alone.
-prepare_run_dir
+next_case
 mkfifo "$RUN/hiscore.dat"
 start_game
 check "FIFO: the game starts" enter_game fifo
@@ -64,7 +74,7 @@ check "FIFO: hiscore.dat is still the FIFO" test -p "$RUN/hiscore.dat"
 check "FIFO: stderr says why it is not kept" grep -q "not a regular file" "$WORK/stderr"
 
 # hiscore.dat as a link: the new best score is written through to its target.
-prepare_run_dir
+next_case
 mkdir "$RUN/elsewhere"
 ln -s elsewhere/best.dat "$RUN/hiscore.dat"
 start_game
@@ -76,7 +86,7 @@ check "link: its target holds the high score" test -n "$(score_of "$RUN/elsewher
 
 # An unreadable hiscore.dat (as root, the game runs as another user) is never replaced.
 if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
-  prepare_run_dir
+  next_case
   chmod 777 "$RUN"
   make_score "$RUN/hiscore.dat" "Sir Best" 2470
   chmod 000 "$RUN/hiscore.dat"
@@ -92,7 +102,7 @@ fi
 
 # Two copies of the game in one folder: while this one plays, another ends with 1281; this
 # one ends later with a worse score and leaves the better one in place.
-prepare_run_dir
+next_case
 start_game
 check "two copies: the game starts" enter_game copy
 make_score "$WORK/other.dat" "Sir Other" 1281
