@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int MAX_PASSES = 300;   // enough to reach boxes and waits, cheap enough to fuzz
+constexpr int MAX_PASSES = 300;       // enough to reach boxes and waits, cheap enough to fuzz
+constexpr int32_t MAX_POLLS = 20000;  // the replay is cut here: a box may wait through many polls
 
 // The live keyboard under the replay: once the recording runs out inside a wait, these keys
 // go down and up in turn, so every wait for a press or a release ends.
@@ -67,6 +68,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     set_player_folder(player_folder);
     std::atexit(remove_player_folder);
+    // A fast replay prints its figures as it ends: not wanted once an input.
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
     return 0;
 }
 
@@ -93,7 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const InputSource live = live_keys();
     set_input_source(&live);
     live_polls = 0;
-    begin_replay(demo, false);   // the library runs headless: its rest returns at once
+    if (demo.polls > MAX_POLLS) {
+        demo.polls = MAX_POLLS;
+        while (!demo.keys.empty() && demo.keys.back().poll > MAX_POLLS)
+            demo.keys.pop_back();
+        while (!demo.chars.empty() && demo.chars.back().poll > MAX_POLLS)
+            demo.chars.pop_back();
+    }
+    begin_replay(demo, true);   // no pauses: the library's rest would wait for real
     for (int pass = 0; pass < MAX_PASSES && replaying(); ++pass)
         if (run_pass())
             break;
