@@ -124,6 +124,8 @@ bool deep_game(unsigned game_number)
     if (!r.start_fault.empty())
         broken("the player program could not start: " + r.start_fault);
     game.message_line1[0] = game.message_line2[0] = '\0';
+    std::printf("soak: game %u starts in room %d, %d passes along the player program's route\n", game_number,
+                game.current_room, r.passes);
     return !r.ended;
 }
 
