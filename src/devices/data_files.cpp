@@ -2,10 +2,24 @@
 #include "devices/data_files.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 const char DATA_DIR_VARIABLE[] = "DRAVNOR_DATA_DIR";
+std::string player_folder;
+std::string patches_link_folder;   // the folder of the link made by patches_setting
+
+// A name the library's file layer and a setting line take as it is.
+bool plain_name(const std::string& name)
+{
+    if (name.empty() || name.front() == ' ')
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '#')
+            return false;
+    return true;
+}
 
 // The named data folder without trailing slashes ("/" stays "/"), or empty.
 std::string data_dir()
@@ -34,11 +48,39 @@ std::string patches_setting()
     const std::string folder = data_dir();
     if (folder.empty())
         return "";
-    // A setting is one line, and the library trims blanks from the start of its value.
-    if (folder.front() == ' ')
+    const std::string patches = data_path("patches.dat");
+    if (plain_name(patches))
+        return "patches = " + patches + "\n";
+    // The library reads "<file>#<object>" as an object inside a resource file, and the
+    // setting is one line whose value loses its leading blanks: such a folder is reached
+    // through a link of a plain name.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string link_folder = std::string(tmp && tmp[0] == '/' && plain_name(tmp) ? tmp : "/tmp") + "/dravnor-XXXXXX";
+    if (!mkdtemp(&link_folder[0]))
         return "";
-    for (char c : folder)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return "";
-    return "patches = " + data_path("patches.dat") + "\n";
+    const std::string link = link_folder + "/patches.dat";
+    if (symlink(patches.c_str(), link.c_str()) != 0) {
+        rmdir(link_folder.c_str());
+        return "";
+    }
+    remove_patches_link();
+    patches_link_folder = link_folder;
+    std::atexit(remove_patches_link);
+    return "patches = " + link + "\n";
 }
+
+void remove_patches_link()
+{
+    if (patches_link_folder.empty())
+        return;
+    unlink((patches_link_folder + "/patches.dat").c_str());
+    rmdir(patches_link_folder.c_str());
+    patches_link_folder.clear();
+}
+
+std::string player_path(const char* name)
+{
+    return player_folder.empty() ? std::string(name) : player_folder + "/" + name;
+}
+
+void set_player_folder(const std::string& folder) { player_folder = folder; }

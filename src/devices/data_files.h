@@ -13,6 +13,17 @@ std::string data_path(const char* name);
 
 // The library setting that gives the MIDI synthesiser the data folder's patches.dat
 // ("patches = <folder>/patches.dat\n"), to be added to the [sound] section. Empty when no
-// folder is named (the library then looks beside the executable) or when the folder's
-// name cannot stand on one setting line.
+// folder is named (the library then looks beside the executable). A folder whose name the
+// library cannot take as it is (a '#', which it reads as an object inside a resource file,
+// a control character, a leading blank) is reached through a link "patches.dat" made in a
+// fresh temporary folder, removed by remove_patches_link (or at exit).
 std::string patches_setting();
+// Removes the link once the synthesiser has loaded its instruments; nothing when none was made.
+void remove_patches_link();
+
+// Where the player's own files (dravnor.sav, hiscore.dat) are kept: the working directory,
+// or the folder given to set_player_folder (a replay's private copy). The name to open one
+// of them by.
+std::string player_path(const char* name);
+// Empty gives the working directory back.
+void set_player_folder(const std::string& folder);

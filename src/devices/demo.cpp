@@ -151,11 +151,13 @@ void replay_poll()
         first_poll = Clock::now();
         clock_running = true;
     }
-    ++poll_count;
-    if (poll_count > demo.polls)
+    // Compared before counting, so a count up to INT32_MAX never overflows.
+    if (poll_count >= demo.polls) {
         stop_replay();
-    else
-        apply_changes();
+        return;
+    }
+    ++poll_count;
+    apply_changes();
 }
 
 void replay_idle()

@@ -21,6 +21,7 @@
 
 #include <allegro.h>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,9 +83,6 @@ std::string check_polls(const Demo& d)
             return "damaged: a typed character lies outside the recorded polls";
         last = c.poll;
     }
-    for (uint8_t t : d.ticks)
-        if (t > 1)
-            return "damaged: a timer flag is neither 0 nor 1";
     return "";
 }
 
@@ -163,6 +161,13 @@ std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo)
     const uint32_t passes = get32(p + 22);
     const uint32_t key_count = get32(p + 26);
     const uint32_t char_count = get32(p + 30);
+    // Every count is bounded by what the file's length can hold, and by a sane play length.
+    if (polls > uint32_t(MAX_DEMO_POLLS) || passes > uint32_t(MAX_DEMO_POLLS))
+        return "damaged: its header counts " + std::to_string(polls) + " polls and " + std::to_string(passes) +
+               " passes, more than 100 hours of play";
+    const size_t body = size - HEADER_BYTES - SUM_BYTES;
+    if (key_count > body / KEY_CHANGE_BYTES || char_count > body / CHAR_BYTES || (passes + 7) / 8 > body)
+        return "truncated: its header counts more than " + std::to_string(size) + " bytes can hold";
     const uint64_t expected = HEADER_BYTES + uint64_t(key_count) * KEY_CHANGE_BYTES + uint64_t(char_count) * CHAR_BYTES +
                               (uint64_t(passes) + 7) / 8 + SUM_BYTES;
     if (size < expected)
@@ -171,20 +176,21 @@ std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo)
         return "damaged: " + std::to_string(size) + " bytes where its header promises " + std::to_string(expected);
     if (get32(p + size - SUM_BYTES) != crc32_of(p, size - SUM_BYTES))
         return "damaged: its checksum does not match its contents";
-    if (polls > INT32_MAX || passes > INT32_MAX)
-        return "damaged: impossible counts in its header";
 
     Demo d;
     d.castle_sum = get32(p + 10);
     d.seed = get32(p + 14);
     d.polls = static_cast<int32_t>(polls);
+    d.keys.reserve(key_count);
+    d.chars.reserve(char_count);
+    d.ticks.reserve(passes);
     size_t at = HEADER_BYTES;
     for (uint32_t i = 0; i < key_count; ++i, at += KEY_CHANGE_BYTES)
         d.keys.push_back({static_cast<int32_t>(get32(p + at)), p[at + 4], p[at + 5]});
     for (uint32_t i = 0; i < char_count; ++i, at += CHAR_BYTES)
         d.chars.push_back({static_cast<int32_t>(get32(p + at)), p[at + 4]});
     for (uint32_t i = 0; i < passes; ++i)
-        d.ticks.push_back((p[at + i / 8] >> (i % 8)) & 1);
+        d.ticks.push_back(((p[at + i / 8] >> (i % 8)) & 1) != 0);
     if (passes % 8 != 0 && (p[at + passes / 8] >> (passes % 8)) != 0)
         return "damaged: stray bits after the last timer flag";
     const std::string fault = check_polls(d);
@@ -200,6 +206,9 @@ std::string read_demo_file(const char* path, uint32_t castle_sum, Demo& demo)
     if (!f)
         return "cannot be opened";
     std::vector<unsigned char> bytes;
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_FILE_BYTES)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     unsigned char buffer[4096];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= size_t(MAX_FILE_BYTES))

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/clock.h"
+
 // Key state against the poll count: from poll `poll` on, `key` is down or up.
 struct KeyChange {
     int32_t poll;
@@ -25,10 +27,14 @@ struct Demo {
     int32_t polls = 0;                // keyboard polls taken after poll 0, the first sample
     std::vector<KeyChange> keys;      // in poll order; every key starts up
     std::vector<TypedChar> chars;     // in poll order
-    std::vector<uint8_t> ticks;       // one per pass: 1 when the monster timer had ticked
+    std::vector<bool> ticks;          // one bit per pass: true when the monster timer had ticked
 };
 
 constexpr int DEMO_VERSION = 1;
+
+// The longest play a recording may hold: 100 hours of polls, a poll at most every
+// WAIT_POLL_MS (a pass polls once and rests longer). Counts past this are refused.
+constexpr int32_t MAX_DEMO_POLLS = 100 * 3600 * (1000 / WAIT_POLL_MS);
 
 // CRC-32 (the zlib polynomial) of a run of bytes.
 uint32_t crc32_of(const unsigned char* bytes, size_t length);

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "devices/data_files.h"
 #include "persist/packed_file.h"
 #include "state/game_state.h"
 
@@ -13,11 +15,17 @@ namespace {
 
 constexpr int NAME_BYTES = sizeof(game.high_score_name);
 constexpr size_t FILE_BYTES = NAME_BYTES + 4;
+constexpr const char* DEFAULT_HOLDER = "Sir Gorvil";
+constexpr int32_t DEFAULT_SCORE = 121;
 
-void set_default()
+struct Record {
+    char name[NAME_BYTES];
+    int32_t score;
+};
+
+std::string file_or_default(const char* filename)
 {
-    std::snprintf(game.high_score_name, sizeof game.high_score_name, "%s", "Sir Gorvil");
-    game.high_score = 121;
+    return filename ? std::string(filename) : player_path("hiscore.dat");
 }
 
 // The game font holds the printable ASCII characters only.
@@ -29,31 +37,103 @@ bool name_shows(const char* name)
     return true;
 }
 
+// Reads the file into r; a file that reads but holds no sound record counts as damaged.
+FileRead read_record(const char* path, Record& r)
+{
+    std::vector<uint8_t> bytes;
+    const FileRead status = read_packed_file_status(path, FILE_BYTES, bytes);
+    if (status != FileRead::ok)
+        return status;
+    if (bytes.size() != FILE_BYTES)
+        return FileRead::damaged;
+    std::memcpy(r.name, bytes.data(), NAME_BYTES);
+    r.name[NAME_BYTES - 1] = '\0';
+    if (!name_shows(r.name))
+        return FileRead::damaged;
+    uint32_t score = 0;
+    for (int i = 0; i < 4; ++i)
+        score |= static_cast<uint32_t>(bytes[NAME_BYTES + i]) << (8 * i);
+    r.score = static_cast<int32_t>(score);
+    return FileRead::ok;
+}
+
+bool write_record(const char* path, const Record& r)
+{
+    std::vector<uint8_t> bytes(r.name, r.name + NAME_BYTES);
+    const uint32_t score = static_cast<uint32_t>(r.score);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(score >> (8 * i)));
+    return write_packed_file_safely(path, bytes);
+}
+
+Record game_record()
+{
+    Record r = {};
+    std::snprintf(r.name, sizeof r.name, "%s", game.high_score_name);
+    r.score = game.high_score;
+    return r;
+}
+
+void take_record(const Record& r)
+{
+    std::snprintf(game.high_score_name, sizeof game.high_score_name, "%s", r.name);
+    game.high_score = r.score;
+}
+
 }  // namespace
 
 void read_high_score(const char* filename)
 {
-    set_default();
-    std::vector<uint8_t> bytes;
-    if (!read_packed_file(filename, FILE_BYTES, bytes) || bytes.size() != FILE_BYTES)
-        return;
-    char name[NAME_BYTES];
-    std::memcpy(name, bytes.data(), NAME_BYTES);
-    name[NAME_BYTES - 1] = '\0';
-    if (!name_shows(name))
-        return;
-    uint32_t score = 0;
-    for (int i = 0; i < 4; ++i)
-        score |= static_cast<uint32_t>(bytes[NAME_BYTES + i]) << (8 * i);
-    std::memcpy(game.high_score_name, name, NAME_BYTES);
-    game.high_score = static_cast<int32_t>(score);
+    Record r = {};
+    if (read_record(file_or_default(filename).c_str(), r) != FileRead::ok) {
+        std::snprintf(r.name, sizeof r.name, "%s", DEFAULT_HOLDER);
+        r.score = DEFAULT_SCORE;
+    }
+    take_record(r);
 }
 
 bool write_high_score(const char* filename)
 {
-    std::vector<uint8_t> bytes(game.high_score_name, game.high_score_name + NAME_BYTES);
-    const uint32_t score = static_cast<uint32_t>(game.high_score);
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(score >> (8 * i)));
-    return write_packed_file_safely(filename, bytes);
+    return write_record(file_or_default(filename).c_str(), game_record());
+}
+
+bool keep_high_score(int score, const char* holder, const char* filename)
+{
+    const std::string path = file_or_default(filename);
+    const FolderLock lock(path.c_str());
+    Record now = {};
+    const FileRead status = read_record(path.c_str(), now);
+    if (status == FileRead::unreadable || status == FileRead::not_regular) {
+        std::fprintf(stderr, "dravnor: %s: the high score is not kept, the file %s and is left as it is\n",
+                     path.c_str(), status == FileRead::unreadable ? "cannot be read" : "is not a regular file");
+        return false;
+    }
+    Record mine = {};
+    std::snprintf(mine.name, sizeof mine.name, "%s", holder);
+    mine.score = score;
+    // A missing or damaged file holds nothing: the best the game knows goes in.
+    Record best = score > game.high_score ? mine : game_record();
+    if (status == FileRead::ok) {
+        if (score <= now.score) {
+            take_record(now);
+            return true;
+        }
+        best = mine;
+    }
+    if (status == FileRead::damaged) {
+        const std::string kept = path + ".bad";
+        if (std::rename(path.c_str(), kept.c_str()) != 0) {
+            std::fprintf(stderr, "dravnor: %s: damaged, and it could not be kept as %s\n", path.c_str(), kept.c_str());
+            return false;
+        }
+        std::fprintf(stderr, "dravnor: %s: damaged; kept as %s and replaced\n", path.c_str(), kept.c_str());
+    }
+    if (!lock.locked())
+        std::fprintf(stderr, "dravnor: %s: its folder could not be locked\n", path.c_str());
+    take_record(best);
+    if (!write_record(path.c_str(), best)) {
+        std::fprintf(stderr, "dravnor: %s: the high score could not be written\n", path.c_str());
+        return false;
+    }
+    return true;
 }

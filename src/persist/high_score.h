@@ -1,10 +1,18 @@
-// The best score and its holder, kept in "hiscore.dat" from run to run.
+// The best score and its holder, kept in "hiscore.dat" (in the player's folder) from run to run.
 #pragma once
 
 // Fills the high score from the file. A missing, unreadable, short or long file, or a name
 // holding bytes the font cannot show, gives "Sir Gorvil" with 121.
-void read_high_score(const char* filename = "hiscore.dat");
+void read_high_score(const char* filename = nullptr);
 
-// Replaces the file with the high score; false when it could not be written, and the old
-// file is then as it was.
-bool write_high_score(const char* filename = "hiscore.dat");
+// Replaces the file with the high score as the game holds it; false when it could not be
+// written, and the old file is then as it was.
+bool write_high_score(const char* filename = nullptr);
+
+// Keeps a game's score the moment it is known. Under a lock on the file's folder the file is
+// read again, and it is replaced only when score is strictly better than what it holds now
+// (a missing file holds nothing; a damaged one is first kept beside as "<file>.bad"). A file
+// that exists but cannot be read, or is not a regular file, is never replaced: stderr says
+// why. Afterwards the game's high score is the best of the file and the game. False when
+// the best score could not be kept.
+bool keep_high_score(int score, const char* holder, const char* filename = nullptr);

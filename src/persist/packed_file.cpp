@@ -1,16 +1,23 @@
 // Reading and safely replacing packed files.
 #include "persist/packed_file.h"
 
-#include <allegro.h>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "persist/pack_stream.h"
 
 namespace {
+
+constexpr int MAX_LINKS = 40;   // as the kernel's own limit on a chain of links
+bool size_limit_hit = false;
 
 // Forces a file's (or a folder's) contents to the disk.
 bool sync_path(const char* path, int flags)
@@ -31,60 +38,215 @@ std::string folder_of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The name the new file must replace: path itself, or the end of its chain of links (which
+// need not exist yet). False when that is not a regular file or the chain is too long.
+bool file_to_replace(const char* path, std::string& target)
+{
+    target = path;
+    for (int links = 0; links <= MAX_LINKS; ++links) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT;
+        if (S_ISREG(st.st_mode))
+            return true;
+        if (!S_ISLNK(st.st_mode))
+            return false;
+        char to[PATH_MAX];
+        const ssize_t n = readlink(target.c_str(), to, sizeof to - 1);
+        if (n < 0)
+            return false;
+        to[n] = '\0';
+        target = (to[0] == '/' || target.find('/') == std::string::npos) ? std::string(to)
+                                                                         : folder_of(target) + "/" + to;
+    }
+    return false;
+}
+
+// The rights the new file gets: those of the file it replaces, else the usual ones.
+mode_t new_file_mode(const std::string& target)
+{
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 // The library's own writer retries a failing disk byte by byte, so the file is packed in
 // memory and written here, where every short write is seen.
-bool write_packed(const char* path, const std::vector<uint8_t>& bytes)
+bool write_packed(int fd, const std::vector<uint8_t>& bytes)
 {
     const std::vector<uint8_t> packed = pack_stream(bytes);
-    // O_NOFOLLOW: a stale link left under this name is never followed.
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
     size_t done = 0;
     while (done < packed.size()) {
         const ssize_t n = write(fd, packed.data() + done, packed.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno == EFBIG)
+            size_limit_hit = true;
         if (n <= 0)
             break;
         done += static_cast<size_t>(n);
     }
-    const bool synced = done == packed.size() && fsync(fd) == 0;
-    return close(fd) == 0 && synced;
+    return done == packed.size() && fsync(fd) == 0;
+}
+
+// Reads a file a block at a time.
+struct ByteSource {
+    explicit ByteSource(int file) : fd(file) {}
+    int fd;
+    uint8_t block[4096] = {};
+    size_t at = 0, end = 0;
+    bool failed = false;
+
+    // The next byte, or -1 at the end of the file or on a read error.
+    int next()
+    {
+        if (at == end) {
+            ssize_t n;
+            do
+                n = read(fd, block, sizeof block);
+            while (n < 0 && errno == EINTR);
+            failed = n < 0;
+            if (n <= 0)
+                return -1;
+            at = 0;
+            end = static_cast<size_t>(n);
+        }
+        return block[at++];
+    }
+};
+
+enum class UnpackResult { ok, not_packed, too_long, read_error };
+
+// Unpacks a packed file as the library reads it: the signature "slh!" and an LZSS stream
+// (see pack_stream.cpp), or "slh." and the stream stored as it is. The library's window
+// starts as zeros. Stops as soon as the stream outgrows max_bytes, so a file of any length
+// costs at most a few times max_bytes to read.
+UnpackResult unpack(ByteSource& in, size_t max_bytes, std::vector<uint8_t>& out)
+{
+    constexpr int WINDOW = 4096;
+    uint8_t magic[4];
+    for (uint8_t& m : magic) {
+        const int c = in.next();
+        if (c < 0)
+            return in.failed ? UnpackResult::read_error : UnpackResult::not_packed;
+        m = static_cast<uint8_t>(c);
+    }
+    if (magic[0] != 's' || magic[1] != 'l' || magic[2] != 'h' || (magic[3] != '!' && magic[3] != '.'))
+        return UnpackResult::not_packed;
+    const bool stored = magic[3] == '.';
+    uint8_t window[WINDOW] = {};
+    int r = WINDOW - 18;
+    unsigned flags = 0;
+    auto put = [&](uint8_t c) {
+        if (out.size() == max_bytes)
+            return false;
+        out.push_back(c);
+        window[r] = c;
+        r = (r + 1) & (WINDOW - 1);
+        return true;
+    };
+    for (;;) {
+        if (!stored && ((flags >>= 1) & 0x100) == 0) {
+            const int c = in.next();
+            if (c < 0)
+                break;
+            flags = static_cast<unsigned>(c) | 0xff00;
+        }
+        const int c = in.next();
+        if (c < 0)
+            break;
+        if (stored || (flags & 1)) {
+            if (!put(static_cast<uint8_t>(c)))
+                return UnpackResult::too_long;
+            continue;
+        }
+        const int j = in.next();
+        if (j < 0)
+            break;
+        const int from = c | ((j & 0xf0) << 4);
+        const int length = (j & 0x0f) + 3;
+        for (int k = 0; k < length; ++k)
+            if (!put(window[(from + k) & (WINDOW - 1)]))
+                return UnpackResult::too_long;
+    }
+    return in.failed ? UnpackResult::read_error : UnpackResult::ok;
 }
 
 }  // namespace
 
-bool read_packed_file(const char* path, size_t max_bytes, std::vector<uint8_t>& bytes)
+FileRead read_packed_file_status(const char* path, size_t max_bytes, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    PACKFILE* f = pack_fopen(path, "rp");
-    if (!f)
-        return false;
-    bool fits = true;
-    for (int c; (c = pack_getc(f)) != EOF;) {
-        if (bytes.size() == max_bytes) {
-            fits = false;
-            break;
-        }
-        bytes.push_back(static_cast<uint8_t>(c));
+    // O_NONBLOCK: opening a FIFO without a writer, or a device, must not wait.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? FileRead::missing : FileRead::unreadable;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return FileRead::not_regular;
     }
-    const bool read_ok = pack_ferror(f) == 0;
-    pack_fclose(f);
-    return fits && read_ok;
+    ByteSource in(fd);
+    const UnpackResult r = unpack(in, max_bytes, bytes);
+    close(fd);
+    switch (r) {
+    case UnpackResult::ok: return FileRead::ok;
+    case UnpackResult::read_error: return FileRead::unreadable;
+    default: return FileRead::damaged;
+    }
+}
+
+bool read_packed_file(const char* path, size_t max_bytes, std::vector<uint8_t>& bytes)
+{
+    return read_packed_file_status(path, max_bytes, bytes) == FileRead::ok;
 }
 
 bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& bytes)
 {
-    const std::string fresh = std::string(path) + ".new";
+    // A write past the file-size limit must fail like one to a full disk, not kill the game.
+    static const bool size_signal_ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)size_signal_ignored;
+    std::string target;
+    if (!file_to_replace(path, target))
+        return false;
+    std::string fresh = target + ".XXXXXX";
+    const int fd = mkostemp(&fresh[0], O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = fchmod(fd, new_file_mode(target)) == 0 && write_packed(fd, bytes);
     std::vector<uint8_t> check;
-    const bool ready =
-        write_packed(fresh.c_str(), bytes) && read_packed_file(fresh.c_str(), bytes.size(), check) && check == bytes;
-    if (!ready || std::rename(fresh.c_str(), path) != 0) {
-        unlink(fresh.c_str());   // never a folder of that name
+    const bool ready = close(fd) == 0 && written && read_packed_file(fresh.c_str(), bytes.size(), check) &&
+                       check == bytes;
+    if (!ready || std::rename(fresh.c_str(), target.c_str()) != 0) {
+        unlink(fresh.c_str());
         return false;
     }
     // The new name is on the disk once its folder is; a failure here cannot lose the file.
-    sync_path(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY);
+    sync_path(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY);
     return true;
+}
+
+bool write_hit_size_limit() { return size_limit_hit; }
+
+FolderLock::FolderLock(const char* path)
+{
+    fd_ = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    while (flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR)
+            continue;
+        close(fd_);
+        fd_ = -1;
+        return;
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (fd_ >= 0)
+        close(fd_);   // closing releases the lock
 }

@@ -6,16 +6,17 @@
 #include "state/monster_table.h"
 #include "display/resources.h"
 #include "state/item_table.h"
+#include "world/special_rooms.h"
 #include "world/tiles.h"
 
 namespace {
 
 // Bounds of what play can leave in the file. A box may stand anywhere its 32 pixels stay
-// within the stored 25 x 19 grid; the knight alone can also stand up to 31 pixels beyond
-// the left or top edge, since pixels -1..-31 still lie in column or row 0.
+// within the stored 25 x 19 grid, and up to 31 pixels beyond the left or top edge, since
+// pixels -1..-31 still lie in column or row 0 (an opening in the west or north wall).
 constexpr int32_t MAX_BOX_X = (ROOM_COLS - 1) * TILE;
 constexpr int32_t MAX_BOX_Y = (ROOM_ROWS - 1) * TILE;
-constexpr int32_t MIN_PLAYER_POS = -(TILE - 1);
+constexpr int32_t MIN_BOX_POS = -(TILE - 1);
 constexpr int32_t ALL_ITEMS = (int32_t(1) << ITEM_COUNT) - 1;
 constexpr int32_t WEARABLE = item_flag(ITEM_EYE_GLASSES) | item_flag(ITEM_HELMET) | item_flag(ITEM_NECKLACE);
 // Room 1 counts from the start without its flag, so every room can add one: 1 + 84.
@@ -73,7 +74,7 @@ const char* player_fault(const SavedGame& s)
         return "player_dir";
     if (!within(s.player_frame, 0, 7))
         return "player_frame";
-    if (!within(s.player_x, MIN_PLAYER_POS, MAX_BOX_X) || !within(s.player_y, MIN_PLAYER_POS, MAX_BOX_Y))
+    if (!within(s.player_x, MIN_BOX_POS, MAX_BOX_X) || !within(s.player_y, MIN_BOX_POS, MAX_BOX_Y))
         return "player position";
     if ((s.carried & ~ALL_ITEMS) != 0)
         return "carried";
@@ -83,9 +84,19 @@ const char* player_fault(const SavedGame& s)
         return "worn";
     if (!within(s.rooms_visited, 1, MAX_ROOMS_VISITED))
         return "rooms_visited";
+    // A game that has ended (killed, or drowned) is never saved.
+    if (s.health < 1)
+        return "health";
+    if (s.current_room == TRAP_ROOM && trap_zone_holds(s.player_x) && !(s.worn & item_flag(ITEM_NECKLACE)))
+        return "the knight stands in the sprung trap";
     return nullptr;
 }
 
+// A monster's units follow its room: pixels in the saved current room, tiles elsewhere. A
+// moving monster in pixels stands where a box may: it follows the knight into a west or
+// north opening, so down to -31 as he does. The Vampire and the Fairies never move: they
+// stand on their table places, in tiles, or in pixels in their own room, or in pixels
+// anywhere once driven off (they keep the units they had, and their rooms are not stored).
 const char* monsters_fault(const SavedGame& s)
 {
     for (int i = 0; i < MONSTER_COUNT; ++i) {
@@ -93,14 +104,19 @@ const char* monsters_fault(const SavedGame& s)
         if (!within(m.state, MONSTER_INACTIVE, MONSTER_DEAD) || !within(m.frame, 0, 7) ||
             !within(m.dir, DIR_UP, DIR_RIGHT))
             return "a monster's state, frame or facing";
-        // Monsters of the saved current room are kept in pixels, the others in tiles. Only
-        // those an item can drive off may hold pixels in any room: once driven off they keep
-        // the units they had, and their rooms are not in the file.
-        const int room = game.monsters[i].room;
-        const bool tiles = i < MOVING_MONSTERS && room != s.current_room;
-        const int32_t max_x = tiles ? ROOM_COLS - 1 : MAX_BOX_X;
-        const int32_t max_y = tiles ? ROOM_ROWS - 1 : MAX_BOX_Y;
-        if (!within(m.x, 0, max_x) || !within(m.y, 0, max_y))
+        const MonsterRecord& home = monster_table[i];
+        if (i >= MOVING_MONSTERS) {
+            const bool here = home.room == s.current_room;
+            const bool in_pixels = m.x == home.x * TILE && m.y == home.y * TILE;
+            const bool in_tiles = m.x == home.x && m.y == home.y;
+            if (!(in_pixels || (in_tiles && !here)))
+                return "a monster's position";
+            continue;
+        }
+        const bool here = game.monsters[i].room == s.current_room;   // a moving one never leaves it
+        const bool fits = here ? within(m.x, MIN_BOX_POS, MAX_BOX_X) && within(m.y, MIN_BOX_POS, MAX_BOX_Y)
+                               : within(m.x, 0, ROOM_COLS - 1) && within(m.y, 0, ROOM_ROWS - 1);
+        if (!fits)
             return "a monster's position";
     }
     return nullptr;
@@ -186,6 +202,11 @@ void apply_saved_game(const SavedGame& s)
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         MonsterRecord& m = game.monsters[i];
         const SavedMonster& v = s.monsters[i];
+        // A monster that never moves, in pixels outside its own room, had been driven off:
+        // so it stays in a later run too. Otherwise the running game's room stays.
+        const MonsterRecord& home = monster_table[i];
+        if (i >= MOVING_MONSTERS && home.room != s.current_room && !(v.x == home.x && v.y == home.y))
+            m.room = -1;
         m.x = v.x;
         m.y = v.y;
         m.state = v.state;

@@ -51,10 +51,13 @@ std::vector<uint8_t> saved_game_stream();
 // Splits a stream into its fields; false unless it is exactly SAVE_STREAM_BYTES long.
 bool parse_saved_game(const std::vector<uint8_t>& stream, SavedGame& out);
 
-// Null when every value lies within what play can produce, for the running game's monsters
-// (whose rooms decide the units of their positions) and a tile set drawable from data;
-// otherwise a short description of the first value that does not.
+// Null when every value lies within what play can produce (the monsters' rooms decide the
+// units of their positions: the running game's for those that move, their own for those that
+// never do) and every tile is drawable from data; otherwise a short
+// description of the first value that does not.
 const char* saved_game_fault(const SavedGame& saved, const DATAFILE* data);
 
-// Puts the saved fields into the running game and leaves every other field alone.
+// Puts the saved fields into the running game and leaves every other field alone, except
+// the room of a monster that never moves and stands in pixels outside its own room: it had
+// been driven off, and is again (room -1).
 void apply_saved_game(const SavedGame& saved);

@@ -1,4 +1,4 @@
-// Scoring the game and showing its last box.
+// Scoring the game, keeping the high score and showing its last box.
 #include "shell/end_of_game.h"
 
 #include <allegro.h>
@@ -7,11 +7,16 @@
 #include "devices/presenter.h"
 #include "display/boxes.h"
 #include "display/end_screen.h"
+#include "persist/high_score.h"
 #include "persist/score.h"
+#include "state/game_state.h"
 
 void show_end_screen(int outcome)
 {
-    BITMAP* box = build_end_box(outcome, compute_score());
+    const int score = compute_score();
+    // Kept before the box: a window closed or a game killed there loses nothing.
+    keep_high_score(score, game.player_name);
+    BITMAP* box = build_end_box(outcome, score);
     show_box(box);
     while (!box_close_key_held())
         wait_poll();

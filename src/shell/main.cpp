@@ -1,5 +1,6 @@
 // The program's entry: the command line, then the game inside a recording or a replay if asked.
 #include <allegro.h>
+#include <csignal>
 
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char* argv[])
 {
+    // A write past the file-size limit then fails like one to a full disk, and the game goes on.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     const int status = read_options(argc, argv, options);
     if (status >= 0)
@@ -14,6 +17,6 @@ int main(int argc, char* argv[])
     if (!start_recorded_game(options))
         return 2;
     const int result = game_main();
-    return finish_recorded_game() ? result : 2;
+    return finish_recorded_game(result >= 0) ? result : 2;
 }
 END_OF_MAIN()

@@ -3,20 +3,93 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "devices/data_files.h"
 #include "devices/demo.h"
 
 namespace {
 
+const char* const PLAYER_FILES[] = {"dravnor.sav", "hiscore.dat"};
+
 std::FILE* record_file = nullptr;
 const char* record_path = nullptr;
+std::string record_fresh;     // FILE.new, renamed over FILE at the end
+std::string replay_folder;    // the replay's private player folder
 
 bool refuse(const char* path, const char* fault)
 {
     std::fprintf(stderr, "dravnor: %s: recording refused: %s\n", path, fault);
     return false;
+}
+
+// Copies a regular file byte for byte (a missing one is no copy); never waits on a FIFO.
+bool copy_file(const char* from, const std::string& to)
+{
+    const int in = open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return errno == ENOENT;
+    struct stat st;
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        return true;   // the replay then finds no such file, as the game would refuse it
+    }
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char block[8192];
+    for (ssize_t n; ok && (n = read(in, block, sizeof block)) != 0;) {
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        ok = write(out, block, static_cast<size_t>(n)) == n;
+    }
+    close(in);
+    return (out < 0 || close(out) == 0) && ok;
+}
+
+// Removes the private folder and everything the replay left in it.
+void remove_replay_folder()
+{
+    if (replay_folder.empty())
+        return;
+    if (DIR* dir = opendir(replay_folder.c_str())) {
+        while (const dirent* e = readdir(dir))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                unlink((replay_folder + "/" + e->d_name).c_str());
+        closedir(dir);
+    }
+    rmdir(replay_folder.c_str());
+    replay_folder.clear();
+    set_player_folder("");
+}
+
+// A private folder for the replay's saves and high score, seeded with the player's files.
+bool make_replay_folder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/dravnor-replay-XXXXXX";
+    if (!mkdtemp(&folder[0])) {
+        std::fprintf(stderr, "dravnor: %s: a private folder for the replay cannot be made: %s\n", folder.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    replay_folder = folder;
+    std::atexit(remove_replay_folder);   // also when the game ends some other way
+    for (const char* name : PLAYER_FILES)
+        if (!copy_file(player_path(name).c_str(), folder + "/" + name)) {
+            std::fprintf(stderr, "dravnor: %s: cannot be copied for the replay\n", name);
+            remove_replay_folder();
+            return false;
+        }
+    set_player_folder(folder);
+    return true;
 }
 
 }  // namespace
@@ -32,13 +105,17 @@ bool start_recorded_game(const Options& options)
         const std::string fault = read_demo_file(options.replay, castle_sum, demo);
         if (!fault.empty())
             return refuse(options.replay, fault.c_str());
+        if (!make_replay_folder())
+            return false;
         begin_replay(demo, options.fast);
     }
     if (options.record) {
-        // A missing castle is left to the start-up, which stops the game naming it.
-        record_file = std::fopen(options.record, "wb");
+        // A missing castle is left to the start-up, which stops the game naming it. The
+        // recording goes to FILE.new, so an old FILE outlives a failed start or a kill.
+        record_fresh = std::string(options.record) + ".new";
+        record_file = std::fopen(record_fresh.c_str(), "wb");
         if (!record_file) {
-            std::fprintf(stderr, "dravnor: %s: cannot be written: %s\n", options.record, std::strerror(errno));
+            std::fprintf(stderr, "dravnor: %s: cannot be written: %s\n", record_fresh.c_str(), std::strerror(errno));
             return false;
         }
         record_path = options.record;
@@ -47,14 +124,24 @@ bool start_recorded_game(const Options& options)
     return true;
 }
 
-bool finish_recorded_game()
+bool finish_recorded_game(bool played)
 {
     end_replay();
+    remove_replay_folder();
     if (!record_file)
         return true;
-    const bool written = write_demo_file(record_file, end_recording());
+    const Demo demo = end_recording();
+    std::FILE* file = record_file;
     record_file = nullptr;
-    if (!written)
+    if (!played) {
+        std::fclose(file);
+        unlink(record_fresh.c_str());
+        return true;
+    }
+    const bool written = write_demo_file(file, demo) && std::rename(record_fresh.c_str(), record_path) == 0;
+    if (!written) {
+        unlink(record_fresh.c_str());
         std::fprintf(stderr, "dravnor: %s: the recording could not be written\n", record_path);
+    }
     return written;
 }

@@ -3,11 +3,15 @@
 
 #include "shell/options.h"
 
-// Before the game: opens the file to record into, or reads and checks the recording to
-// replay, and lays the recorder or the replay over the edges. False when the file is refused
-// (reported on stderr, naming it and the fault); nothing else has happened then.
+// Before the game: opens "FILE.new" to record into, or reads and checks the recording to
+// replay, and lays the recorder or the replay over the edges. A replay gets a private
+// temporary player folder holding copies of dravnor.sav and hiscore.dat, so that it never
+// writes the player's own files. False when the file is refused (reported on stderr, naming
+// it and the fault); nothing else has happened then.
 bool start_recorded_game(const Options& options);
 
-// After the game: writes the recording, or ends a replay that has not run out (a fast one
-// prints its figures). False when the recording could not be written (reported).
-bool finish_recorded_game();
+// After the game: writes the recording and renames it over FILE when a game was played
+// (else FILE stays as it was), or ends a replay that has not run out (a fast one prints its
+// figures) and removes its private folder. False when the recording could not be written
+// (reported).
+bool finish_recorded_game(bool played);

@@ -13,6 +13,7 @@
 
 #include "actors/monster_step.h"
 #include "devices/data_files.h"
+#include "devices/data_walk.h"
 #include "devices/demo.h"
 #include "devices/random.h"
 #include "display/boxes.h"
@@ -20,6 +21,7 @@
 #include "display/room_layer.h"
 #include "items/pickup_search.h"
 #include "persist/high_score.h"
+#include "persist/packed_file.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
 
@@ -108,6 +110,10 @@ int init_system()
     const std::string resources = data_path("data.dat");
     if (!exists(resources.c_str()))
         return stop_start_up(resources.c_str(), "the file is missing");
+    // The library's loader crashes on a truncated or damaged file: it only gets one the walk accepts.
+    const std::string walk_fault = resource_file_fault(resources.c_str());
+    if (!walk_fault.empty())
+        return stop_start_up(resources.c_str(), walk_fault);
     game.datafile = load_datafile(resources.c_str());
     if (!game.datafile)
         return stop_start_up(resources.c_str(), "the file could not be read as a resource file");
@@ -144,7 +150,7 @@ int init_system()
 
 void shutdown_game()
 {
-    if (!write_high_score())
-        std::fprintf(stderr, "dravnor: hiscore.dat: the high score could not be written\n");
+    if (write_hit_size_limit())
+        std::fprintf(stderr, "dravnor: a file could not be written: it would pass the file-size limit (ulimit -f)\n");
     release_resources();
 }

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int FLOOD_ROWS[] = {FLOOD_ROW_A, FLOOD_ROW_B};
 
-bool in_trap_zone() { return game.player_x >= TRAP_MIN_X && game.player_x <= TRAP_MAX_X; }
-
 void spring_trap()
 {
     play_trap_sound();
@@ -32,6 +30,8 @@ void spring_trap()
 }
 
 }  // namespace
+
+bool trap_zone_holds(int x) { return x >= TRAP_MIN_X && x <= TRAP_MAX_X; }
 
 void flood_room()
 {
@@ -49,7 +49,7 @@ void flood_room()
 
 void check_special_rooms()
 {
-    if (game.current_room == TRAP_ROOM && in_trap_zone() && !(game.worn & item_flag(ITEM_NECKLACE)))
+    if (game.current_room == TRAP_ROOM && trap_zone_holds(game.player_x) && !(game.worn & item_flag(ITEM_NECKLACE)))
         spring_trap();
 
     if (game.current_room == DARK_ROOM && !(game.carried & item_flag(ITEM_LAMP))) {

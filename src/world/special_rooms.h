@@ -5,5 +5,8 @@
 
 void check_special_rooms();
 
+// True when a knight at pixel column x of the trap room stands where it springs.
+bool trap_zone_holds(int x);
+
 // Walls in and fills rows 8 and 9 of the trap room, a frame per column of water.
 void flood_room();

@@ -7,12 +7,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 #include "state/monster_table.h"
 #include "actors/player_move.h"
 #include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
 #include "autoplay/seeded_random.h"
+#include "devices/data_files.h"
 #include "devices/demo.h"
 #include "devices/random.h"
 #include "display/boxes.h"
@@ -265,7 +268,17 @@ AutoplayResult play_game(const AutoplayOptions& options)
         std::vector<std::vector<int>> box_polls(END_BOX_POLLS);
         box_polls.push_back({KEY_ENTER});
         feed_then(box_polls);
+        // The end box keeps the high score at once: in a folder of its own, never the game's.
+        char folder[] = "/tmp/dravnor_autoplay_XXXXXX";
+        const bool private_folder = mkdtemp(folder) != nullptr;
+        if (private_folder)
+            set_player_folder(folder);
         show_end_screen(decide_outcome());
+        if (private_folder) {
+            set_player_folder("");
+            std::remove((std::string(folder) + "/hiscore.dat").c_str());
+            rmdir(folder);
+        }
         feed_hold({});
         demo = end_recording();
         cut_before_last_enter(demo);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The player program's recorded win, replayed fast by the real program: the end box shows the
-# escape, the 13 treasures and the score of the headless game, waits for ENTER (the recording
-# stops just before it), and the high score file then holds that score.
+# escape, the 13 treasures and the score of the headless game, and waits for ENTER (the
+# recording stops just before it). The watcher's own high score, which the win beats, stays
+# as it was: a replay keeps its high score in a private copy.
 source "$(dirname "$0")/common.sh"
 DATA="$GAME_DIR/data.dat"
 DEMO=${AUTOPLAY_DEMO:?AUTOPLAY_DEMO names the recorded win}
@@ -18,6 +19,7 @@ prepare_run_dir
 # A low high score for the win to beat: "Sir Low" with 1, packed as the game packs it.
 { printf 'Sir Low'; head -c 13 /dev/zero; printf '\x01\x00\x00\x00'; } >"$WORK/hiscore.raw"
 pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
+cp "$RUN/hiscore.dat" "$WORK/hiscore.planted"
 start=$SECONDS
 start_game --replay "$DEMO" --fast
 
@@ -68,7 +70,5 @@ check "the icons lie on the box's black" is_pixel end_box "$tx" "$ty" "$BLACK"
 check "the end box waits for the live keyboard" kill -0 "$GAME_PID"
 press Return
 check "ENTER ends the game with status 1" expect_exit 1 15
-pack u "$RUN/hiscore.dat" "$WORK/hiscore.out" >/dev/null
-check "Sir Robot holds the high score" test "$(head -c 20 "$WORK/hiscore.out" | tr -d "\\0")" == "Sir Robot"
-check "with the score of the headless game" test "$(od -An -tu4 -j20 -N4 "$WORK/hiscore.out" | tr -d ' ')" == "$SCORE"
+check "the watcher's high score file is byte for byte as it was" cmp -s "$WORK/hiscore.planted" "$RUN/hiscore.dat"
 finish

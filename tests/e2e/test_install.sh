@@ -5,10 +5,11 @@
 # ~/.local/share/dravnor), made on first start; nothing is written into the prefix or the
 # folder the launcher was started from. The music plays from the installed patches.dat.
 # Also checks the desktop entry, the icons and the manual page.
-[[ -d "$2/prefix" ]] && chmod -R u+w "$2/prefix"
+[[ -d "$2/prefix#1" ]] && chmod -R u+w "$2/prefix#1"
 source "$(dirname "$0")/common.sh"
 BUILD=$(dirname "$GAME_DIR")
-PREFIX="$WORK/prefix"
+# A '#' in the prefix: the library reads "file#object" as an object inside a resource file.
+PREFIX="$WORK/prefix#1"
 ICONS=(16 32 48 64 128 256)
 
 restore_and_cleanup() { chmod -R u+w "$PREFIX" 2>/dev/null || true; cleanup; }

@@ -48,22 +48,44 @@ kill -0 "$GAME_PID" 2>/dev/null && press Return
 check "the recording game ends with status 1" expect_exit 1 15
 recorded_seconds=$((SECONDS - start))
 check "the recording is written" test -s "$DEMO"
+check "no FILE.new is left" test ! -e "$DEMO.new"
 check "the recording begins with its tag" test "$(head -c 8 "$DEMO")" == "DRAVDEMO"
 cp "$RUN/hiscore.dat" "$WORK/hiscore.recorded" 2>/dev/null || true
 passes=$(u32_at "$DEMO" 22)
 echo "recorded: $passes passes, $(stat -c %s "$DEMO") bytes, about $recorded_seconds s"
 
+# The watcher's own files: a saved game and a high score of 1 that the replayed game beats.
+# A replay never writes them (it works on private copies).
+plant_player_files() {
+  head -c 3000 /dev/urandom >"$RUN/dravnor.sav"
+  { printf 'Sir Low'; head -c 13 /dev/zero; printf '\x01\x00\x00\x00'; } >"$WORK/low.raw"
+  rm -f "$RUN/hiscore.dat"
+  pack "$WORK/low.raw" "$RUN/hiscore.dat" >/dev/null
+  cp "$RUN/dravnor.sav" "$WORK/planted.sav"
+  cp "$RUN/hiscore.dat" "$WORK/planted.dat"
+  PLANTED_LIST=$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)
+}
+player_files_kept() {
+  cmp -s "$WORK/planted.sav" "$RUN/dravnor.sav" && cmp -s "$WORK/planted.dat" "$RUN/hiscore.dat" &&
+    [[ "$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)" == "$PLANTED_LIST" ]]
+}
+# The replay's private folder is made under TMPDIR: one of this test's own.
+export TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
+
 # At the pace of play: the same screen at the quit question, and the same end, no key sent.
 prepare_run_dir
+plant_player_files
 start_game --replay "$DEMO"
 check "the quit question while replaying" wait_for_pixel replay_quit "$QUIT_X" "$QUIT_Y" "$WHITE" 40
 check "the same position as recorded" test "$(position_of replay_quit)" == "$recorded_position"
 check "the same picture as recorded" same_picture rec_quit replay_quit
 check "the replay ends as recorded, with status 1" expect_exit 1 20
-check "the same high score file" cmp -s "$WORK/hiscore.recorded" "$RUN/hiscore.dat"
+check "the replay leaves the saved game and the high score byte for byte" player_files_kept
 
 # Fast: the same end, and two lines of figures.
 prepare_run_dir
+plant_player_files
 start_game --replay "$DEMO" --fast
 check "the fast replay ends as recorded, with status 1" expect_exit 1 30
 cat "$WORK/stdout"
@@ -75,6 +97,18 @@ check "the pass times' median, p99 and p99.9 and the most CPU of a pass" \
   grep -Eq "^replay: a pass [0-9]+\.[0-9]{3} ms median, [0-9]+\.[0-9]{3} ms at p99, [0-9]+\.[0-9]{3} ms at p99\.9; CPU of a pass [0-9]+\.[0-9]{3} ms at most$" \
   "$WORK/stdout"
 check "the same high score file after the fast replay" cmp -s "$WORK/hiscore.recorded" "$RUN/hiscore.dat"
+=======
+check "the fast replay leaves the saved game and the high score byte for byte" player_files_kept
+check "the replay's private folder is removed" test -z "$(ls -A "$TMPDIR")"
+
+# --record when the game cannot start: the old recording stays as it was, no FILE.new is left.
+prepare_run_dir
+printf 'an older recording\n' >"$WORK/old.demo"
+rc=0
+(cd "$RUN" && exec env -u DISPLAY ./dravnor --record "$WORK/old.demo" >"$WORK/old.out" 2>"$WORK/old.err") || rc=$?
+check "--record without a display: status 255" test "$rc" -eq 255
+check "--record without a display keeps the old recording" test "$(cat "$WORK/old.demo")" == "an older recording"
+check "--record without a display leaves no FILE.new" test ! -e "$WORK/old.demo.new"
 
 # Refused recordings: one line on stderr naming the file and the fault, status 2, at once,
 # and nothing else: no window, no file written.

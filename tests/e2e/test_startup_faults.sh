@@ -88,5 +88,15 @@ run_case missing_resources "rm $RUN/data.dat" data.dat "missing"
 run_case garbage_resources "eval echo garbage >$RUN/data.dat" data.dat "could not be read"
 run_case too_few_objects few_objects data.dat "object 10 is"
 run_case object_of_wrong_type wrong_type data.dat "not a bitmap"
+# data.dat cut short anywhere: the library's loader would crash on it, so it never gets it.
+truncate_resources() {
+  local size
+  size=$(stat -c %s "$RUN/data.dat")
+  head -c $((size * $1 / 100)) "$RUN/data.dat" >"$SCRATCH/short.dat"
+  mv "$SCRATCH/short.dat" "$RUN/data.dat"
+}
+for percent in 1 10 50 90 99; do
+  run_case "resources_cut_at_${percent}_percent" "truncate_resources $percent" data.dat "truncated"
+done
 run_case no_display true "display" "no X display" none
 finish

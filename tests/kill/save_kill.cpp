@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <glob.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -34,6 +35,19 @@ void no_wait() {}
 bool no_char() { return false; }
 int no_read() { return 0; }
 const InputSource always_yes = {only_y_held, no_wait, no_char, no_read, no_wait, nullptr};
+
+// Removes the temporary files (dravnor.sav.XXXXXX) a killed save left; how many there were.
+int remove_temporary_files()
+{
+    glob_t found;
+    int n = 0;
+    if (glob("dravnor.sav.??????", 0, nullptr, &found) == 0) {
+        for (size_t i = 0; i < found.gl_pathc; ++i)
+            n += unlink(found.gl_pathv[i]) == 0;
+        globfree(&found);
+    }
+    return n;
+}
 
 void start_game()
 {
@@ -121,13 +135,12 @@ int main(int argc, char** argv)
             return fail("after a kill dravnor.sav held neither game");
         if (!load_saved_game_file("dravnor.sav"))
             return fail("after a kill dravnor.sav did not load");
-        left_new += access("dravnor.sav.new", F_OK) == 0;
+        left_new += remove_temporary_files();
     }
     std::printf("save_kill: one save takes %d us; %d kills; dravnor.sav held the first game %d times, the second %d times; "
-                "a half-written dravnor.sav.new was left beside it %d times\n",
+                "a half-written temporary file was left beside it %d times\n",
                 save_us, kills, found_first, found_second, left_new);
     unlink("dravnor.sav");
-    unlink("dravnor.sav.new");
     chdir("/");
     rmdir(folder);
     return 0;

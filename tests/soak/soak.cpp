@@ -4,7 +4,10 @@
 //
 //   soak GAME_DIR [--passes N] [--seed S]
 // Boxes and the item chooser are answered, saves and loads run in a scratch folder, and a
-// game that ends is followed by a new one. Exit 0 when every pass kept every invariant.
+// game that ends is followed by a new one. Every game after the first starts deep in the castle: the
+// player program walks its route for a random number of passes first (through the gate and
+// doors random keys never open), and the random keys, saves and loads go on from there.
+// Exit 0 when every pass kept every invariant and every saved game loaded again.
 #include <allegro.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "actors/monster_step.h"
+#include "autoplay/autoplayer.h"
 #include "devices/input.h"
 #include "display/boxes.h"
 #include "devices/presenter.h"
@@ -38,6 +42,8 @@ namespace {
 constexpr unsigned DEFAULT_SEED = 20240611;
 constexpr long DEFAULT_PASSES = 20000;
 constexpr int WAIT_LIMIT = 100000;   // polls one pass may wait before the wait counts as endless
+constexpr int ROUTE_PASSES_MIN = 200;   // how far along the player program's route a deep game starts
+constexpr int ROUTE_PASSES_MAX = 2500;
 
 using Keys = std::vector<int>;
 
@@ -103,6 +109,25 @@ void new_game(const std::string& castle)
     monster_tick = 0;
     game_over = false;
     player_drowned = false;
+}
+
+// A game started by the player program, stopped after a random number of passes along its
+// route; false when its game ended on the way (a new game is started instead).
+bool deep_game(unsigned game_number)
+{
+    AutoplayOptions options;
+    options.seed = seed + game_number;
+    options.name = "Soak";
+    options.max_passes = ROUTE_PASSES_MIN + below(ROUTE_PASSES_MAX - ROUTE_PASSES_MIN);
+    const AutoplayResult r = play_game(options);
+    set_random_source(game_draw);
+    set_input_source(&soak_keys);
+    if (!r.start_fault.empty())
+        broken("the player program could not start: " + r.start_fault);
+    game.message_line1[0] = game.message_line2[0] = '\0';
+    std::printf("soak: game %u starts in room %d, %d passes along the player program's route\n", game_number,
+                game.current_room, r.passes);
+    return !r.ended;
 }
 
 // The chooser: a few DOWN presses, then ENTER mostly, sometimes ESC or SPACE.
@@ -231,7 +256,8 @@ void check_invariants()
         const MonsterRecord& m = game.monsters[i];
         if (m.room != game.current_room || m.state == MONSTER_DEAD)
             continue;
-        if (m.x < 0 || m.x > MAX_X || m.y < 0 || m.y > MAX_Y) {
+        // Down to -31: a monster follows the knight into a west or north opening.
+        if (m.x < -(TILE - 1) || m.x > MAX_X || m.y < -(TILE - 1) || m.y > MAX_Y) {
             std::snprintf(what, sizeof what, "monster %d (%s) of room %d stands at (%d, %d), outside the room", i,
                           m.name, m.room, m.x, m.y);
             broken(what);
@@ -291,6 +317,12 @@ int main(int argc, char** argv)
     game.high_score = 121;
 
     char* castle_path = realpath((game_dir + "/dravnor.dat").c_str(), nullptr);
+    // The player program's new game reads the castle from the data folder.
+    char* data_folder = realpath(game_dir.c_str(), nullptr);
+    if (!data_folder)
+        return fail("no game folder");
+    setenv("DRAVNOR_DATA_DIR", data_folder, 1);
+    std::free(data_folder);
     char folder[] = "/tmp/dravnor_soak_XXXXXX";
     if (!castle_path || !mkdtemp(folder) || chdir(folder) != 0)
         return fail("no castle file or no scratch folder");
@@ -305,7 +337,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     const auto start = std::chrono::steady_clock::now();
-    long games = 1, saves_seen = 0;
+    long games = 1, saves_seen = 0, deep_games = 0, loads_seen = 0;
     std::vector<bool> rooms_entered(ROOM_COUNT + 1, false);
     new_game(castle);
     start_frame_check();
@@ -318,21 +350,27 @@ int main(int argc, char** argv)
         check_frames();
         rooms_entered[game.current_room] = true;
         saves_seen += std::strstr(game.message_line1, "Saved") != nullptr || std::strstr(game.message_line1, "Loaded");
+        loads_seen += std::strstr(game.message_line1, "Loaded") != nullptr;
         if (ended) {
-            new_game(castle);
             ++games;
+            if (deep_game(static_cast<unsigned>(games))) {
+                ++deep_games;
+                rooms_entered[game.current_room] = true;
+            } else {
+                new_game(castle);
+            }
         }
     }
     const FrameCheck frames = stop_frame_check();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("soak: %ld draws, %ld frames sent, each showing what a frame drawn from scratch shows\n",
                 frames.draws, frames.presented);
-    std::printf("soak: %ld passes in %.1f s, %ld games, %ld of %d rooms entered, every invariant kept "
-                "(passes with a save or load message: %ld)\n",
-                passes, seconds, games, static_cast<long>(std::count(rooms_entered.begin(), rooms_entered.end(), true)),
-                ROOM_COUNT, saves_seen);
+    std::printf("soak: %ld passes in %.1f s, %ld games (%ld started deep by the player program), %ld of %d rooms "
+                "entered, every invariant kept (passes with a save or load message: %ld, loads: %ld)\n",
+                passes, seconds, games, deep_games,
+                static_cast<long>(std::count(rooms_entered.begin(), rooms_entered.end(), true)), ROOM_COUNT, saves_seen,
+                loads_seen);
     unlink("dravnor.sav");
-    unlink("dravnor.sav.new");
     if (chdir("/") == 0)
         rmdir(folder);
     return 0;

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "devices/data_files.h"
 
@@ -42,7 +44,7 @@ struct PathCase {
     const char* folder;  // nullptr: not set
     const char* name;
     const char* path;
-    const char* patches;
+    const char* patches;  // nullptr: through a link to <folder>/patches.dat
 };
 
 const PathCase PATH_CASES[] = {
@@ -53,12 +55,13 @@ const PathCase PATH_CASES[] = {
     {"/opt/games/dravnor//", "lost.mid", "/opt/games/dravnor/lost.mid",
      "patches = /opt/games/dravnor/patches.dat\n"},
     {"/", "step.wav", "/step.wav", "patches = /patches.dat\n"},
-    {"/home/a b/my games#1/dravnor", "oops.wav", "/home/a b/my games#1/dravnor/oops.wav",
-     "patches = /home/a b/my games#1/dravnor/patches.dat\n"},
-    // Names that cannot stand on one setting line still open files; the synthesiser then
-    // looks beside the executable.
-    {"/tmp/two\nlines", "data.dat", "/tmp/two\nlines/data.dat", ""},
-    {" /tmp/lead", "data.dat", " /tmp/lead/data.dat", ""},
+    {"/home/a b/my games/dravnor", "oops.wav", "/home/a b/my games/dravnor/oops.wav",
+     "patches = /home/a b/my games/dravnor/patches.dat\n"},
+    // Names the library would read as an object inside a resource file ('#'), or that cannot
+    // stand on one setting line, still open files; the synthesiser gets a link.
+    {"/home/a b/my games#1/dravnor", "oops.wav", "/home/a b/my games#1/dravnor/oops.wav", nullptr},
+    {"/tmp/two\nlines", "data.dat", "/tmp/two\nlines/data.dat", nullptr},
+    {" /tmp/lead", "data.dat", " /tmp/lead/data.dat", nullptr},
 };
 
 }  // namespace
@@ -69,7 +72,21 @@ TEST_F(DataFolder, PathsAndSynthesiserSetting)
         name_folder(c.folder);
         const std::string label = c.folder ? std::string("folder '") + c.folder + "'" : "unset";
         EXPECT_EQ(data_path(c.name), c.path) << label;
-        EXPECT_EQ(patches_setting(), c.patches) << label;
+        const std::string setting = patches_setting();
+        if (c.patches) {
+            EXPECT_EQ(setting, c.patches) << label;
+            continue;
+        }
+        const std::string prefix = "patches = ";
+        ASSERT_EQ(setting.compare(0, prefix.size(), prefix), 0) << label;
+        const std::string link = setting.substr(prefix.size(), setting.size() - prefix.size() - 1);
+        EXPECT_EQ(link.find_first_of("#\n"), std::string::npos) << label;
+        char to[4096] = {};
+        ASSERT_GT(readlink(link.c_str(), to, sizeof to - 1), 0) << label;
+        EXPECT_EQ(std::string(to), data_path("patches.dat")) << label;
+        remove_patches_link();
+        struct stat st;
+        EXPECT_NE(lstat(link.c_str(), &st), 0) << label << ": the link is removed";
     }
 }
 

@@ -187,3 +187,42 @@ TEST(DemoFile, ChecksumOfAFileIsThatOfItsBytes)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts past 100 hours of play are refused, sealed checksum or not: a header of 2^31-1
+// polls would otherwise replay without end (and its poll count overflow).
+TEST(DemoFile, CountsPastTheLongestPlayAreRefused)
+{
+    struct Row {
+        const char* label;
+        uint32_t polls, passes;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"the longest play", uint32_t(MAX_DEMO_POLLS), 11, true},
+        {"a poll more", uint32_t(MAX_DEMO_POLLS) + 1, 11, false},
+        {"2^31-1 polls", 0x7fffffffu, 11, false},
+        {"2^32-1 polls", 0xffffffffu, 11, false},
+    };
+    for (const Row& r : rows) {
+        std::vector<unsigned char> bytes = encode_demo(sample_demo());
+        put32_at(bytes, 18, r.polls);
+        reseal(bytes);
+        Demo d;
+        const std::string fault = decode_demo(bytes, d);
+        EXPECT_EQ(fault.empty(), r.taken) << r.label << ": " << fault;
+    }
+    // A header promising more passes than the file's length can hold.
+    std::vector<unsigned char> bytes = encode_demo(sample_demo());
+    put32_at(bytes, 22, 0xfffffff0u);
+    reseal(bytes);
+    Demo d;
+    EXPECT_NE(decode_demo(bytes, d), "");
+    put32_at(bytes, 22, 11);
+    put32_at(bytes, 26, 0x40000000u);   // key changes
+    reseal(bytes);
+    EXPECT_NE(decode_demo(bytes, d), "");
+}
+
+}  // namespace

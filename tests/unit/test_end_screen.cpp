@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "devices/data_files.h"
+#include "persist/high_score.h"
 
 #include "state/monster_table.h"
 #include "shell/end_of_game.h"
@@ -26,8 +32,14 @@ int picture_colour(int n, int k, int row_y) { return shown(BOX_X + (BOX_W - 32 *
 
 class EndScreen : public ::testing::Test {
   protected:
+    // The high score is kept the moment the box is built: in a folder of this test's own.
+    std::string folder = temp_path("end_screen");
+
     void SetUp() override
     {
+        mkdir(folder.c_str(), 0755);
+        std::remove((folder + "/hiscore.dat").c_str());
+        set_player_folder(folder);
         reset_game();
         for (ItemRecord& it : game.items)
             it.room = 30;
@@ -36,6 +48,12 @@ class EndScreen : public ::testing::Test {
         game.high_score = 121;
         clear_to_color(test_display(), backdrop());
         keys.hold(KEY_ENTER);
+    }
+    void TearDown() override
+    {
+        std::remove((folder + "/hiscore.dat").c_str());
+        rmdir(folder.c_str());
+        set_player_folder("");
     }
 };
 
@@ -109,6 +127,10 @@ TEST_F(EndScreen, TheScoreRaisesTheHighScoreAndTheBoxClosesOnItsKeys)
         game.rooms_visited = 50;
         show_end_screen(OUTCOME_QUIT);
         EXPECT_EQ(keys.now, c.at) << c.key;
+        EXPECT_EQ(game.high_score, 150);
+        EXPECT_STREQ(game.high_score_name, "Sir Test");
+        // Already in the file, before the box is closed.
+        read_high_score();
         EXPECT_EQ(game.high_score, 150);
         EXPECT_STREQ(game.high_score_name, "Sir Test");
     }

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -159,12 +161,19 @@ TEST_F(HighScore, AFailedWriteLeavesTheOldFile)
     std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Old");
     game.high_score = 300;
     ASSERT_TRUE(write_high_score(path.c_str()));
-    const std::string in_the_way = path + ".new";
-    ASSERT_EQ(mkdir(in_the_way.c_str(), 0755), 0);
     std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir New");
     game.high_score = 900;
-    EXPECT_FALSE(write_high_score(path.c_str()));
-    rmdir(in_the_way.c_str());
+    // The disk is full: in a child, no file may grow at all.
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit = {0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(write_high_score(path.c_str()) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     read_high_score(path.c_str());
     EXPECT_STREQ(game.high_score_name, "Sir Old");
     EXPECT_EQ(game.high_score, 300);

@@ -350,7 +350,11 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         {"player_y -32", {{P + 32, -32}}, false},
         {"player_y 576", {{P + 32, 576}}, true},
         {"player_y 577", {{P + 32, 577}}, false},
-        {"health of any size", {{P + 8, -500}}, true},
+        // A game that has ended (killed) is never saved; any health above is (the Wine Flask, Q).
+        {"health 1", {{P + 8, 1}}, true},
+        {"health 100000", {{P + 8, 100000}}, true},
+        {"health 0", {{P + 8, 0}}, false},
+        {"health -500", {{P + 8, -500}}, false},
         {"carried bit 21", {{P + 12, item_flag(21)}, {P + 16, 1}, {P + 24, 0}}, true},
         {"carried bit 22", {{P + 12, int32_t(1) << 22}, {P + 16, 1}, {P + 24, 0}}, false},
         {"carried_count not its bits", {{P + 16, 3}}, false},
@@ -379,9 +383,16 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         {"pixel x 769", {{M + 24 * 6, 769}}, false},
         {"pixel y 576", {{M + 24 * 6 + 4, 576}}, true},
         {"pixel y 577", {{M + 24 * 6 + 4, 577}}, false},
+        // A monster follows the knight into a west or north opening.
+        {"pixel x -31", {{M + 24 * 6, -31}}, true},
+        {"pixel x -32", {{M + 24 * 6, -32}}, false},
+        {"pixel y -31", {{M + 24 * 6 + 4, -31}}, true},
+        {"pixel y -32", {{M + 24 * 6 + 4, -32}}, false},
         // The Vampire keeps the pixels it had when it was driven off, in any room.
         {"Vampire pixels elsewhere", {{M + 24 * 8, 736}, {M + 24 * 8 + 4, 288}}, true},
         {"Vampire beyond the grid", {{M + 24 * 8, 769}}, false},
+        {"Vampire multiplied again", {{M + 24 * 8, 23552}, {M + 24 * 8 + 4, 9216}}, false},
+        {"Vampire off its place", {{M + 24 * 8, 704}, {M + 24 * 8 + 4, 288}}, false},
         {"item room 0", {{I + 8, 0}}, false},
         {"item room 85", {{I + 8, 85}}, false},
         {"item room 100", {{I + 8, 100}}, false},
@@ -470,21 +481,24 @@ bool save_fails_in_child(Setup setup)
 TEST_F(SavedGameTest, AFailedSaveLeavesTheOldFileAndNoNewOne)
 {
     save_fresh();
-    const std::vector<char> old = file_bytes("dravnor.sav");
-    game.player_x = 200;
 
-    // Something in the way of the new file.
+    // A stale "dravnor.sav.new" of an older version is not in the way: each save has a
+    // temporary file of its own.
     ASSERT_EQ(mkdir("dravnor.sav.new", 0755), 0);
     answer(KEY_Y);
     save_game();
-    EXPECT_STREQ(game.message_line1, "Unable To Save Game!");
+    EXPECT_STREQ(game.message_line1, "Game Saved Successful!");
     EXPECT_STREQ(game.message_line2, "");
-    EXPECT_EQ(file_bytes("dravnor.sav"), old);
     ASSERT_EQ(rmdir("dravnor.sav.new"), 0);
+    game.player_x = 100;
+    answer(KEY_Y);
+    save_game();
+    const std::vector<char> old = file_bytes("dravnor.sav");
+    game.player_x = 200;
 
-    // A full disk: no file may grow past 100 bytes.
+    // A full disk: no file may grow past 100 bytes. The child leaves SIGXFSZ as it is: the
+    // game's own write must not be killed by it.
     EXPECT_TRUE(save_fails_in_child([] {
-        signal(SIGXFSZ, SIG_IGN);
         const rlimit limit = {100, 100};
         setrlimit(RLIMIT_FSIZE, &limit);
     }));

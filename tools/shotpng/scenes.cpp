@@ -4,10 +4,14 @@
 #include <allegro.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 #include "actors/monster_step.h"
 #include "state/monster_table.h"
+#include "devices/data_files.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "devices/random.h"
@@ -153,7 +157,17 @@ void end_box_all_treasures()
     game.rooms_visited = ROOM_COUNT;
     draw_screen();
     polls = 0;
+    // The end box keeps the high score at once: in a folder of its own, removed after.
+    char folder[] = "/tmp/dravnor_shotpng_XXXXXX";
+    const bool private_folder = mkdtemp(folder) != nullptr;
+    if (private_folder)
+        set_player_folder(folder);
     show_end_screen(OUTCOME_ESCAPED);
+    if (private_folder) {
+        set_player_folder("");
+        std::remove((std::string(folder) + "/hiscore.dat").c_str());
+        rmdir(folder);
+    }
 }
 
 }  // namespace

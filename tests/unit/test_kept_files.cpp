@@ -1,0 +1,463 @@
+// What the player keeps: every saved game loads again, nothing is saved or loaded once the
+// game has ended, the best score survives other copies of the game, and odd files (a FIFO,
+// a link, an unreadable or damaged file, a size limit) are refused or written through.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "actors/monster_step.h"
+#include "items/item_commands.h"
+#include "persist/high_score.h"
+#include "persist/packed_file.h"
+#include "persist/save_format.h"
+#include "persist/saved_game.h"
+#include "shell/main_loop.h"
+#include "state/game_state.h"
+#include "state/item_table.h"
+#include "state/monster_table.h"
+#include "support/headless.h"
+#include "world/room_change.h"
+#include "world/special_rooms.h"
+
+namespace {
+
+std::vector<char> file_bytes(const char* path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(f), {});
+}
+
+// A hiscore.dat record: 20 bytes of name, the score little-endian.
+std::vector<uint8_t> score_record(const char* name, int32_t score)
+{
+    std::vector<uint8_t> bytes(20, 0);
+    std::memcpy(bytes.data(), name, std::strlen(name));
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(score) >> (8 * i)));
+    return bytes;
+}
+
+int32_t score_in(const char* path)
+{
+    read_high_score(path);
+    return game.high_score;
+}
+
+// Runs body in a child process; its exit status, or 128 + the signal that ended it.
+template <typename Body>
+int in_child(Body body)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(60);   // a wait that never ends shows as SIGALRM rather than a hung test
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class KeptFiles : public ::testing::Test {
+  protected:
+    std::string dir;
+    char previous[4096] = "";
+
+    // A new game's items in their rooms, as the castle places them.
+    static void place_items()
+    {
+        for (int i = 0; i < ITEM_COUNT; ++i)
+            game.items[i] = item_table[i];
+    }
+
+    void SetUp() override
+    {
+        reset_game();
+        place_items();
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        dir = temp_path("kept");
+        ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(previous), 0);
+        ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+    }
+
+    static void answer(int key)
+    {
+        keys = KeyScript();
+        keys.hold(key, keys.now + 1);
+    }
+    static std::string save_with_yes()
+    {
+        answer(KEY_Y);
+        save_game();
+        return game.message_line1;
+    }
+    static std::string load_with_yes()
+    {
+        answer(KEY_Y);
+        load_game();
+        return game.message_line1;
+    }
+};
+
+// The Stone Gollem follows the knight into room 4's west opening and stands at x = -8.
+TEST_F(KeptFiles, AMonsterInAWestOpeningSavesAndLoads)
+{
+    set_row(4, 9, "                        c");
+    MonsterRecord& gollem = game.monsters[0];
+    game.current_room = 4;
+    gollem.room = 4;
+    gollem.state = MONSTER_ACTIVE;
+    gollem.x = 8;
+    gollem.y = 9 * TILE;
+    game.player_x = -31;
+    game.player_y = 3 * TILE;
+    monster_step();
+    monster_step();
+    ASSERT_EQ(gollem.x, -8) << "the Gollem walks into the opening";
+    ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+    gollem.x = 100;
+    EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
+    EXPECT_EQ(gollem.x, -8);
+    // Leaving the room keeps it in column 0.
+    game.rooms[3].exits[EXIT_LEFT] = 5;
+    enter_room(5);
+    EXPECT_EQ(gollem.x, 0);
+    EXPECT_EQ(save_with_yes(), "Game Saved Successful!");
+    EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
+}
+
+// The Vampire driven off with the Holy Cross, saved, and loaded in run after run.
+TEST_F(KeptFiles, ADrivenOffVampireLoadsInEveryLaterRun)
+{
+    auto new_run = [] {
+        reset_game();
+        place_items();
+        game.monsters[MONSTER_VAMPIRE] = monster_table[MONSTER_VAMPIRE];
+        game.current_room = 1;
+    };
+    new_run();
+    enter_room(28);
+    game.carried = item_flag(ITEM_HOLY_CROSS);
+    game.carried_count = 1;
+    use_item(ITEM_HOLY_CROSS);
+    ASSERT_EQ(game.monsters[MONSTER_VAMPIRE].room, -1);
+    enter_room(1);
+    ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+    for (int run = 1; run <= 3; ++run) {
+        new_run();
+        ASSERT_EQ(load_with_yes(), "Game Loaded Successful!") << "run " << run;
+        for (int n = 0; n < 2; ++n) {
+            enter_room(28);
+            enter_room(1);
+        }
+        enter_room(28);
+        const MonsterRecord& v = game.monsters[MONSTER_VAMPIRE];
+        EXPECT_EQ(v.room, -1) << "run " << run << ": it stays driven off";
+        EXPECT_EQ(v.x, 23 * TILE) << "run " << run;
+        EXPECT_EQ(v.y, 9 * TILE) << "run " << run;
+        ASSERT_EQ(save_with_yes(), "Game Saved Successful!") << "run " << run << ", in its room";
+        EXPECT_EQ(load_with_yes(), "Game Loaded Successful!") << "run " << run << ", in its room";
+        enter_room(1);
+        ASSERT_EQ(save_with_yes(), "Game Saved Successful!") << "run " << run;
+    }
+    // A vampire never driven off comes and goes in tiles and pixels as before.
+    new_run();
+    enter_room(28);
+    EXPECT_EQ(game.monsters[MONSTER_VAMPIRE].x, 23 * TILE);
+    enter_room(1);
+    EXPECT_EQ(game.monsters[MONSTER_VAMPIRE].x, 23);
+}
+
+// F1 and F2 in the pass where the game ends (drowned in the trap, or a killing blow) do
+// nothing: the saved game stays, and the end follows.
+TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
+{
+    struct Case {
+        const char* label;
+        void (*end)();
+    };
+    const Case cases[] = {
+        {"drowned", [] {
+             game.current_room = TRAP_ROOM;
+             game.player_x = 200;
+             game.player_y = 8 * TILE;
+         }},
+        {"killed", [] {
+             game.health = -1;
+             game_over = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int command : {KEY_F1, KEY_F2}) {
+            reset_game();
+            place_items();
+            save_with_yes();
+            const std::vector<char> saved = file_bytes("dravnor.sav");
+            ASSERT_FALSE(saved.empty());
+            game.message_line1[0] = '\0';
+            c.end();
+            keys = KeyScript();
+            keys.hold(command);
+            keys.hold(KEY_Y);
+            const int32_t health = game.health;
+            EXPECT_TRUE(run_pass()) << c.label;
+            EXPECT_EQ(file_bytes("dravnor.sav"), saved) << c.label;
+            EXPECT_EQ(game.health, health) << c.label;
+            EXPECT_EQ(decide_outcome(), OUTCOME_DIED) << c.label;
+            EXPECT_EQ(std::strstr(game.message_line1, "Successful"), nullptr) << c.label;
+        }
+    }
+}
+
+// A game the load would refuse is not written: the old saved game stays, and the player is told.
+TEST_F(KeptFiles, ASaveTheLoadWouldRefuseIsNotWritten)
+{
+    ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+    const std::vector<char> saved = file_bytes("dravnor.sav");
+    game.items[ITEM_SWORD].room = 0;   // nowhere: no play leaves an item there
+    EXPECT_EQ(save_with_yes(), "Unable To Save Game!");
+    EXPECT_EQ(file_bytes("dravnor.sav"), saved);
+    EXPECT_EQ(std::system("test $(ls | wc -l) -eq 1"), 0) << "no temporary file is left";
+}
+
+// What play cannot leave in a saved game: the end of a game.
+TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
+{
+    static SavedGame saved;
+    const std::vector<uint8_t> stream = saved_game_stream();
+    struct Row {
+        const char* label;
+        void (*change)(SavedGame&);
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"as it is", [](SavedGame&) {}, true},
+        {"health 1", [](SavedGame& s) { s.health = 1; }, true},
+        {"health 0", [](SavedGame& s) { s.health = 0; }, false},
+        {"health -1", [](SavedGame& s) { s.health = -1; }, false},
+        {"in the sprung trap", [](SavedGame& s) { s.current_room = TRAP_ROOM; s.player_x = 200; }, false},
+        {"in the trap with the Necklace", [](SavedGame& s) {
+             s.current_room = TRAP_ROOM;
+             s.player_x = 200;
+             s.carried = s.worn = item_flag(ITEM_NECKLACE);
+             s.carried_count = 1;
+         }, true},
+        {"a monster at -31", [](SavedGame& s) { s.monsters[0].x = -31; s.current_room = game.monsters[0].room; }, true},
+        {"a monster at -32", [](SavedGame& s) { s.monsters[0].x = -32; s.current_room = game.monsters[0].room; }, false},
+        {"the Vampire grown", [](SavedGame& s) { s.monsters[MONSTER_VAMPIRE].x = 23552; }, false},
+    };
+    game.monsters[0].room = 4;
+    for (const Row& r : rows) {
+        ASSERT_TRUE(parse_saved_game(stream, saved));
+        r.change(saved);
+        EXPECT_EQ(saved_game_fault(saved, game.datafile) == nullptr, r.accepted) << r.label;
+    }
+}
+
+// Two copies of the game end in one folder, one after the other in either order, and at once:
+// the better score survives.
+TEST_F(KeptFiles, TwoCopiesEndingGamesKeepTheBetterScore)
+{
+    auto end_game = [](int score, const char* name) {
+        return in_child([=] {
+            std::snprintf(game.player_name, sizeof game.player_name, "%s", name);
+            read_high_score();
+            return keep_high_score(score, name) ? 0 : 1;
+        });
+    };
+    for (bool better_first : {true, false}) {
+        std::remove("hiscore.dat");
+        EXPECT_EQ(end_game(better_first ? 1281 : 928, better_first ? "Sir A" : "Sir B"), 0);
+        EXPECT_EQ(end_game(better_first ? 928 : 1281, better_first ? "Sir B" : "Sir A"), 0);
+        EXPECT_EQ(score_in("hiscore.dat"), 1281);
+        EXPECT_STREQ(game.high_score_name, "Sir A");
+        // A quit with 3 changes nothing.
+        EXPECT_EQ(end_game(3, "Sir C"), 0);
+        EXPECT_EQ(score_in("hiscore.dat"), 1281);
+    }
+    for (int round = 0; round < 10; ++round) {
+        std::remove("hiscore.dat");
+        read_high_score();   // both copies start with the default holder
+        std::fflush(nullptr);
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c)
+            if ((children[c] = fork()) == 0)
+                _exit(keep_high_score(c ? 500 + round : 400, c ? "Sir A" : "Sir B") ? 0 : 1);
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(score_in("hiscore.dat"), 500 + round) << "round " << round;
+    }
+}
+
+TEST_F(KeptFiles, AnUnreadableHighScoreIsNeverReplaced)
+{
+    write_packed("hiscore.dat", score_record("Sir Best", 2470));
+    ASSERT_EQ(chmod("hiscore.dat", 0), 0);
+    const std::vector<char> before = file_bytes("hiscore.dat");
+    // As root every file reads, so the copy of the game runs as a user without rights.
+    EXPECT_EQ(in_child([] {
+                  if (getuid() == 0 && setuid(65534) != 0)
+                      return 2;
+                  read_high_score();
+                  if (game.high_score != 121)
+                      return 3;
+                  return keep_high_score(3000, "Sir Worse") ? 4 : 0;
+              }),
+              0);
+    chmod("hiscore.dat", 0644);
+    EXPECT_EQ(file_bytes("hiscore.dat"), before);
+}
+
+TEST_F(KeptFiles, ADamagedHighScoreIsKeptBesideAndReplaced)
+{
+    write_plain("hiscore.dat", {'n', 'o', 't', ' ', 'a', ' ', 's', 'c', 'o', 'r', 'e'});
+    const std::vector<char> damaged = file_bytes("hiscore.dat");
+    read_high_score();
+    EXPECT_TRUE(keep_high_score(50, "Sir Low"));
+    EXPECT_EQ(file_bytes("hiscore.dat.bad"), damaged);
+    EXPECT_EQ(score_in("hiscore.dat"), 121) << "the default holder stands until beaten";
+    EXPECT_TRUE(keep_high_score(700, "Sir High"));
+    EXPECT_EQ(score_in("hiscore.dat"), 700);
+}
+
+// A FIFO or a folder under the name is refused at once: no wait, no replacement.
+TEST_F(KeptFiles, OnlyRegularFilesAreReadOrReplaced)
+{
+    for (const char* name : {"hiscore.dat", "dravnor.sav"}) {
+        for (bool fifo : {true, false}) {
+            ASSERT_EQ(fifo ? mkfifo(name, 0644) : mkdir(name, 0755), 0);
+            const bool odd_save = std::strcmp(name, "dravnor.sav") == 0;
+            EXPECT_EQ(in_child([=] {
+                          read_high_score();
+                          if (keep_high_score(900, "Sir Fifo") != odd_save)
+                              return 1;
+                          if (!odd_save)
+                              return 0;
+                          answer(KEY_Y);
+                          load_game();
+                          if (std::strcmp(game.message_line1, "The Saved Game Is Damaged!") != 0)
+                              return 2;
+                          answer(KEY_Y);
+                          save_game();
+                          return std::strcmp(game.message_line1, "Unable To Save Game!") == 0 ? 0 : 3;
+                      }),
+                      0)
+                << name << (fifo ? " as a FIFO" : " as a folder");
+            struct stat st;
+            ASSERT_EQ(lstat(name, &st), 0);
+            EXPECT_EQ(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode), true) << name;
+            ASSERT_EQ(fifo ? unlink(name) : rmdir(name), 0);
+        }
+    }
+}
+
+// Links are written through: the new file replaces the link's target, and the link stays.
+TEST_F(KeptFiles, LinkedFilesAreWrittenThrough)
+{
+    ASSERT_EQ(mkdir("real", 0755), 0);
+    ASSERT_EQ(symlink("real/best.dat", "hiscore.dat"), 0);
+    ASSERT_EQ(symlink("real/game.sav", "dravnor.sav"), 0);
+    EXPECT_TRUE(keep_high_score(800, "Sir Link"));
+    EXPECT_EQ(save_with_yes(), "Game Saved Successful!");
+    game.player_x = 300;
+    EXPECT_EQ(save_with_yes(), "Game Saved Successful!");
+    struct stat st;
+    for (const char* name : {"hiscore.dat", "dravnor.sav"}) {
+        ASSERT_EQ(lstat(name, &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name << " is still a link";
+    }
+    EXPECT_EQ(score_in("real/best.dat"), 800);
+    game.player_x = 0;
+    EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
+    EXPECT_EQ(game.player_x, 300);
+    EXPECT_EQ(std::system("test $(ls real | wc -l) -eq 2"), 0) << "no temporary file is left";
+}
+
+// Over the file-size limit a write fails like one to a full disk: the game is not killed
+// (the child leaves SIGXFSZ as it finds it), the old files stay.
+TEST_F(KeptFiles, TheFileSizeLimitFailsASaveWithoutKillingTheGame)
+{
+    ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+    ASSERT_TRUE(keep_high_score(600, "Sir Old"));
+    const std::vector<char> save = file_bytes("dravnor.sav"), score = file_bytes("hiscore.dat");
+    for (rlim_t size : {rlim_t(0), rlim_t(16)}) {
+        EXPECT_EQ(in_child([=] {
+                      const rlimit limit = {size, size};
+                      setrlimit(RLIMIT_FSIZE, &limit);
+                      game.player_x = 200;
+                      if (save_with_yes() != "Unable To Save Game!")
+                          return 1;
+                      if (keep_high_score(9000, "Sir New"))
+                          return 2;
+                      return write_hit_size_limit() ? 0 : 3;
+                  }),
+                  0)
+            << "limit " << size;
+        EXPECT_EQ(file_bytes("dravnor.sav"), save);
+        EXPECT_EQ(file_bytes("hiscore.dat"), score);
+    }
+    EXPECT_EQ(std::system("test $(ls | wc -l) -eq 2"), 0) << "no temporary file is left";
+}
+
+// Two copies saving at once, over and over: no save falsely fails, and the file is always
+// one whole game.
+TEST_F(KeptFiles, TwoCopiesSavingAtOnceNeverShareAFile)
+{
+    constexpr int SAVES = 150;
+    std::vector<uint8_t> streams[2];
+    for (int c = 0; c < 2; ++c) {
+        game.player_x = 100 + 200 * c;
+        streams[c] = saved_game_stream();
+    }
+    ASSERT_TRUE(write_packed_file_safely("dravnor.sav", streams[0]));
+    std::fflush(nullptr);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c)
+        if ((children[c] = fork()) == 0) {
+            int failures = 0;
+            for (int i = 0; i < SAVES; ++i)
+                failures += !write_packed_file_safely("dravnor.sav", streams[c]);
+            _exit(failures > 100 ? 100 : failures);
+        }
+    int reads = 0, whole = 0;
+    int status[2] = {-1, -1};
+    while (status[0] < 0 || status[1] < 0) {
+        std::vector<uint8_t> back;
+        ++reads;
+        whole += read_packed_file("dravnor.sav", SAVE_STREAM_BYTES, back) && (back == streams[0] || back == streams[1]);
+        for (int c = 0; c < 2; ++c) {
+            int s = 0;
+            if (status[c] < 0 && waitpid(children[c], &s, WNOHANG) == children[c])
+                status[c] = WIFEXITED(s) ? WEXITSTATUS(s) : 200;
+        }
+    }
+    EXPECT_EQ(whole, reads) << "a read found something other than one whole game";
+    EXPECT_EQ(status[0], 0) << "failed saves of the first copy";
+    EXPECT_EQ(status[1], 0) << "failed saves of the second copy";
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(read_packed_file("dravnor.sav", SAVE_STREAM_BYTES, back));
+    EXPECT_TRUE(back == streams[0] || back == streams[1]);
+    EXPECT_EQ(std::system("test $(ls | wc -l) -eq 1"), 0) << "no temporary file is left";
+}
+
+}  // namespace
