@@ -96,8 +96,6 @@ check "the figures count every recorded pass" \
 check "the pass times' median, p99 and p99.9 and the most CPU of a pass" \
   grep -Eq "^replay: a pass [0-9]+\.[0-9]{3} ms median, [0-9]+\.[0-9]{3} ms at p99, [0-9]+\.[0-9]{3} ms at p99\.9; CPU of a pass [0-9]+\.[0-9]{3} ms at most$" \
   "$WORK/stdout"
-check "the same high score file after the fast replay" cmp -s "$WORK/hiscore.recorded" "$RUN/hiscore.dat"
-=======
 check "the fast replay leaves the saved game and the high score byte for byte" player_files_kept
 check "the replay's private folder is removed" test -z "$(ls -A "$TMPDIR")"
 
