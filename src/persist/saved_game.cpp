@@ -12,6 +12,7 @@
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "state/game_state.h"
+#include "state/messages.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ bool sound_stream(std::vector<uint8_t>& stream)
     if (fault)
         std::fprintf(stderr, "dravnor: the game is not saved, it would not load again: %s\n", fault);
     return !fault;
-}
-
-void say(const char* line1)
-{
-    std::snprintf(game.message_line1, sizeof game.message_line1, "%s", line1);
-    game.message_line2[0] = '\0';
 }
 
 }  // namespace

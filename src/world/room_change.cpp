@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include "state/game_state.h"
+#include "state/messages.h"
 #include "devices/input.h"
 
 namespace {
@@ -91,8 +92,7 @@ void enter_room(int n)
 {
     if (n < 1 || n > ROOM_COUNT)
         return;
-    game.message_line1[0] = '\0';
-    game.message_line2[0] = '\0';
+    clear_messages();
     deactivate_room_monsters(game.current_room);
     game.current_room = n;
     activate_room_monsters(n);

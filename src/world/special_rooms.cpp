@@ -2,12 +2,12 @@
 #include "world/special_rooms.h"
 
 #include <allegro.h>
-#include <cstring>
 
 #include "devices/clock.h"
 #include "display/screen.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/messages.h"
 #include "devices/sound.h"
 #include "world/room_change.h"
 #include "world/tiles.h"
@@ -19,10 +19,10 @@ constexpr int FLOOD_ROWS[] = {FLOOD_ROW_A, FLOOD_ROW_B};
 void spring_trap()
 {
     play_trap_sound();
-    std::strcpy(game.message_line1, "Oh No! A Booby Trap!");
+    say_line(1, "Oh No! A Booby Trap!");
     draw_screen();
     flood_room();
-    std::strcpy(game.message_line2, "You Drowned!");
+    say_line(2, "You Drowned!");
     draw_screen();
     pace(1000);
     game_over = true;
@@ -55,7 +55,6 @@ void check_special_rooms()
     if (game.current_room == DARK_ROOM && !(game.carried & item_flag(ITEM_LAMP))) {
         // With no way back up the player stays, but is still told why he sees nothing.
         enter_room(game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M]);
-        std::strcpy(game.message_line1, "It's Too Dark To See Down There!");
-        game.message_line2[0] = '\0';
+        say("It's Too Dark To See Down There!");
     }
 }
