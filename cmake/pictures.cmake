@@ -44,6 +44,8 @@ add_custom_command(
   COMMENT "Drawing the gallery and the castle map into build/pictures"
   VERBATIM)
 add_custom_target(pictures ALL DEPENDS ${DRAVNOR_PICTURES_DIR}/pictures.stamp)
+# The data files are made by their own targets, once (never twice at the same time).
+add_dependencies(pictures castle_data art_data)
 
 # Never built by default: it writes into the source tree.
 find_program(CONVERT_EXECUTABLE convert)   # package imagemagick
