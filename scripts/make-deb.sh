@@ -73,9 +73,8 @@ said=$("$scratch/usr/lib/games/dravnor/dravnor" --version)
 
 xvfb_pid="" game_pid=""
 stop() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  return 0
+  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap stop EXIT
 for n in $(seq 150 199); do
