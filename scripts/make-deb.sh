@@ -62,13 +62,13 @@ for deb in "$out"/dravnor_"$version"_*.deb "$out"/dravnor-data_"$version"_all.de
   dpkg -x "$deb" "$scratch"
 done
 launcher="$scratch/usr/games/dravnor"
-for f in usr/games/dravnor usr/lib/games/dravnor/dravnor; do
+for f in usr/games/dravnor usr/libexec/dravnor/dravnor; do
   [[ -x "$scratch/$f" ]] || { echo "make-deb: /$f missing from the packages" >&2; exit 1; }
 done
 for f in dravnor.dat data.dat step.wav oops.wav lost.mid patches.dat; do
   [[ -s "$scratch/usr/share/games/dravnor/$f" ]] || { echo "make-deb: /usr/share/games/dravnor/$f missing" >&2; exit 1; }
 done
-said=$("$scratch/usr/lib/games/dravnor/dravnor" --version)
+said=$("$scratch/usr/libexec/dravnor/dravnor" --version)
 [[ "$said" == "dravnor $version" ]] || { echo "make-deb: --version says '$said'" >&2; exit 1; }
 
 xvfb_pid="" game_pid=""
