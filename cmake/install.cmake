@@ -71,9 +71,9 @@ configure_file(${DRAVNOR_INSTALL_SOURCES}/dravnor.metainfo.xml.in
 # never stops half-way for a file that was not built.
 install(CODE "
   execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\" --target game
-                  RESULT_VARIABLE rc)
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR \"dravnor: building the game before installing it failed; nothing installed\")
+    message(FATAL_ERROR \"\${log}\\ndravnor: building the game before installing it failed; nothing installed\")
   endif()")
 install(TARGETS dravnor RUNTIME DESTINATION ${DRAVNOR_PROGRAM_DEST})
 install(FILES
