@@ -3,9 +3,15 @@ get_filename_component(DRAVNOR_CASTLE_DIR ${CMAKE_CURRENT_LIST_DIR}/../assets/ca
 file(GLOB CASTLE_SOURCES CONFIGURE_DEPENDS ${DRAVNOR_CASTLE_DIR}/*.txt)
 list(SORT CASTLE_SOURCES)
 
+# castlec prints the way through that its walk found only when asked, or after a fault.
+option(DRAVNOR_SHOW_ROUTE "Print the castle's way through when compiling it" OFF)
+set(CASTLEC_FLAGS)
+if(DRAVNOR_SHOW_ROUTE)
+  set(CASTLEC_FLAGS -v)
+endif()
 add_custom_command(
   OUTPUT ${GAME_DIR}/dravnor.dat
-  COMMAND castlec -o ${GAME_DIR}/dravnor.dat ${CASTLE_SOURCES}
+  COMMAND castlec ${CASTLEC_FLAGS} -o ${GAME_DIR}/dravnor.dat ${CASTLE_SOURCES}
   DEPENDS castlec ${CASTLE_SOURCES}
   COMMENT "Compiling the castle into dravnor.dat"
   VERBATIM)

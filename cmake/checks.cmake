@@ -8,3 +8,5 @@ add_custom_command(
   COMMENT "Checking data.dat and dravnor.dat"
   VERBATIM)
 add_custom_target(data_check ALL DEPENDS ${CMAKE_BINARY_DIR}/data_check.stamp)
+# The data files are made by their own targets, once; the check runs after them.
+add_dependencies(data_check castle_data art_data)

@@ -1,12 +1,33 @@
 # install.cmake: what `cmake --install BUILD --prefix PREFIX` puts where. The program goes
-# under libexec/dravnor, its data files under share/dravnor, and bin/dravnor is the launcher
-# that starts it in the player's own folder; beside them the desktop entry, the icons drawn
-# from the knight's picture, and the manual page.
+# under libexec/dravnor, its data files under share/dravnor (DRAVNOR_INSTALL_DATADIR), and
+# bin/dravnor is the launcher that starts it in the player's own folder; beside them the
+# desktop entry, the icons drawn from the knight's picture, the manual page, the AppStream
+# metainfo, and the licence, credits, README and changelog.
 include(GNUInstallDirs)
+
+# The data folder is its own setting, apart from CMAKE_INSTALL_DATADIR, so a distribution can
+# move it (Debian: share/games/dravnor) and leave the desktop entry and icons where desktops
+# look for them.
+set(DRAVNOR_INSTALL_DATADIR share/dravnor CACHE STRING
+    "Where the game's data files go, under the prefix (or an absolute folder)")
+# The id of the application for software centres; the desktop entry is installed under it.
+set(DRAVNOR_APP_ID org.dravnor.dravnor)
+# Where the web view of the repository serves docs/ (the screenshots in the metainfo).
+set(DRAVNOR_HOMEPAGE "https://dravnor.org/" CACHE STRING "The game's home page")
+set(DRAVNOR_SCREENSHOT_URL "https://dravnor.org/docs" CACHE STRING
+    "Where the pictures of docs/ are served, for the metainfo's screenshots")
 
 set(DRAVNOR_INSTALL_SOURCES ${CMAKE_SOURCE_DIR}/assets/install)
 set(DRAVNOR_PROGRAM_DEST ${CMAKE_INSTALL_LIBEXECDIR}/dravnor)
-set(DRAVNOR_DATA_DEST ${CMAKE_INSTALL_DATADIR}/dravnor)
+set(DRAVNOR_DATA_DEST ${DRAVNOR_INSTALL_DATADIR})
+
+# The release: its date comes from the top entry of NEWS.md, which must be this version's.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/NEWS.md)
+file(STRINGS ${CMAKE_SOURCE_DIR}/NEWS.md release_line REGEX "^## " LIMIT_COUNT 1)
+if(NOT release_line MATCHES "^## ${PROJECT_VERSION} \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
+  message(FATAL_ERROR "NEWS.md: the top entry must be '## ${PROJECT_VERSION} (YYYY-MM-DD)', not '${release_line}'")
+endif()
+set(DRAVNOR_RELEASE_DATE ${CMAKE_MATCH_1})
 
 # The icons: the knight facing the player, at the sizes desktops look for.
 set(DRAVNOR_ICON_SIZES 16 32 48 64 128 256)
@@ -40,7 +61,20 @@ endfunction()
 dravnor_launcher_word(${DRAVNOR_PROGRAM_DEST}/dravnor LAUNCHER_PROGRAM)
 dravnor_launcher_word(${DRAVNOR_DATA_DEST} LAUNCHER_DATA_DIR)
 configure_file(${DRAVNOR_INSTALL_SOURCES}/dravnor.in ${CMAKE_BINARY_DIR}/launcher/dravnor @ONLY)
+# The manual page and the metainfo carry the version and the release date.
+configure_file(${DRAVNOR_INSTALL_SOURCES}/dravnor.6 ${CMAKE_BINARY_DIR}/man/dravnor.6 @ONLY)
+configure_file(${DRAVNOR_INSTALL_SOURCES}/dravnor.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/metainfo/${DRAVNOR_APP_ID}.metainfo.xml @ONLY)
 
+# `cmake --install` after any build: whatever the installed files are made by is brought up
+# to date first (nothing is built when ./play or a whole build made them), so an install
+# never stops half-way for a file that was not built.
+install(CODE "
+  execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\" --target game
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR \"\${log}\\ndravnor: building the game before installing it failed; nothing installed\")
+  endif()")
 install(TARGETS dravnor RUNTIME DESTINATION ${DRAVNOR_PROGRAM_DEST})
 install(FILES
         ${GAME_DIR}/dravnor.dat ${GAME_DIR}/data.dat ${GAME_DIR}/step.wav ${GAME_DIR}/oops.wav
@@ -48,9 +82,14 @@ install(FILES
         DESTINATION ${DRAVNOR_DATA_DEST})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/dravnor DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${DRAVNOR_INSTALL_SOURCES}/dravnor.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${DRAVNOR_APP_ID}.desktop)
 foreach(size ${DRAVNOR_ICON_SIZES})
   install(FILES ${DRAVNOR_ICON_DIR}/${size}x${size}/dravnor.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-install(FILES ${DRAVNOR_INSTALL_SOURCES}/dravnor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/man/dravnor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/metainfo/${DRAVNOR_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CREDITS.md ${CMAKE_SOURCE_DIR}/README.md
+              ${CMAKE_SOURCE_DIR}/NEWS.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,5 +1,23 @@
 # sound.cmake: builds step.wav, oops.wav, lost.mid and the DIGMID instrument set patches.dat
 # into the game folder, from the recipes in assets/sound and the score in assets/music.
+# This file is also run as a script (cmake -P) by the build step that runs pat2dat.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # ---- Script mode: pat2dat, quietly ------------------------------------------------
+  # In: PAT2DAT, SOUNDFONT, MIDI, OUTPUT. pat2dat names every instrument it grabs and, for
+  # the sound font's instruments stacked from several layers (the piano, the guitar, the
+  # strings, the recorder), warns "too many layers in this instrument": a DIGMID patch holds
+  # fewer layers than those, and pat2dat converts the instrument anyway. None of it is a
+  # fault, so the build log shows pat2dat's output only when it fails.
+  cmake_minimum_required(VERSION 3.20)
+  execute_process(COMMAND ${PAT2DAT} -8 -c -o ${OUTPUT} ${SOUNDFONT} ${MIDI}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${OUTPUT})
+    file(REMOVE ${OUTPUT})
+    message(FATAL_ERROR "patches.dat: pat2dat failed (${rc}):\n${log}")
+  endif()
+  return()
+endif()
 
 set(SOUND_SOURCE_DIR ${CMAKE_SOURCE_DIR}/assets/sound)
 set(MUSIC_SOURCE_DIR ${CMAKE_SOURCE_DIR}/assets/music)
@@ -35,8 +53,9 @@ if(NOT EXISTS ${GM_SOUNDFONT})
 endif()
 add_custom_command(
   OUTPUT ${GAME_DIR}/patches.dat
-  COMMAND ${PAT2DAT_EXECUTABLE} -8 -c -o ${GAME_DIR}/patches.dat ${GM_SOUNDFONT} ${GAME_DIR}/lost.mid
-  DEPENDS ${GAME_DIR}/lost.mid ${GM_SOUNDFONT}
+  COMMAND ${CMAKE_COMMAND} -DPAT2DAT=${PAT2DAT_EXECUTABLE} -DSOUNDFONT=${GM_SOUNDFONT}
+          -DMIDI=${GAME_DIR}/lost.mid -DOUTPUT=${GAME_DIR}/patches.dat -P ${CMAKE_CURRENT_LIST_FILE}
+  DEPENDS ${GAME_DIR}/lost.mid ${GM_SOUNDFONT} ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Gathering the tune's instruments into patches.dat"
   VERBATIM)
 

@@ -12,6 +12,7 @@ packages=(
   x11-utils                             # xmessage: start-up faults shown in a window
   libpng-dev                            # the desktop icons are drawn as PNG at build time
   desktop-file-utils groff-base         # install test: the desktop entry and the manual page
+  appstream                             # install test: appstreamcli validates the metainfo
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
   clang libclang-rt-14-dev              # fuzzing and the sanitizer build (libFuzzer, ASan, UBSan)
   libbenchmark-dev libx11-dev           # benchmarks (bench/run-all.sh): Google Benchmark, Xlib

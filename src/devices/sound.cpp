@@ -2,7 +2,10 @@
 #include "devices/sound.h"
 
 #include <allegro.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "devices/data_files.h"
@@ -33,6 +36,30 @@ void play(LazySample& s)
         play_sample(s.sample, 255, 128, 1000, 0);
 }
 
+// While the library's ALSA drivers look for a device, ALSA prints its own faults on stderr
+// (16 lines on a machine without one). stderr points at /dev/null for that moment only;
+// the game then says in one line when it found no device. Returns the saved stderr.
+int hide_stderr()
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    if (null >= 0)
+        close(null);
+    return saved;
+}
+
+void restore_stderr(int saved)
+{
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
 }  // namespace
 
 bool start_sound()
@@ -44,9 +71,14 @@ bool start_sound()
     override_config_data(settings.c_str(), static_cast<int>(settings.size()));
     // The synthesiser needs digital voices; without a sound device that choice alone would
     // refuse sound, so the game then goes on without music rather than stopping.
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0 &&
-        install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
+    const int saved = hide_stderr();
+    const bool installed = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0 ||
+                           install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0;
+    restore_stderr(saved);
+    if (!installed)
         return false;
+    if (digi_card == DIGI_NONE)
+        std::fputs("dravnor: no sound device found; the game runs silent\n", stderr);
     sound_ready = true;
     return true;
 }

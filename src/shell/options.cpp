@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dravnor_version.h"
+
 namespace {
 
 const char HELP[] =
@@ -20,6 +22,7 @@ const char HELP[] =
     "  --fast          with --replay: leave out the pauses, and at the end of the replay print\n"
     "                  the passes, the seconds, the mean, worst, median, p99 and p99.9 time\n"
     "                  of a pass, and the most CPU time a pass used\n"
+    "  --version       show the version and stop\n"
     "  --help          show this help and stop\n";
 
 int refuse(const char* what)
@@ -37,6 +40,10 @@ int read_options(int argc, char** argv, Options& options)
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0) {
             std::fputs(HELP, stdout);
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::printf("dravnor %s\n", DRAVNOR_VERSION);
             return 0;
         }
         if (std::strcmp(arg, "--fast") == 0) {

@@ -4,13 +4,19 @@
 # a short game played to its end. The player's files land in $XDG_DATA_HOME/dravnor (or
 # ~/.local/share/dravnor), made on first start; nothing is written into the prefix or the
 # folder the launcher was started from. The music plays from the installed patches.dat.
-# Also checks the desktop entry, the icons and the manual page.
+# Also checks the desktop entry, the icons, the manual page, the AppStream metainfo, the
+# documents and the version each of them carries.
 [[ -d "$2/prefix#1" ]] && chmod -R u+w "$2/prefix#1"
 source "$(dirname "$0")/common.sh"
 BUILD=$(dirname "$GAME_DIR")
 # A '#' in the prefix: the library reads "file#object" as an object inside a resource file.
 PREFIX="$WORK/prefix#1"
 ICONS=(16 32 48 64 128 256)
+APP_ID=org.dravnor.dravnor
+DESKTOP="$PREFIX/share/applications/$APP_ID.desktop"
+METAINFO="$PREFIX/share/metainfo/$APP_ID.metainfo.xml"
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+SOURCE=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
 
 restore_and_cleanup() { chmod -R u+w "$PREFIX" 2>/dev/null || true; cleanup; }
 trap restore_and_cleanup EXIT
@@ -26,11 +32,29 @@ for f in dravnor.dat data.dat step.wav oops.wav lost.mid patches.dat; do
   check "share/dravnor/$f is the build's" cmp -s "$GAME_DIR/$f" "$PREFIX/share/dravnor/$f"
 done
 check "manual page in man6" test -s "$PREFIX/share/man/man6/dravnor.6"
-check "desktop entry passes desktop-file-validate" \
-  desktop-file-validate "$PREFIX/share/applications/dravnor.desktop"
+check "desktop entry passes desktop-file-validate" desktop-file-validate "$DESKTOP"
 check "desktop entry starts the launcher with the icon" bash -c \
-  "grep -qx 'Exec=dravnor' '$PREFIX/share/applications/dravnor.desktop' &&
-   grep -qx 'Icon=dravnor' '$PREFIX/share/applications/dravnor.desktop'"
+  "grep -qx 'Exec=dravnor' '$DESKTOP' && grep -qx 'Icon=dravnor' '$DESKTOP'"
+check "the version is known ($VERSION)" bash -c "[[ '$VERSION' =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]"
+as_rc=0
+appstreamcli validate --no-net --pedantic "$METAINFO" >"$WORK/appstream.log" 2>&1 || as_rc=$?
+check "metainfo passes appstreamcli validate --no-net" test "$as_rc" = 0
+[[ $as_rc == 0 ]] || cat "$WORK/appstream.log"
+check "metainfo names the desktop entry and this release" bash -c \
+  "grep -q '<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>' '$METAINFO' &&
+   grep -q '<release version=\"$VERSION\"' '$METAINFO'"
+shots=$(grep -o '[a-z_0-9]*\.png</image>' "$METAINFO" | sed 's|</image>||')
+missing_shots=""
+for f in $shots; do [[ -f "$SOURCE/docs/$f" ]] || missing_shots+=" $f"; done
+check "metainfo's screenshots ($(echo $shots)) are pictures of docs/" \
+  test -n "$shots" -a -z "$missing_shots"
+check "the program says its version" bash -c \
+  "[[ \"\$('$PREFIX/libexec/dravnor/dravnor' --version)\" == 'dravnor $VERSION' ]]"
+check "the launcher carries the version" grep -q "^# dravnor $VERSION:" "$PREFIX/bin/dravnor"
+for f in LICENSE CREDITS.md README.md NEWS.md; do
+  check "share/doc/dravnor/$f installed" cmp -s "$SOURCE/$f" "$PREFIX/share/doc/dravnor/$f"
+done
+check "NEWS.md begins with this release" grep -q "^## $VERSION (" "$PREFIX/share/doc/dravnor/NEWS.md"
 for size in "${ICONS[@]}"; do
   icon="$PREFIX/share/icons/hicolor/${size}x${size}/apps/dravnor.png"
   check "icon ${size}x${size} is a PNG of that size with transparency" bash -c \
@@ -49,7 +73,8 @@ groff -man -Tascii -P-cbou "$PREFIX/share/man/man6/dravnor.6" >"$WORK/manual.txt
 for section in OPTIONS KEYS FILES; do
   check "manual page section $section" grep -qx "$section" "$WORK/manual.txt"
 done
-for word in --help --record --replay --fast hiscore.dat dravnor.sav patches.dat; do
+check "manual page footer carries the version" grep -q "Dravnor $VERSION" "$WORK/manual.txt"
+for word in --help --version --record --replay --fast hiscore.dat dravnor.sav patches.dat; do
   check "manual page names $word" grep -q -- "$word" "$WORK/manual.txt"
 done
 

@@ -52,6 +52,8 @@ TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
     } cases[] = {
         {{"--help"}, 0},
         {{"--replay", "x", "--help"}, 0},
+        {{"--version"}, 0},
+        {{"--record", "a", "--version"}, 0},
         {{"--record"}, 2},
         {{"--replay"}, 2},
         {{"--replay", ""}, 2},

@@ -1,7 +1,10 @@
 // castlec: compiles the castle sources into the game's "dravnor.dat", or reports what is wrong
 // with them as "file:line: message" and exits with status 1, writing nothing.
 //
-//   castlec -o dravnor.dat assets/castle/*.txt
+//   castlec [-v] -o dravnor.dat assets/castle/*.txt
+//
+// The way through that the walk found is printed with -v, and after a fault (as far as the
+// walk got); otherwise one line says what was written.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,16 +18,17 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: castlec -o OUTPUT SOURCE.txt...\n";
+    std::cerr << "usage: castlec [-v] -o OUTPUT SOURCE.txt...\n";
     return 1;
 }
 
-void print_solution(const castlec::WalkResult& solution)
+void print_solution(const castlec::WalkResult& solution, std::ostream& out, bool finished)
 {
     int rooms = 0;
     for (bool r : solution.reached)
         rooms += r ? 1 : 0;
-    std::cout << "castlec: " << rooms << " of 84 rooms reachable; a way through, round by round:\n";
+    out << "castlec: " << rooms << " of 84 rooms reachable; " << (finished ? "a way through" : "the walk so far")
+        << ", round by round:\n";
     int round = 1;
     for (const castlec::WalkStep& step : solution.steps) {
         std::string line;
@@ -32,9 +36,10 @@ void print_solution(const castlec::WalkResult& solution)
             line += (line.empty() ? "" : ", ") + std::string(item_table[i].name);
         for (castlec::Change c : step.changes)
             line += (line.empty() ? "" : "; ") + std::string(castlec::name_of(c));
-        std::cout << "  " << round++ << ". " << line << '\n';
+        out << "  " << round++ << ". " << line << '\n';
     }
-    std::cout << "  " << round << ". out through the gate to room 84\n";
+    if (finished)
+        out << "  " << round << ". out through the gate to room 84\n";
 }
 
 }  // namespace
@@ -43,10 +48,13 @@ int main(int argc, char** argv)
 {
     std::string output;
     std::vector<std::string> sources;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc)
             output = argv[++i];
+        else if (arg == "-v")
+            verbose = true;
         else if (!arg.empty() && arg[0] == '-')
             return usage();
         else
@@ -69,6 +77,8 @@ int main(int argc, char** argv)
         castlec::compile_castle(texts, castle, diagnostics, solution);
     if (!diagnostics.empty()) {
         diagnostics.print(std::cerr);
+        if (!solution.steps.empty())
+            print_solution(solution, std::cerr, false);
         std::cerr << "castlec: " << diagnostics.count() << " error(s), " << output << " not written\n";
         return 1;
     }
@@ -78,7 +88,8 @@ int main(int argc, char** argv)
         std::cerr << output << ":0: " << failure << '\n';
         return 1;
     }
-    print_solution(solution);
+    if (verbose)
+        print_solution(solution, std::cout, true);
     std::cout << "castlec: wrote " << output << " (84 rooms, " << castlec::ROOMS * castlec::RECORD_BYTES
               << " bytes unpacked)\n";
     return 0;

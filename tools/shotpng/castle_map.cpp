@@ -10,7 +10,9 @@
 #include "display/room_layer.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/monster_table.h"
 #include "world/room_change.h"
+#include "world/special_rooms.h"
 #include "world/tiles.h"
 
 namespace {
@@ -21,6 +23,44 @@ constexpr int BAR = 6;         // thickness of a passage
 constexpr int FONT_H = 8;      // the library's own font
 constexpr int NUMBER_W = 20;   // the corner a room's number takes
 constexpr int NUMBER_H = 12;
+
+// The colours of the ways.
+int both_ways_colour() { return makecol(255, 255, 255); }
+int one_way_colour() { return makecol(230, 30, 30); }
+int lock_colour() { return makecol(255, 150, 20); }
+int creature_colour() { return makecol(200, 90, 255); }
+
+// The ways the game's items open (src/items/item_commands.cpp, the Key in
+// src/actors/collision.cpp, the Lamp in the dark room's rule).
+struct ItemLock {
+    int room, slot, item;
+};
+const ItemLock ITEM_LOCKS[] = {
+    {START_ROOM, EXIT_DOWN, ITEM_SCEPTER},     // the sealed gate out of the castle
+    {77, EXIT_DOWN, ITEM_MAGIC_WAND},          // the newer brick of the herb garden
+    {67, EXIT_LEFT, ITEM_MAGIC_WAND},          // the bricked-up arch of the winding passage,
+    {67, EXIT_DOWN, ITEM_MAGIC_WAND},          // which also opens the crypt below it
+    {DARK_ROOM, EXIT_DOWN, ITEM_KEY},          // the dark room's door
+    {69, EXIT_STAIR_M, ITEM_LAMP},             // without the Lamp the dark room turns him back
+};
+
+// The item that drives a creature off (src/items/item_commands.cpp).
+int driving_item(int monster) { return monster == MONSTER_VAMPIRE ? ITEM_HOLY_CROSS : ITEM_HARP; }
+
+// The guard of a passage, seen from either end; nullptr for an open way.
+const Guard* guard_of(const std::vector<Guard>& guards, const Passage& p)
+{
+    for (const Guard& g : guards) {
+        if (g.room == p.from && g.slot == p.slot)
+            return &g;
+        if (g.room == p.to && g.slot == opposite_slot(p.slot) && g.slot < EXIT_STAIR_M &&
+            game.rooms[p.to - 1].exits[g.slot] == p.from)
+            return &g;
+    }
+    return nullptr;
+}
+
+int guard_colour(const Guard& g) { return g.kind == GUARD_LOCK ? lock_colour() : creature_colour(); }
 
 int room_x(const MapPlace& p) { return MAP_MARGIN + p.col * CELL_W; }
 int room_y(const MapPlace& p) { return MAP_TITLE_H + MAP_MARGIN + p.row * CELL_H; }
@@ -67,58 +107,61 @@ void gap_point(const MapPlace& p, int room, int slot, int& x, int& y)
     }
 }
 
-// A passage across the gap: a white bar both ways, a red arrow into `to` one way.
-void draw_join(BITMAP* b, const Passage& p, const MapPlace& from)
+// A label on its own colour, centred on (x, y).
+void centred_label(BITMAP* b, int x, int y, const char* text, int bg)
+{
+    const int w = text_length(font, text);
+    label(b, x - w / 2, y - FONT_H / 2, text, makecol(0, 0, 0), bg);
+}
+
+// A passage across the gap: a white bar both ways, a red arrow into `to` one way; a shut
+// way in the colour of its guard, with what opens it written across.
+void draw_join(BITMAP* b, const Passage& p, const MapPlace& from, const Guard* guard)
 {
     int x, y;
     gap_point(from, p.from, p.slot, x, y);
     const int half = MAP_GAP / 2;
     const bool across = p.slot == EXIT_UP || p.slot == EXIT_DOWN;
-    const int colour = p.one_way ? makecol(230, 30, 30) : makecol(255, 255, 255);
+    const int colour = guard ? guard_colour(*guard) : p.one_way ? one_way_colour() : both_ways_colour();
     if (across)
         rectfill(b, x - BAR / 2, y - half, x + BAR / 2, y + half - 1, colour);
     else
         rectfill(b, x - half, y - BAR / 2, x + half - 1, y + BAR / 2, colour);
-    if (!p.one_way)
-        return;
-    const int head = BAR + 4;
-    switch (p.slot) {
-    case EXIT_UP: triangle(b, x - head, y - half + head, x + head, y - half + head, x, y - half, colour); break;
-    case EXIT_DOWN: triangle(b, x - head, y + half - head, x + head, y + half - head, x, y + half, colour); break;
-    case EXIT_RIGHT: triangle(b, x + half - head, y - head, x + half - head, y + head, x + half, y, colour); break;
-    default: triangle(b, x - half + head, y - head, x - half + head, y + head, x - half, y, colour); break;
+    if (p.one_way) {
+        const int head = BAR + 4;
+        switch (p.slot) {
+        case EXIT_UP: triangle(b, x - head, y - half + head, x + head, y - half + head, x, y - half, colour); break;
+        case EXIT_DOWN: triangle(b, x - head, y + half - head, x + head, y + half - head, x, y + half, colour); break;
+        case EXIT_RIGHT: triangle(b, x + half - head, y - head, x + half - head, y + head, x + half, y, colour); break;
+        default: triangle(b, x - half + head, y - head, x - half + head, y + head, x - half, y, colour); break;
+        }
     }
+    if (guard)
+        centred_label(b, x, y, guard->label, colour);
 }
 
-// An edge exit to a room not drawn beside this one: its number in the gap.
-void draw_far_exit(BITMAP* b, const Passage& p, const MapPlace& from)
+// An edge exit to a room not drawn beside this one: its number in the gap (and what opens
+// it, when it is shut).
+void draw_far_exit(BITMAP* b, const Passage& p, const MapPlace& from, const Guard* guard)
 {
     int x, y;
     gap_point(from, p.from, p.slot, x, y);
-    char text[12];
-    std::snprintf(text, sizeof text, "%d", p.to);
-    const int w = text_length(font, text);
-    label(b, x - w / 2, y - FONT_H / 2, text, makecol(0, 0, 0),
-          p.one_way ? makecol(230, 30, 30) : makecol(80, 220, 255));
+    char text[40];
+    std::snprintf(text, sizeof text, guard ? "%d %s" : "%d", p.to, guard ? guard->label : "");
+    centred_label(b, x, y, text,
+                  guard ? guard_colour(*guard) : p.one_way ? one_way_colour() : makecol(80, 220, 255));
 }
 
-// Stairs: an arrow up or down and the room they lead to, on the stair tiles.
-void draw_stairs(BITMAP* b, const Passage& p, const MapPlace& from)
+// Stairs: an arrow up or down and the room they lead to, on the stair tiles (and what they
+// need, when they are shut); none where the room has no stairs of that way.
+void draw_stairs(BITMAP* b, const Passage& p, const MapPlace& from, const Guard* guard)
 {
-    const char stair = p.slot == EXIT_STAIR_M ? TILE_STAIR_M : TILE_STAIR_N;
-    const Room& r = game.rooms[p.from - 1];
-    int col = PLAYFIELD_COLS / 2, row = PLAYFIELD_ROWS / 2;
-    bool found = false;
-    for (int y = 0; y < PLAYFIELD_ROWS && !found; ++y)
-        for (int x = 0; x < PLAYFIELD_COLS && !found; ++x)
-            if (r.tiles[y][x] == stair) {
-                col = x;
-                row = y;
-                found = true;
-            }
-    char text[12];
-    std::snprintf(text, sizeof text, "%d", p.to);
-    const int bg = p.one_way ? makecol(230, 30, 30) : makecol(255, 220, 0);
+    int col, row;
+    if (!stair_tile_of(p.from, p.slot, col, row))
+        return;
+    char text[40];
+    std::snprintf(text, sizeof text, guard ? "%d %s" : "%d", p.to, guard ? guard->label : "");
+    const int bg = guard ? guard_colour(*guard) : p.one_way ? one_way_colour() : makecol(255, 220, 0);
     const int w = text_length(font, text) + 10;
     int x = room_x(from) + col * MAP_ROOM_W / PLAYFIELD_COLS;
     int y = room_y(from) + row * MAP_ROOM_H / PLAYFIELD_ROWS;
@@ -160,19 +203,32 @@ void draw_title(BITMAP* b, int index, int count, const Storey& s)
     std::snprintf(line, sizeof line, "Castle map %d of %d: the rooms reached from room %d", index + 1, count,
                   s.first_room);
     textout_ex(b, font, line, MAP_MARGIN, 4, makecol(255, 255, 255), -1);
-    const int y = 4 + FONT_H + 4;
-    int x = MAP_MARGIN;
-    rectfill(b, x, y + 1, x + 16, y + 6, makecol(255, 255, 255));
-    textout_ex(b, font, "both ways", x + 20, y, makecol(255, 255, 255), -1);
-    x += 20 + 10 * 8;
-    rectfill(b, x, y + 1, x + 16, y + 6, makecol(230, 30, 30));
-    textout_ex(b, font, "one way", x + 20, y, makecol(255, 255, 255), -1);
-    x += 20 + 8 * 8;
-    rectfill(b, x, y, x + 16, y + FONT_H - 1, makecol(255, 220, 0));
-    textout_ex(b, font, "stairs to room", x + 20, y, makecol(255, 255, 255), -1);
-    x += 20 + 15 * 8;
-    rectfill(b, x, y, x + 16, y + FONT_H - 1, makecol(80, 220, 255));
-    textout_ex(b, font, "exit to a room elsewhere", x + 20, y, makecol(255, 255, 255), -1);
+    struct Key {
+        int colour;
+        bool tag;
+        const char* text;
+    } const keys[] = {
+        {both_ways_colour(), false, "both ways"},
+        {one_way_colour(), false, "one way (stairs: no way back)"},
+        {lock_colour(), false, "opened by the item named"},
+        {creature_colour(), false, "a creature bars it, driven off by the item named"},
+        {makecol(255, 220, 0), true, "stairs to room"},
+        {makecol(80, 220, 255), true, "exit to a room elsewhere"},
+    };
+    int x = MAP_MARGIN, y = 4 + FONT_H + 4;
+    for (const Key& k : keys) {
+        const int w = 20 + text_length(font, k.text);
+        if (x > MAP_MARGIN && x + w > b->w - MAP_MARGIN) {   // on to the next line
+            x = MAP_MARGIN;
+            y += FONT_H + 4;
+        }
+        if (k.tag)
+            rectfill(b, x, y, x + 16, y + FONT_H - 1, k.colour);
+        else
+            rectfill(b, x, y + 1, x + 16, y + 6, k.colour);
+        textout_ex(b, font, k.text, x + 20, y, makecol(255, 255, 255), -1);
+        x += w + 16;
+    }
 }
 
 }  // namespace
@@ -183,6 +239,40 @@ int map_picture_w(const Storey& storey)
 }
 
 int map_picture_h(const Storey& storey) { return MAP_TITLE_H + 2 * MAP_MARGIN + storey.rows * CELL_H - MAP_GAP; }
+
+std::vector<Guard> castle_guards()
+{
+    std::vector<Guard> guards;
+    for (const ItemLock& lock : ITEM_LOCKS)
+        guards.push_back({lock.room, lock.slot, GUARD_LOCK, item_table[lock.item].name});
+    for (int m = 0; m < MONSTER_COUNT; ++m) {
+        const MonsterRecord& r = monster_table[m];
+        if (!monster_is_unhurtable(r))
+            continue;
+        // Standing in a doorway on the room's edge, the creature bars that edge's way.
+        const int slot = r.x == 0 ? EXIT_LEFT
+                         : r.x == PLAYFIELD_COLS - 1 ? EXIT_RIGHT
+                         : r.y == 0 ? EXIT_UP
+                         : r.y == PLAYFIELD_ROWS - 1 ? EXIT_DOWN
+                                                     : -1;
+        if (slot >= 0)
+            guards.push_back({r.room, slot, GUARD_CREATURE, item_table[driving_item(m)].name});
+    }
+    return guards;
+}
+
+bool stair_tile_of(int room, int slot, int& col, int& row)
+{
+    if (slot != EXIT_STAIR_M && slot != EXIT_STAIR_N)
+        return false;
+    const char stair = slot == EXIT_STAIR_M ? TILE_STAIR_M : TILE_STAIR_N;
+    const Room& r = game.rooms[room - 1];
+    for (row = 0; row < PLAYFIELD_ROWS; ++row)
+        for (col = 0; col < PLAYFIELD_COLS; ++col)
+            if (r.tiles[row][col] == stair)
+                return true;
+    return false;
+}
 
 std::vector<RoomExitList> loaded_castle_exits()
 {
@@ -210,17 +300,19 @@ std::vector<BITMAP*> draw_castle_map(const CastleLayout& layout, const std::vect
             draw_small_room(pictures[static_cast<std::size_t>(p.storey)], scratch, static_cast<int>(i) + 1, p);
     }
     release_room_layer();   // the back buffer no longer holds the last frame
+    const std::vector<Guard> guards = castle_guards();
     for (const Passage& p : passages) {
         const MapPlace& from = layout.places[static_cast<std::size_t>(p.from - 1)];
         if (from.storey < 0)
             continue;
         BITMAP* b = pictures[static_cast<std::size_t>(from.storey)];
+        const Guard* guard = guard_of(guards, p);
         if (p.slot >= EXIT_STAIR_M)
-            draw_stairs(b, p, from);
+            draw_stairs(b, p, from, guard);
         else if (!p.beside)
-            draw_far_exit(b, p, from);
+            draw_far_exit(b, p, from, guard);
         else if (p.one_way || p.from < p.to)
-            draw_join(b, p, from);
+            draw_join(b, p, from, guard);
     }
     return pictures;
 }

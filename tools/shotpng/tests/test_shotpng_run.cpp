@@ -120,6 +120,67 @@ TEST_F(Shotpng, WritesOneMapPictureForEachStoreyWithEveryRoomOnIt)
     EXPECT_FALSE(std::filesystem::exists(out / ("castle_map_" + std::to_string(layout.storeys.size() + 1) + ".png")));
 }
 
+// The map's shut ways: every one the castle has, each on a real exit, named by what opens it.
+TEST_F(Shotpng, TheMapKnowsEveryShutWayAndWhatOpensIt)
+{
+    struct Row {
+        int room, slot;
+        GuardKind kind;
+        std::string label;
+    };
+    const std::vector<Row> expected = {
+        {1, EXIT_DOWN, GUARD_LOCK, "Scepter"},          {77, EXIT_DOWN, GUARD_LOCK, "Magic Wand"},
+        {67, EXIT_LEFT, GUARD_LOCK, "Magic Wand"},      {67, EXIT_DOWN, GUARD_LOCK, "Magic Wand"},
+        {68, EXIT_DOWN, GUARD_LOCK, "Key"},             {69, EXIT_STAIR_M, GUARD_LOCK, "Lamp"},
+        {28, EXIT_RIGHT, GUARD_CREATURE, "Holy Cross"}, {52, EXIT_LEFT, GUARD_CREATURE, "Harp"},
+        {54, EXIT_UP, GUARD_CREATURE, "Harp"},
+    };
+    const std::vector<Guard> guards = castle_guards();
+    ASSERT_EQ(guards.size(), expected.size());
+    for (const Row& row : expected) {
+        bool found = false;
+        for (const Guard& g : guards)
+            if (g.room == row.room && g.slot == row.slot) {
+                found = true;
+                EXPECT_EQ(g.kind, row.kind) << "room " << row.room << " slot " << row.slot;
+                EXPECT_EQ(g.label, row.label) << "room " << row.room << " slot " << row.slot;
+            }
+        EXPECT_TRUE(found) << "room " << row.room << " slot " << row.slot << " is not marked shut";
+        EXPECT_NE(game.rooms[row.room - 1].exits[row.slot], 0)
+            << "room " << row.room << " has no exit in slot " << row.slot << " to mark";
+    }
+    // Both colours are on the pictures: the ground floor has the gate and the Vampire.
+    auto has_colour = [](const Png& png, int r, int g, int b) {
+        for (int y = 0; y < png.h; ++y)
+            for (int x = 0; x < png.w; ++x) {
+                const auto [pr, pg, pb] = png.at(x, y);
+                if (std::abs(pr - r) < 8 && std::abs(pg - g) < 8 && std::abs(pb - b) < 8)
+                    return true;
+            }
+        return false;
+    };
+    const Png ground = read_png(out / "castle_map_1.png");
+    ASSERT_TRUE(ground.ok);
+    EXPECT_TRUE(has_colour(ground, 255, 150, 20)) << "no lock drawn on the ground floor";
+    EXPECT_TRUE(has_colour(ground, 200, 90, 255)) << "no creature drawn on the ground floor";
+}
+
+// A stairs tag stands only on stairs: every stair exit has its tiles, but for the dark room,
+// whose stair-m exit only turns the knight back up without the Lamp.
+TEST_F(Shotpng, StairsTagsStandOnlyOnStairs)
+{
+    int col = 0, row = 0;
+    EXPECT_FALSE(stair_tile_of(68, EXIT_STAIR_M, col, row));
+    EXPECT_TRUE(stair_tile_of(68, EXIT_STAIR_N, col, row));
+    for (int n = 1; n <= ROOM_COUNT; ++n)
+        for (int slot : {EXIT_STAIR_M, EXIT_STAIR_N})
+            if (game.rooms[n - 1].exits[slot] != 0 && !(n == 68 && slot == EXIT_STAIR_M)) {
+                EXPECT_TRUE(stair_tile_of(n, slot, col, row)) << "room " << n << " slot " << slot;
+                const char tile = game.rooms[n - 1].tiles[row][col];
+                EXPECT_EQ(tile, slot == EXIT_STAIR_M ? TILE_STAIR_M : TILE_STAIR_N) << "room " << n;
+            }
+}
+
 TEST_F(Shotpng, TheCourtyardIsDrawnInTheTilesOwnColours)
 {
     const Png png = read_png(out / "knight.png");

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# same_pictures.sh BUILT_DIR DOCS_DIR NAME...: each docs/NAME.png must hold, pixel for pixel,
+# the picture the build drew as BUILT_DIR/NAME.png (the files' bytes may differ: docs/ keeps
+# them small). When one differs, remake them with
+#   cmake --build build --target docs_pictures
+# and commit docs/.
+set -uo pipefail
+built=$1 docs=$2
+shift 2
+faults=0
+for name in "$@"; do
+  a="$built/$name.png" b="$docs/$name.png"
+  if [[ ! -f "$a" ]]; then echo "FAIL $name: the build drew no $a"; faults=$((faults + 1)); continue; fi
+  if [[ ! -f "$b" ]]; then echo "FAIL $name: $b is missing"; faults=$((faults + 1)); continue; fi
+  size_a=$(identify -format '%wx%h' "$a") size_b=$(identify -format '%wx%h' "$b")
+  if [[ "$size_a" != "$size_b" ]]; then
+    echo "FAIL $name: docs/ holds $size_b, the build draws $size_a"; faults=$((faults + 1)); continue
+  fi
+  # -metric AE counts the pixels that differ (colour and opacity).
+  differ=$(compare -metric AE "$a" "$b" null: 2>&1)
+  if [[ "$differ" == 0 ]]; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: $differ pixels differ from what the build draws"; faults=$((faults + 1))
+  fi
+done
+if ((faults)); then
+  echo "$faults of $# pictures in docs/ are not what the build draws:" \
+       "cmake --build build --target docs_pictures, then commit docs/"
+  exit 1
+fi
+echo "docs/: $# pictures, each the same pixels as the build draws"
