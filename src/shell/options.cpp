@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dravnor_version.h"
+#include "shell/version.h"
 
 namespace {
 
