@@ -50,16 +50,24 @@ void sample_below()
     }
 }
 
-void record_pass_poll()
+void note_poll()
 {
     ++poll_count;
     sample_below();
 }
 
+// The source below takes its own sample at the same poll (a pass poll, or the end of a wait).
+void record_pass_poll()
+{
+    if (below->pass_poll)
+        below->pass_poll();
+    note_poll();
+}
+
 void record_idle()
 {
     below->idle();
-    record_pass_poll();
+    note_poll();
 }
 
 bool record_char_ready() { return below->char_ready(); }

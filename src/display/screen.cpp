@@ -6,6 +6,7 @@
 
 #include "devices/presenter.h"
 #include "display/resources.h"
+#include "display/status_lines.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
@@ -24,9 +25,11 @@ constexpr int PANEL_LABEL_X = 808;
 constexpr int ITEM_LIST_ICON_X = 786;
 constexpr int ITEM_LIST_NAME_X = 818;
 
-const char key_help[10][40] = {
-    "(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item",
+constexpr int HELP_ROWS = 6;
+const char key_help[2 * HELP_ROWS][40] = {
+    "(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item", "(P)ause",
     "{Left Shift}Look Item", "{Right Shift}Wear Item", "{F2}Load Game", "{F1} Save Game", "{F10} {Escape}Quit",
+    "(M)ute Sound",
 };
 
 // Lines in the room text and key help sit 6 pixels closer than the font is tall.
@@ -101,10 +104,10 @@ void draw_messages(BITMAP* target)
 
 void draw_help(BITMAP* target)
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < HELP_ROWS; ++i) {
         const int y = HELP_Y + i * packed_line_step();
         textprintf_ex(target, game.game_font, HELP_LEFT_X, y, white(), -1, "%s", key_help[i]);
-        textprintf_ex(target, game.game_font, HELP_RIGHT_X, y, white(), -1, "%s", key_help[5 + i]);
+        textprintf_ex(target, game.game_font, HELP_RIGHT_X, y, white(), -1, "%s", key_help[HELP_ROWS + i]);
     }
 }
 
@@ -118,6 +121,7 @@ void draw_screen()
     draw_room_items(b);
     draw_messages(b);
     draw_help(b);
+    draw_status_lines(b);
     if (key_down(KEY_T))
         textprintf_ex(b, font, 0, 0, white(), -1, "Room %d, (%d,%d)", game.current_room, game.player_x,
                       game.player_y);

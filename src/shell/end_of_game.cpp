@@ -13,6 +13,7 @@ void show_end_screen(int outcome)
 {
     BITMAP* box = build_end_box(outcome, compute_score());
     show_box(box);
+    // ENTER, ESC, SPACE or the close button: either way the game then ends.
     while (!box_close_key_held())
         wait_poll();
     destroy_bitmap(box);

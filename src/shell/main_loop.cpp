@@ -22,31 +22,61 @@
 
 namespace {
 
+void pause_game();
+
 constexpr int PASS_REST_MS = 100;
 constexpr int ARROW_ORDER[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
 
+// Every command acts once per press: it acts again only after its key has been released.
 void run_command_keys()
 {
-    if (key_down(KEY_I))
+    if (key_pressed(KEY_I))
         show_inventory();
-    if (key_down(KEY_L))
+    if (key_pressed(KEY_L))
         look_room();
-    if (key_down(KEY_SPACE))
+    if (key_pressed(KEY_SPACE))
         search_here();
-    if (key_down(KEY_D))
+    if (key_pressed(KEY_D))
         cmd_drop();
-    if (key_down(KEY_U))
+    if (key_pressed(KEY_U))
         cmd_use();
-    if (key_down(KEY_LSHIFT))
+    if (key_pressed(KEY_LSHIFT))
         cmd_look_item();
-    if (key_down(KEY_RSHIFT))
+    if (key_pressed(KEY_RSHIFT))
         cmd_wear();
-    if (key_down(KEY_F2))
+    if (key_pressed(KEY_F2))
         load_game();
-    if (key_down(KEY_F1))
+    if (key_pressed(KEY_F1))
         save_game();
-    if (key_down(KEY_Q))
+    if (key_pressed(KEY_Q))
         game.health += 100;
+    // Both are taken, so a pause that both asked for comes once.
+    if (key_pressed(KEY_P) | key_pressed(KEY_FOCUS_LOST))
+        pause_game();
+    if (key_pressed(KEY_M))
+        toggle_mute();
+}
+
+// Nothing changes while paused: no pass runs, and the monster timer's ticks meanwhile are dropped.
+void pause_game()
+{
+    const bool tick = set_aside_monster_tick();
+    show_paused();
+    restore_monster_tick(tick);
+}
+
+// F10, ESC or the close button (pressed in play, or in a box that it closed).
+bool quit_asked()
+{
+    const bool keys = key_pressed(KEY_F10) | key_pressed(KEY_ESC) | key_pressed(KEY_WINDOW_CLOSE);
+    return take_window_close_note() || keys;
+}
+
+// The close button on the quit question itself answers it: it always leads out.
+bool ask_quit()
+{
+    const bool yes = confirm_box("Are You Sure That You", "Want To Quit? <Y/N>");
+    return take_window_close_note() || yes;
 }
 
 }  // namespace
@@ -68,8 +98,8 @@ bool run_pass()
     if (game.current_room == WAY_OUT_ROOM)
         game_over = true;
     bool quit = false;
-    if (key_down(KEY_F10) || key_down(KEY_ESC))
-        quit = confirm_box("Are You Sure That You", "Want To Quit? <Y/N>");
+    if (quit_asked())
+        quit = ask_quit();
     return quit || game_over;
 }
 
@@ -89,7 +119,9 @@ int game_main()
         return 1;
     }
     start_music();
-    show_intro();
+    // A name box closed by the close button goes straight to the quit question.
+    if (!window_close_noted())
+        show_intro();
     bool quit = false;
     while (!quit) {
         pace(PASS_REST_MS);
