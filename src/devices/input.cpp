@@ -35,7 +35,9 @@ void wake_waits()
     key_event_signal.notify_one();
 }
 
-void on_key_event(int code)
+}  // namespace
+
+void edge_key_event(int code)
 {
     const int k = code & 0x7f;
     if (k <= 0 || k >= KEY_MAX || is_window_key(k))
@@ -48,15 +50,19 @@ void on_key_event(int code)
     wake_waits();
 }
 
-void on_window_event(int k)
+void edge_window_event(int k)
 {
+    if (!is_window_key(k))
+        return;
     std::lock_guard<std::mutex> hold(key_event_lock);
     window_event[k] = true;
     wake_waits();
 }
 
-void on_close_button() { on_window_event(KEY_WINDOW_CLOSE); }
-void on_focus_lost() { on_window_event(KEY_FOCUS_LOST); }
+namespace {
+
+void on_close_button() { edge_window_event(KEY_WINDOW_CLOSE); }
+void on_focus_lost() { edge_window_event(KEY_FOCUS_LOST); }
 
 void sample(bool pass)
 {
@@ -122,7 +128,7 @@ void free_released_keys()
 
 void start_keyboard_edge()
 {
-    keyboard_lowlevel_callback = on_key_event;
+    keyboard_lowlevel_callback = edge_key_event;
     set_close_button_callback(on_close_button);
     // The game goes on drawing in the background; losing the focus pauses it.
     set_display_switch_mode(SWITCH_BACKGROUND);

@@ -26,6 +26,12 @@ const InputSource* input_source();                  // the source in use
 // and focus feed the polls. Needs the keyboard and a window.
 void start_keyboard_edge();
 
+// What the real keyboard's handlers feed in (a test may feed it too): a key code as the
+// library's low-level callback gives it (the scancode, 0x80 added when released), and a
+// window key that happened.
+void edge_key_event(int code);
+void edge_window_event(int window_key);
+
 bool key_down(int scancode);
 void wait_poll();
 // Starts a pass of the main loop: a source that samples the keyboard takes a fresh sample.

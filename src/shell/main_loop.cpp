@@ -22,40 +22,8 @@
 
 namespace {
 
-void pause_game();
-
 constexpr int PASS_REST_MS = 100;
 constexpr int ARROW_ORDER[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
-
-// Every command acts once per press: it acts again only after its key has been released.
-void run_command_keys()
-{
-    if (key_pressed(KEY_I))
-        show_inventory();
-    if (key_pressed(KEY_L))
-        look_room();
-    if (key_pressed(KEY_SPACE))
-        search_here();
-    if (key_pressed(KEY_D))
-        cmd_drop();
-    if (key_pressed(KEY_U))
-        cmd_use();
-    if (key_pressed(KEY_LSHIFT))
-        cmd_look_item();
-    if (key_pressed(KEY_RSHIFT))
-        cmd_wear();
-    if (key_pressed(KEY_F2))
-        load_game();
-    if (key_pressed(KEY_F1))
-        save_game();
-    if (key_pressed(KEY_Q))
-        game.health += 100;
-    // Both are taken, so a pause that both asked for comes once.
-    if (key_pressed(KEY_P) | key_pressed(KEY_FOCUS_LOST))
-        pause_game();
-    if (key_pressed(KEY_M))
-        toggle_mute();
-}
 
 // Nothing changes while paused: no pass runs, and the monster timer's ticks meanwhile are dropped.
 void pause_game()
@@ -63,6 +31,39 @@ void pause_game()
     const bool tick = set_aside_monster_tick();
     show_paused();
     restore_monster_tick(tick);
+}
+
+// The command keys in the order a pass runs them. Every command acts once per press: it acts
+// again only after its key has been released. The presses are all read before the first
+// command runs, so keys pressed together all act, in this order, whatever the boxes wait for.
+struct Command {
+    int key;
+    int other_key;   // a second way to ask for it, or 0
+    void (*run)();
+};
+
+void add_health() { game.health += 100; }
+void switch_sound() { toggle_mute(); }
+
+const Command COMMANDS[] = {
+    {KEY_I, 0, show_inventory}, {KEY_L, 0, look_room},       {KEY_SPACE, 0, search_here},
+    {KEY_D, 0, cmd_drop},       {KEY_U, 0, cmd_use},         {KEY_LSHIFT, 0, cmd_look_item},
+    {KEY_RSHIFT, 0, cmd_wear},  {KEY_F2, 0, load_game},      {KEY_F1, 0, save_game},
+    {KEY_Q, 0, add_health},     {KEY_P, KEY_FOCUS_LOST, pause_game}, {KEY_M, 0, switch_sound},
+};
+constexpr int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
+
+void run_command_keys()
+{
+    bool pressed[COMMAND_COUNT];
+    for (int i = 0; i < COMMAND_COUNT; ++i) {
+        // Both ways are taken, so a pause that both asked for comes once.
+        const bool second = COMMANDS[i].other_key && key_pressed(COMMANDS[i].other_key);
+        pressed[i] = key_pressed(COMMANDS[i].key) || second;
+    }
+    for (int i = 0; i < COMMAND_COUNT; ++i)
+        if (pressed[i])
+            COMMANDS[i].run();
 }
 
 // F10, ESC or the close button (pressed in play, or in a box that it closed).
