@@ -74,7 +74,7 @@ press() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"; sleep 0.15; }
 # A tap sent to the game's window alone (found by its class), with no modifier added: the
 # way to press right Shift by itself (xdotool's plain keydown Shift_R also presses Shift_L).
 press_in_window() {
-  xdotool search --classname dravnor keydown --window %1 "$1" sleep "${2:-0.2}" keyup --window %1 "$1"
+  xdotool search --classname dravnor keydown --window %1 "$1" sleep "${2:-0.2}" keyup --window %1 "$1" 2>/dev/null
   sleep 0.15
 }
 
@@ -112,12 +112,13 @@ wait_for_pixel_not() {
   return 1
 }
 
-# Takes screenshots until the text shows at (x, y), for at most $6 seconds.
+# Takes screenshots until the text shows at (x, y), for at most $6 seconds; $7 rows at its
+# top left out (a box's title sits on its frame line).
 wait_for_text() {
-  local name=$1 font=$2 text=$3 x=$4 y=$5 limit=${6:-15} start=$SECONDS
+  local name=$1 font=$2 text=$3 x=$4 y=$5 limit=${6:-15} skip_top=${7:-0} start=$SECONDS
   while (( SECONDS - start < limit )); do
     shot "$name"
-    shows_text "$name" "$font" "$text" "$x" "$y" && return 0
+    shows_text "$name" "$font" "$text" "$x" "$y" "$skip_top" && return 0
     sleep 0.1
   done
   return 1

@@ -36,7 +36,15 @@ check "every 30 ms tap of I opens the inventory" test "$opened" -eq 10
 
 # A 30 ms arrow tap is one step (16 pixels), with T held for the position line.
 xdotool keydown t
-read_x() { local line; line=$(position_now); [[ "$line" =~ \(([0-9]+), ]] && echo "${BASH_REMATCH[1]}"; }
+read_x() {
+  local line
+  for _ in 1 2 3 4 5; do
+    line=$(position_now || true)
+    if [[ "$line" =~ \(([0-9]+), ]]; then echo "${BASH_REMATCH[1]}"; return 0; fi
+  done
+  echo "cannot read the position line: '$line'" >&2
+  echo 0
+}
 wait_x_change() {
   local from=$1 start=$SECONDS x
   while (( SECONDS - start < 3 )); do x=$(read_x); [[ -n "$x" && "$x" != "$from" ]] && { echo "$x"; return; }; done
@@ -60,18 +68,18 @@ xdotool keyup t
 # the window on its own: xdotool's keydown Shift_R presses Shift_L as well (as the next check
 # uses), and the library reports exactly the keys that come.
 press_in_window Shift_L 0.1
-check "left Shift opens the Look chooser" wait_for_text look "$DATA" "Look Item" "$(box_title_x "Look Item")" 351 5
+check "left Shift opens the Look chooser" wait_for_text look "$DATA" "Look Item" "$(box_title_x "Look Item")" 351 5 1
 press Escape 0.03
 wait_for_pixel_not look_closed 512 416 "$WHITE" 3 || true
 press_in_window Shift_R 0.1
-check "right Shift opens the Wear chooser" wait_for_text wear "$DATA" "Wear Item" "$(box_title_x "Wear Item")" 351 5
+check "right Shift opens the Wear chooser" wait_for_text wear "$DATA" "Wear Item" "$(box_title_x "Wear Item")" 351 5 1
 press Escape 0.03
 wait_for_pixel_not wear_closed 512 416 "$WHITE" 3 || true
 # Both Shift keys in one pass: Look, then Wear.
 press Shift_R 0.1
-check "both Shift keys: Look first" wait_for_text both_look "$DATA" "Look Item" "$(box_title_x "Look Item")" 351 5
+check "both Shift keys: Look first" wait_for_text both_look "$DATA" "Look Item" "$(box_title_x "Look Item")" 351 5 1
 press Escape 0.03
-check "both Shift keys: then Wear" wait_for_text both_wear "$DATA" "Wear Item" "$(box_title_x "Wear Item")" 351 5
+check "both Shift keys: then Wear" wait_for_text both_wear "$DATA" "Wear Item" "$(box_title_x "Wear Item")" 351 5 1
 press Escape 0.03
 wait_for_pixel_not both_closed 512 416 "$WHITE" 3 || true
 
