@@ -9,6 +9,25 @@ void (*frame_watcher)(BITMAP*) = nullptr;
 int scale = 1;
 int origin_x = 0;
 int origin_y = 0;
+BITMAP* scaled = nullptr;   // the frame at its presented size, kept from frame to frame
+
+// Stretches a memory bitmap into a memory bitmap of its presented size. The library's
+// stretch steps the source by exactly 1/scale of a pixel, so every source pixel becomes one
+// scale-by-scale block. (Stretching straight onto the X11 window's screen bitmap gives the
+// wrong colours; a plain blit of the stretched copy gives the right ones.)
+BITMAP* scaled_copy(BITMAP* source, BITMAP*& keep)
+{
+    const int w = source->w * scale, h = source->h * scale;
+    if (keep && (keep->w != w || keep->h != h)) {
+        destroy_bitmap(keep);
+        keep = nullptr;
+    }
+    if (!keep)
+        keep = create_bitmap(w, h);
+    if (keep)
+        stretch_blit(source, keep, 0, 0, source->w, source->h, 0, 0, w, h);
+    return keep;
+}
 }
 
 void set_display_surface(BITMAP* surface) { override_surface = surface; }
@@ -42,12 +61,11 @@ void present_frame(BITMAP* source)
     if (!s)
         return;
     const int w = screen_w(), h = screen_h();
+    BITMAP* frame = scale == 1 ? source : scaled_copy(source, scaled);
+    if (!frame)
+        return;
     acquire_bitmap(s);
-    // A whole-number stretch: the library steps the source by exactly 1/scale of a pixel.
-    if (scale == 1)
-        blit(source, s, 0, 0, origin_x, origin_y, w, h);
-    else
-        stretch_blit(source, s, 0, 0, w, h, origin_x, origin_y, w * scale, h * scale);
+    blit(frame, s, 0, 0, origin_x, origin_y, w * scale, h * scale);
     release_bitmap(s);
     if (frame_watcher)
         frame_watcher(s);
@@ -61,11 +79,13 @@ void show_box(BITMAP* box)
     if (!s)
         return;
     const int x = (screen_w() - box->w) / 2, y = (screen_h() - box->h) / 2;
-    acquire_bitmap(s);
-    if (scale == 1)
-        draw_sprite(s, box, origin_x + x, origin_y + y);
-    else
-        masked_stretch_blit(box, s, 0, 0, box->w, box->h, origin_x + x * scale, origin_y + y * scale,
-                            box->w * scale, box->h * scale);
-    release_bitmap(s);
+    BITMAP* big = nullptr;
+    BITMAP* shown = scale == 1 ? box : scaled_copy(box, big);
+    if (shown) {
+        acquire_bitmap(s);
+        draw_sprite(s, shown, origin_x + x * scale, origin_y + y * scale);
+        release_bitmap(s);
+    }
+    if (big)
+        destroy_bitmap(big);
 }
