@@ -104,8 +104,26 @@ void BM_baseline(benchmark::State& state)
     }
 }
 
+// Presenting a composed frame at a whole-number scale onto a display of that size.
+void BM_present(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    BITMAP* big = create_bitmap(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+    set_display_surface(big);
+    set_presentation(scale, 0, 0);
+    draw_screen();
+    for (auto _ : state) {
+        present_frame(game.back_buffer);
+        benchmark::DoNotOptimize(big->line[0][0]);
+    }
+    set_presentation(1, 0, 0);
+    set_display_surface(display);
+    destroy_bitmap(big);
+}
+
 BENCHMARK(BM_draw_screen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_present)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Keeps the median of every benchmark as the console shows them.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -118,7 +136,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
     {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                medians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+                    r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -153,5 +172,8 @@ int main(int argc, char** argv)
     const double base = reporter.medians["BM_baseline"];
     if (draw > 0 && base > 0)
         std::printf("draw_screen of room %d: %.1f us, baseline %.1f us, ratio %.2f\n", room, draw, base, draw / base);
+    const double x1 = reporter.medians["BM_present/1"], x2 = reporter.medians["BM_present/2"];
+    if (x1 > 0 && x2 > 0)
+        std::printf("present_frame: x1 %.1f us, x2 %.1f us\n", x1, x2);
     return 0;
 }

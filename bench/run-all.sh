@@ -23,6 +23,9 @@ echo "draw_screen against its baseline ..." >&2
 draw=$(cd "$ROOT/build/game" && "$BIN/draw_screen_bench" | tee "$WORK/draw.txt" | grep '^draw_screen of room')
 read -r room us base ratio < <(sed -E 's/^draw_screen of room ([0-9]+): ([0-9.]+) us, baseline ([0-9.]+) us, ratio ([0-9.]+)$/\1 \2 \3 \4/' <<<"$draw")
 row "\`draw_screen\`, room $room (busiest), median of 9" "$us µs; baseline $base µs; ratio **$ratio**"
+present=$(grep '^present_frame:' "$WORK/draw.txt" || true)
+read -r x1 x2 < <(sed -E 's/^present_frame: x1 ([0-9.]+) us, x2 ([0-9.]+) us$/\1 \2/' <<<"$present")
+row "\`present_frame\` of a composed frame, median of 9" "x1 (1024x768) $x1 µs; x2 (2048x1536) **$x2 µs**"
 
 start_x
 set_sound null

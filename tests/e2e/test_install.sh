@@ -29,7 +29,8 @@ check "desktop entry passes desktop-file-validate" \
   desktop-file-validate "$PREFIX/share/applications/dravnor.desktop"
 check "desktop entry starts the launcher with the icon" bash -c \
   "grep -qx 'Exec=dravnor' '$PREFIX/share/applications/dravnor.desktop' &&
-   grep -qx 'Icon=dravnor' '$PREFIX/share/applications/dravnor.desktop'"
+   grep -qx 'Icon=dravnor' '$PREFIX/share/applications/dravnor.desktop' &&
+   grep -qx 'StartupWMClass=dravnor' '$PREFIX/share/applications/dravnor.desktop'"
 for size in "${ICONS[@]}"; do
   icon="$PREFIX/share/icons/hicolor/${size}x${size}/apps/dravnor.png"
   check "icon ${size}x${size} is a PNG of that size with transparency" bash -c \
