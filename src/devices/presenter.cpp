@@ -3,6 +3,9 @@
 
 #include <allegro.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 BITMAP* override_surface = nullptr;
 void (*frame_watcher)(BITMAP*) = nullptr;
@@ -11,10 +14,9 @@ int origin_x = 0;
 int origin_y = 0;
 BITMAP* scaled = nullptr;   // the frame at its presented size, kept from frame to frame
 
-// Stretches a memory bitmap into a memory bitmap of its presented size. The library's
-// stretch steps the source by exactly 1/scale of a pixel, so every source pixel becomes one
-// scale-by-scale block. (Stretching straight onto the X11 window's screen bitmap gives the
-// wrong colours; a plain blit of the stretched copy gives the right ones.)
+// Stretches a memory bitmap into a memory bitmap of its presented size: every source pixel
+// becomes one scale-by-scale block. (The copy then goes to the screen in one plain blit,
+// which also keeps the X11 window's colours right.)
 BITMAP* scaled_copy(BITMAP* source, BITMAP*& keep)
 {
     const int w = source->w * scale, h = source->h * scale;
@@ -24,8 +26,23 @@ BITMAP* scaled_copy(BITMAP* source, BITMAP*& keep)
     }
     if (!keep)
         keep = create_bitmap(w, h);
-    if (keep)
+    if (!keep)
+        return nullptr;
+    if (bitmap_color_depth(source) != 16 || bitmap_color_depth(keep) != 16) {
         stretch_blit(source, keep, 0, 0, source->w, source->h, 0, 0, w, h);
+        return keep;
+    }
+    // 16-bit memory bitmaps: each pixel written scale times along its row, the row copied
+    // scale - 1 times below.
+    for (int y = 0; y < source->h; ++y) {
+        const uint16_t* in = reinterpret_cast<const uint16_t*>(source->line[y]);
+        uint16_t* out = reinterpret_cast<uint16_t*>(keep->line[y * scale]);
+        for (int x = 0; x < source->w; ++x)
+            for (int k = 0; k < scale; ++k)
+                *out++ = in[x];
+        for (int k = 1; k < scale; ++k)
+            std::memcpy(keep->line[y * scale + k], keep->line[y * scale], static_cast<size_t>(w) * 2);
+    }
     return keep;
 }
 }
