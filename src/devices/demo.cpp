@@ -129,7 +129,11 @@ void replay_poll()
         clock_running = true;
     }
     ++poll_count;
-    if (poll_count > demo.polls)
+    // The live keyboard is sampled too, only for the window's close button: pressed during a
+    // replay, it ends the replay and reaches the game at once.
+    if (below->pass_poll)
+        below->pass_poll();
+    if (poll_count > demo.polls || below->key_down(KEY_WINDOW_CLOSE))
         stop_replay();
     else
         apply_changes();

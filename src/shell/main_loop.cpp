@@ -69,8 +69,11 @@ void run_command_keys()
 // F10, ESC or the close button (pressed in play, or in a box that it closed).
 bool quit_asked()
 {
-    const bool keys = key_pressed(KEY_F10) | key_pressed(KEY_ESC) | key_pressed(KEY_WINDOW_CLOSE);
-    return take_window_close_note() || keys;
+    // Each is taken, so one question answers a press of several.
+    const bool f10 = key_pressed(KEY_F10);
+    const bool esc = key_pressed(KEY_ESC);
+    const bool close = key_pressed(KEY_WINDOW_CLOSE);
+    return take_window_close_note() || f10 || esc || close;
 }
 
 // The close button on the quit question itself answers it: it always leads out.

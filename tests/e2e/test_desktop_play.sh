@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Keys as a person presses them, through the library's X11 driver: both Shift keys on their
 # own and together, short taps counted once, ESC that closes a box never asking to quit, one
-# press of F1 saving once; the close button in play and at the end box; pause.
+# press of F1 saving once; the close button in play and at the end box; pause. The game is
+# recorded: its replay, pause and window keys included, ends the same way, and the close
+# button ends a replay that is under way.
 source "$(dirname "$0")/common.sh"
 DATA="$GAME_DIR/data.dat"
 
+DEMO="$WORK/desk.demo"
 start_x
 prepare_run_dir
-start_game
+start_game --record "$DEMO"
 
 # Boxes of 66 rows (the empty inventory, a chooser with nothing carried, "Paused") run from
 # row 351 to 416; the quit question's last row is 451.
@@ -104,6 +107,14 @@ check "nothing changes while paused" test "$(compare -metric AE "$SHOTS/paused.p
 press p 0.05
 check "P again goes on" wait_for_pixel_not unpaused 512 416 "$WHITE" 5
 
+# Losing the focus (to the root window here; a window manager gives it to another window)
+# pauses the same way; with the focus back, ENTER goes on.
+xdotool windowfocus "$(xwininfo -root | awk '/Window id/ { print $4 }')" 2>/dev/null
+check "losing the focus pauses" wait_for_text focus_paused "$DATA" "Paused" "$(box_title_x "Paused")" $((351 + 22)) 5
+xdotool windowfocus "$(game_window)" 2>/dev/null
+press Return 0.05
+check "ENTER goes on" wait_for_pixel_not focus_unpaused 512 416 "$WHITE" 5
+
 # The close button in play asks the quit question; N goes on.
 window=$(game_window)
 check "the window is there" test -n "$window"
@@ -120,4 +131,22 @@ check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
 "$WM_DELETE" "$window"
 check "the close button at the end box ends the game with status 1" expect_exit 1 15
 check "the high score is written" test -s "$RUN/hiscore.dat"
+
+# The recording replays to the same end, through the pause and the close button.
+check "the recording is written" test -s "$DEMO"
+passes=$(od -An -tu4 -j22 -N4 "$DEMO" | tr -d ' ')
+start_game --replay "$DEMO" --fast
+check "the replay ends as the game did: status 1" expect_exit 1 60
+cat "$WORK/stdout"
+check "the replay went through every recorded pass" grep -q "^replay: $passes passes" "$WORK/stdout"
+
+# The close button during a replay at the pace of play ends the replay and asks to quit.
+start_game --replay "$DEMO"
+check "the replay shows the introduction" wait_for_pixel replay_intro 512 627 "$WHITE" 20
+"$WM_DELETE" "$(game_window)"
+check "the close button during a replay asks the quit question" wait_for_pixel replay_quit 512 451 "$WHITE" 10
+press y 0.05
+check "the replay's game ends" wait_for_pixel replay_end 512 531 "$WHITE" 10
+press Return 0.05
+check "and the program with status 1" expect_exit 1 15
 finish
