@@ -80,6 +80,7 @@ void chooser_with_six_items()
     carry_six();
     draw_screen();
     polls = 0;
+    forget_taken_keys();   // a new scene: ENTER was let go
     choose_item("Drop Item");
 }
 
@@ -88,6 +89,7 @@ void inventory()
     carry_six();
     draw_screen();
     polls = 0;
+    forget_taken_keys();   // a new scene: ENTER was let go
     show_inventory();
 }
 
@@ -153,6 +155,7 @@ void end_box_all_treasures()
     game.rooms_visited = ROOM_COUNT;
     draw_screen();
     polls = 0;
+    forget_taken_keys();   // a new scene: ENTER was let go
     show_end_screen(OUTCOME_ESCAPED);
 }
 
@@ -182,6 +185,7 @@ std::string start_scene_game(const std::string& castle_file)
 void use_scene_keyboard()
 {
     polls = 0;
+    forget_taken_keys();   // a new scene: ENTER was let go
     set_input_source(&scene_keyboard);
 }
 
