@@ -15,8 +15,7 @@ int origin_y = 0;
 BITMAP* scaled = nullptr;   // the frame at its presented size, kept from frame to frame
 
 // Stretches a memory bitmap into a memory bitmap of its presented size: every source pixel
-// becomes one scale-by-scale block. (The copy then goes to the screen in one plain blit,
-// which also keeps the X11 window's colours right.)
+// becomes one scale-by-scale block. The copy then goes to the screen in one plain blit.
 BITMAP* scaled_copy(BITMAP* source, BITMAP*& keep)
 {
     const int w = source->w * scale, h = source->h * scale;
