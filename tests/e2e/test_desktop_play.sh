@@ -135,12 +135,15 @@ check "the high score is written" test -s "$RUN/hiscore.dat"
 # The recording replays to the same end, through the pause and the close button.
 check "the recording is written" test -s "$DEMO"
 passes=$(od -An -tu4 -j22 -N4 "$DEMO" | tr -d ' ')
+# The game saved with F1 into a folder without a saved game: so must its replay.
+rm -f "$RUN/dravnor.sav"
 start_game --replay "$DEMO" --fast
 check "the replay ends as the game did: status 1" expect_exit 1 60
 cat "$WORK/stdout"
 check "the replay went through every recorded pass" grep -q "^replay: $passes passes" "$WORK/stdout"
 
 # The close button during a replay at the pace of play ends the replay and asks to quit.
+rm -f "$RUN/dravnor.sav"
 start_game --replay "$DEMO"
 check "the replay shows the introduction" wait_for_pixel replay_intro 512 627 "$WHITE" 20
 "$WM_DELETE" "$(game_window)"
