@@ -152,6 +152,23 @@ void BM_memset_memcpy(benchmark::State& state)
     }
 }
 
+// Presenting a composed frame at a whole-number scale onto a display of that size.
+void BM_present(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    BITMAP* big = create_bitmap(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+    set_display_surface(big);
+    set_presentation(scale, 0, 0);
+    draw_screen();
+    for (auto _ : state) {
+        present_frame(game.back_buffer);
+        benchmark::DoNotOptimize(big->line[0][0]);
+    }
+    set_presentation(1, 0, 0);
+    set_display_surface(on_x11 ? nullptr : memory_display);
+    destroy_bitmap(big);
+}
+
 // What knowing an unchanged frame by its pixels would cost: comparing two equal frames.
 void BM_compare_frames(benchmark::State& state)
 {
@@ -179,7 +196,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
     {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+                medians[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] = {
+                    r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -193,6 +211,7 @@ void register_benchmarks()
         benchmark::RegisterBenchmark("BM_baseline", BM_baseline),
         benchmark::RegisterBenchmark("BM_memset_memcpy", BM_memset_memcpy),
         benchmark::RegisterBenchmark("BM_compare_frames", BM_compare_frames),
+        benchmark::RegisterBenchmark("BM_present", BM_present)->Arg(1)->Arg(2),
     };
     for (benchmark::internal::Benchmark* b : all) {
         b->Unit(benchmark::kMicrosecond);

@@ -57,7 +57,7 @@ start_game() {
   GAME_PID=$!
 }
 
-press() { xdotool keydown "$1"; sleep "${2:-0.2}"; xdotool keyup "$1"; sleep 0.15; }
+press() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"; sleep 0.15; }
 
 is_white() {
   [[ "$(xwd -root -silent | convert xwd:- -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)]" info:)" == "255,255" ]]

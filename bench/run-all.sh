@@ -66,6 +66,10 @@ row "**goal** \`draw_screen\` CPU against the same-bytes baseline (at most 1.2)"
   "**$(ratio "$d_cpu" "$b_cpu")** (from scratch $(ratio "$s_cpu" "$b_cpu"))"
 row "\`draw_screen\` of an unchanged frame (nothing composed or sent)" "as a changed one" "$(us "$u_cpu" "$u_wall")"
 row "comparing two composed frames (the other way of finding an unchanged one)" "-" "$(us "$c_cpu" "$c_wall")"
+read -r p1_cpu p1_wall < <(fig "$WORK/draw.txt" BM_present/1)
+read -r p2_cpu p2_wall < <(fig "$WORK/draw.txt" BM_present/2)
+row "\`present_frame\` of a composed frame, median of 9" "-" \
+  "x1 (1024x768) $(us "$p1_cpu" "$p1_wall"); x2 (2048x1536) $(us "$p2_cpu" "$p2_wall")"
 
 start_x
 set_sound null

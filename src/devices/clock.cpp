@@ -13,3 +13,7 @@ void pace(int ms)
 }
 
 bool take_monster_tick() { return demo_timer_flag(monster_tick.exchange(0) != 0); }
+
+bool set_aside_monster_tick() { return monster_tick.exchange(0) != 0; }
+
+void restore_monster_tick(bool flag) { monster_tick = flag ? 1 : 0; }

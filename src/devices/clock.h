@@ -12,3 +12,8 @@ void pace(int ms);
 // True when the monster timer has ticked since the last call, which clears it; called once
 // a pass. During a replay the recorded answer, while recording the answer is noted.
 bool take_monster_tick();
+
+// A pause: the timer flag as it stands is set aside (and cleared); restoring it afterwards
+// drops the ticks that came meanwhile, so a pause changes nothing the monsters see.
+bool set_aside_monster_tick();
+void restore_monster_tick(bool flag);

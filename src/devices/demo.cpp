@@ -73,16 +73,24 @@ void sample_below()
     }
 }
 
-void record_pass_poll()
+void note_poll()
 {
     ++poll_count;
     sample_below();
 }
 
+// The source below takes its own sample at the same poll (a pass poll, or the end of a wait).
+void record_pass_poll()
+{
+    if (below->pass_poll)
+        below->pass_poll();
+    note_poll();
+}
+
 void record_idle()
 {
     below->idle();
-    record_pass_poll();
+    note_poll();
 }
 
 bool record_char_ready() { return below->char_ready(); }
@@ -151,8 +159,12 @@ void replay_poll()
         first_poll = Clock::now();
         clock_running = true;
     }
-    // Compared before counting, so a count up to INT32_MAX never overflows.
-    if (poll_count >= demo.polls) {
+    // Compared before counting, so a count up to INT32_MAX never overflows. The live keyboard
+    // is sampled too, only for the window's close button: pressed during a replay, it ends the
+    // replay and reaches the game at once.
+    if (below->pass_poll)
+        below->pass_poll();
+    if (poll_count >= demo.polls || below->key_down(KEY_WINDOW_CLOSE)) {
         stop_replay();
         return;
     }

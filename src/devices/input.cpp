@@ -1,7 +1,11 @@
-// Key polling through the library's key array, or through a source a test installs.
+// Key polling through the keyboard edge, or through a source a test installs.
+//
+// The real keyboard is kept from the library's low-level key callback, not from its key
+// array: every press since the last poll is latched, so a key pressed and released between
+// two polls counts as down at the next poll (once), and what a poll saw is what the game
+// reads until the next one. Both Shift keys come as the library reports them: the X11
+// driver gives left Shift as KEY_LSHIFT and right Shift as KEY_RSHIFT.
 #include "devices/input.h"
-
-#include <allegro.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -11,34 +15,79 @@
 
 namespace {
 
-bool real_key_down(int scancode) { return key[scancode] != 0; }
+bool is_window_key(int k) { return k == KEY_WINDOW_CLOSE || k == KEY_FOCUS_LOST; }
 
-// Key presses and releases counted by the library's keyboard handler, on its own thread.
+// Written by the library's threads (keys, close button, focus), read at the polls.
 std::mutex key_event_lock;
 std::condition_variable key_event_signal;
-unsigned key_events = 0;        // guarded by key_event_lock
+unsigned key_events = 0;        // guarded by key_event_lock, as are the three arrays below
+bool held[KEY_MAX];             // as the last key event left it
+bool latched[KEY_MAX];          // went down since the last poll
+bool window_event[KEY_MAX];     // the window keys, until a pass poll has shown them
 unsigned key_events_seen = 0;   // the count when the game thread last went on polling
-bool watching_keys = false;
+bool edge_started = false;
 
-void on_key_event(int)
+bool polled[KEY_MAX];           // what the last poll saw; the game thread's own
+
+void wake_waits()
 {
-    {
-        std::lock_guard<std::mutex> hold(key_event_lock);
-        ++key_events;
-    }
+    ++key_events;
     key_event_signal.notify_one();
 }
+
+}  // namespace
+
+void edge_key_event(int code)
+{
+    const int k = code & 0x7f;
+    if (k <= 0 || k >= KEY_MAX || is_window_key(k))
+        return;
+    std::lock_guard<std::mutex> hold(key_event_lock);
+    const bool down = (code & 0x80) == 0;
+    held[k] = down;
+    if (down)
+        latched[k] = true;
+    wake_waits();
+}
+
+void edge_window_event(int k)
+{
+    if (!is_window_key(k))
+        return;
+    std::lock_guard<std::mutex> hold(key_event_lock);
+    window_event[k] = true;
+    wake_waits();
+}
+
+namespace {
+
+void on_close_button() { edge_window_event(KEY_WINDOW_CLOSE); }
+void on_focus_lost() { edge_window_event(KEY_FOCUS_LOST); }
+
+void sample(bool pass)
+{
+    std::lock_guard<std::mutex> hold(key_event_lock);
+    for (int k = 1; k < KEY_MAX; ++k) {
+        if (is_window_key(k)) {
+            polled[k] = window_event[k];
+            if (pass)
+                window_event[k] = false;
+        } else {
+            polled[k] = held[k] || latched[k];
+            latched[k] = false;
+        }
+    }
+}
+
+bool real_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && polled[scancode]; }
 
 // Between two polls a waiting loop sleeps until a key goes down or up, or for at most
 // WAIT_POLL_MS: a change is answered at once, and the sleeps cost next to nothing.
 void real_idle()
 {
-    if (!watching_keys && keyboard_driver) {
-        keyboard_lowlevel_callback = on_key_event;
-        watching_keys = true;
-    }
-    if (!watching_keys) {
+    if (!edge_started) {
         pace(WAIT_POLL_MS);
+        sample(false);
         return;
     }
     std::unique_lock<std::mutex> hold(key_event_lock);
@@ -49,28 +98,62 @@ void real_idle()
     // The handler tells of a key before the typed character reaches the key buffer.
     if (changed)
         rest(1);
+    sample(false);
 }
+
+void real_pass_poll() { sample(true); }
 
 bool real_char_ready() { return keypressed() != 0; }
 int real_read_char() { return readkey() & 0xff; }
 void real_clear_chars() { clear_keybuf(); }
 
-const InputSource real_keyboard = {real_key_down, real_idle, real_char_ready, real_read_char, real_clear_chars,
-                                    nullptr};
+const InputSource real_keyboard = {real_key_down,    real_idle,        real_char_ready,
+                                   real_read_char,   real_clear_chars, real_pass_poll};
 const InputSource* active = &real_keyboard;
 
+bool taken[KEY_MAX];
+bool close_note = false;
+
+bool in_range(int k) { return k > 0 && k < KEY_MAX; }
+
+// A taken key is free again once a poll has seen it up.
+void free_released_keys()
+{
+    for (int k = 1; k < KEY_MAX; ++k)
+        if (taken[k] && !active->key_down(k))
+            taken[k] = false;
+}
+
 }  // namespace
+
+void start_keyboard_edge()
+{
+    keyboard_lowlevel_callback = edge_key_event;
+    set_close_button_callback(on_close_button);
+    // The game goes on drawing in the background; losing the focus pauses it.
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_display_switch_callback(SWITCH_OUT, on_focus_lost);
+    edge_started = true;
+}
 
 void set_input_source(const InputSource* source) { active = source ? source : &real_keyboard; }
 const InputSource* input_source() { return active; }
 
 bool key_down(int scancode) { return active->key_down(scancode); }
-void wait_poll() { active->idle(); }
+
+void wait_poll()
+{
+    active->idle();
+    free_released_keys();
+}
+
 void pass_poll()
 {
     if (active->pass_poll)
         active->pass_poll();
+    free_released_keys();
 }
+
 bool key_char_ready() { return active->char_ready(); }
 int read_key_char() { return active->read_char(); }
 void clear_key_chars() { active->clear_chars(); }
@@ -80,3 +163,37 @@ void wait_key_release(int scancode)
     while (key_down(scancode))
         wait_poll();
 }
+
+bool key_pressed(int scancode)
+{
+    if (!key_fresh(scancode))
+        return false;
+    taken[scancode] = true;
+    return true;
+}
+
+bool key_fresh(int scancode) { return in_range(scancode) && !taken[scancode] && key_down(scancode); }
+
+void take_key(int scancode)
+{
+    if (in_range(scancode) && key_down(scancode))
+        taken[scancode] = true;
+}
+
+void forget_taken_keys()
+{
+    for (bool& t : taken)
+        t = false;
+    close_note = false;
+}
+
+bool window_close_noted() { return close_note; }
+
+bool take_window_close_note()
+{
+    const bool noted = close_note;
+    close_note = false;
+    return noted;
+}
+
+void note_window_close() { close_note = true; }

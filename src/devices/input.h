@@ -2,6 +2,8 @@
 // The real keyboard is the default; tests install a scripted source instead.
 #pragma once
 
+#include <allegro.h>
+
 struct InputSource {
     bool (*key_down)(int scancode);
     void (*idle)();              // called between two polls of a waiting loop
@@ -11,8 +13,24 @@ struct InputSource {
     void (*pass_poll)();         // the poll that starts a pass; nullptr: keys are read live
 };
 
+// The window speaks through two keys no keyboard sends: the close button, and the window
+// losing the focus. Each shows down from the poll after it happened through the first
+// pass poll after that, so a recording keeps them like any key.
+constexpr int KEY_WINDOW_CLOSE = KEY_UNKNOWN8;
+constexpr int KEY_FOCUS_LOST = KEY_UNKNOWN7;
+
 void set_input_source(const InputSource* source);   // nullptr: the real keyboard
 const InputSource* input_source();                  // the source in use
+
+// The real keyboard: from now on the library's key handler and the window's close button
+// and focus feed the polls. Needs the keyboard and a window.
+void start_keyboard_edge();
+
+// What the real keyboard's handlers feed in (a test may feed it too): a key code as the
+// library's low-level callback gives it (the scancode, 0x80 added when released), and a
+// window key that happened.
+void edge_key_event(int code);
+void edge_window_event(int window_key);
 
 bool key_down(int scancode);
 void wait_poll();
@@ -24,3 +42,19 @@ void clear_key_chars();
 
 // Polls until the key is no longer held.
 void wait_key_release(int scancode);
+
+// Once per press: true when the key is down and this press has not been taken yet, and
+// takes it. A taken key counts again only after a poll has seen it up.
+bool key_pressed(int scancode);
+// Down and not taken, without taking it.
+bool key_fresh(int scancode);
+// Takes the present press of the key, if it is down: a key that closed a box.
+void take_key(int scancode);
+// Forgets every taken press (a new game in the tests).
+void forget_taken_keys();
+
+// A box closed by the close button takes the press and notes it here; the main loop then
+// asks the quit question. take_window_close_note reads and clears the note.
+bool window_close_noted();
+bool take_window_close_note();
+void note_window_close();

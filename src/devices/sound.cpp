@@ -13,6 +13,7 @@
 namespace {
 
 bool sound_ready = false;
+bool muted = false;
 MIDI* tune = nullptr;
 
 struct LazySample {
@@ -26,7 +27,7 @@ LazySample trap_sample = {"oops.wav", nullptr, false};
 
 void play(LazySample& s)
 {
-    if (!sound_ready)
+    if (!sound_ready || muted)
         return;
     if (!s.tried) {
         s.tried = true;
@@ -95,3 +96,20 @@ void start_music()
 
 void play_step_sound() { play(step_sample); }
 void play_trap_sound() { play(trap_sample); }
+
+bool toggle_mute()
+{
+    muted = !muted;
+    for (LazySample* s : {&step_sample, &trap_sample})
+        if (muted && s->sample)
+            stop_sample(s->sample);
+    if (sound_ready && tune) {
+        if (muted)
+            midi_pause();
+        else
+            midi_resume();
+    }
+    return muted;
+}
+
+bool sound_muted() { return muted; }

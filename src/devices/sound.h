@@ -10,3 +10,7 @@ void start_music();
 
 void play_step_sound();   // "step.wav", loaded on the first step
 void play_trap_sound();   // "oops.wav", loaded when the trap first springs
+
+// Mutes the music and the samples, or brings them back; true when now muted.
+bool toggle_mute();
+bool sound_muted();

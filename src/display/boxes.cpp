@@ -57,6 +57,7 @@ void wait_for_close_key()
 {
     while (!box_close_key_held())
         wait_poll();
+    take_box_close_keys();
 }
 
 
@@ -80,7 +81,23 @@ void set_new_game_values()
 
 bool box_close_key_held()
 {
-    return key_down(KEY_ENTER) || key_down(KEY_ENTER_PAD) || key_down(KEY_ESC) || key_down(KEY_SPACE);
+    if (key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD) || key_fresh(KEY_ESC) || key_fresh(KEY_SPACE))
+        return true;
+    return window_closes_box();
+}
+
+bool window_closes_box()
+{
+    if (!key_pressed(KEY_WINDOW_CLOSE))
+        return false;
+    note_window_close();
+    return true;
+}
+
+void take_box_close_keys()
+{
+    for (int k : {KEY_ENTER, KEY_ENTER_PAD, KEY_ESC, KEY_SPACE})
+        take_key(k);
 }
 
 int item_list_box_height() { return game.carried_count ? 34 * game.carried_count + 40 : 66; }
@@ -95,9 +112,13 @@ bool confirm_box(const char* line1, const char* line2)
     for (int i = 0; i < 2; ++i)
         draw_text_centre(box, lines[i], w / 2, 60 + 32 * i, white());
     show_box(box);
-    while (!key_down(KEY_Y) && !key_down(KEY_N))
-        wait_poll();
-    const bool yes = key_down(KEY_Y);
+    bool closed = false;
+    while (!key_fresh(KEY_Y) && !key_fresh(KEY_N) && !closed)
+        if (!(closed = window_closes_box()))
+            wait_poll();
+    const bool yes = !closed && key_fresh(KEY_Y);
+    take_key(KEY_Y);
+    take_key(KEY_N);
     destroy_bitmap(box);
     return yes;
 }
@@ -144,7 +165,7 @@ void enter_player_name()
     int last = 0;
     bool changed = true;
     clear_key_chars();
-    while (last != '\r') {
+    while (last != '\r' && !window_closes_box()) {
         if (key_char_ready()) {
             changed = true;
             last = read_key_char();
@@ -172,5 +193,17 @@ void enter_player_name()
     std::snprintf(game.player_name, sizeof game.player_name, "%s", name);
     while (key_down(KEY_ENTER) || key_down(KEY_ENTER_PAD))
         wait_poll();
+    destroy_bitmap(box);
+}
+
+void show_paused()
+{
+    BITMAP* box = open_box(200, 66, nullptr);
+    draw_text_centre(box, "Paused", 100, 22, white());
+    show_box(box);
+    while (!box_close_key_held() && !key_fresh(KEY_P))
+        wait_poll();
+    take_box_close_keys();
+    take_key(KEY_P);
     destroy_bitmap(box);
 }

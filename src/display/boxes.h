@@ -1,7 +1,8 @@
 // The modal boxes: yes/no question, introduction, inventory and the name entry.
 #pragma once
 
-// Shows the two lines under "Are You Sure?"; true for Y, false for N (Y wins when both).
+// Shows the two lines under "Are You Sure?"; true for Y, false for N (Y wins when both) and
+// for the close button (noted). The answering key is taken.
 bool confirm_box(const char* line1, const char* line2);
 
 void show_intro();
@@ -14,8 +15,17 @@ void set_new_game_values();
 // Sets the player's new-game values, then asks for the name ("Sir " and at most 11 more).
 void enter_player_name();
 
-// True while ENTER, keypad ENTER, ESC or SPACE is held: the keys that close a box.
+// True while ENTER, keypad ENTER, ESC or SPACE is held and not taken (the keys that close a
+// box), or when the close button has been pressed (then taken and noted).
 bool box_close_key_held();
+// The close button closes a box: true when it was pressed, which is taken and noted for the
+// main loop's quit question.
+bool window_closes_box();
+// Takes the keys that close a box, so the main loop sees none of them until released.
+void take_box_close_keys();
+
+// The "Paused" box, until P, ENTER, ESC or SPACE (or the close button).
+void show_paused();
 
 // Height of a box listing the carried items, one 32-pixel row each.
 int item_list_box_height();

@@ -10,6 +10,7 @@
 #include "display/resources.h"
 #include "display/room_layer.h"
 #include "display/shown_frame.h"
+#include "display/status_lines.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "devices/input.h"
@@ -28,9 +29,11 @@ constexpr int PANEL_LABEL_X = 808;
 constexpr int ITEM_LIST_ICON_X = 786;
 constexpr int ITEM_LIST_NAME_X = 818;
 
-const char key_help[10][40] = {
-    "(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item",
+constexpr int HELP_ROWS = 6;
+const char key_help[2 * HELP_ROWS][40] = {
+    "(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item", "(P)ause",
     "{Left Shift}Look Item", "{Right Shift}Wear Item", "{F2}Load Game", "{F1} Save Game", "{F10} {Escape}Quit",
+    "(M)ute Sound",
 };
 
 // Lines in the room text and key help sit 6 pixels closer than the font is tall.
@@ -61,9 +64,9 @@ void text_over_layer(BITMAP* target, const char* text, int x, int y)
 bool help_covered()
 {
     int right = HELP_RIGHT_X;
-    for (int i = 0; i < 5; ++i)
-        right = std::max(right, HELP_RIGHT_X + text_width(key_help[5 + i]));
-    const int bottom = HELP_Y + 4 * packed_line_step() + line_height();
+    for (int i = 0; i < HELP_ROWS; ++i)
+        right = std::max(right, HELP_RIGHT_X + text_width(key_help[HELP_ROWS + i]));
+    const int bottom = HELP_Y + (HELP_ROWS - 1) * packed_line_step() + line_height();
     return frame_drew_over(HELP_LEFT_X, HELP_Y, right - HELP_LEFT_X, bottom - HELP_Y);
 }
 
@@ -135,15 +138,15 @@ void draw_messages(BITMAP* target)
 
 void draw_help(BITMAP* target)
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < HELP_ROWS; ++i) {
         const int y = HELP_Y + i * packed_line_step();
         draw_text(target, key_help[i], HELP_LEFT_X, y, white());
-        draw_text(target, key_help[5 + i], HELP_RIGHT_X, y, white());
+        draw_text(target, key_help[HELP_ROWS + i], HELP_RIGHT_X, y, white());
     }
 }
 
 // The frame in the order of its layers: room, monsters, player, the panel's item list,
-// messages, key help, position line, border. From the room layer, the room and the key help
+// messages, key help, status lines, position line, border. From the room layer, the room and the key help
 // are already there (the help drawn again only where something covers it), and everything
 // drawn over them is noted for the next frame to put back.
 void compose_frame(BITMAP* target, bool from_room_layer)
@@ -159,6 +162,7 @@ void compose_frame(BITMAP* target, bool from_room_layer)
     draw_messages(target);
     if (!layered || help_covered())
         draw_help(target);
+    draw_status_lines(target);
     if (key_down(KEY_T)) {
         char line[64];
         std::snprintf(line, sizeof line, "Room %d, (%d,%d)", static_cast<int>(game.current_room),

@@ -74,7 +74,10 @@ int choose_item(const char* title)
         wait_poll();
     }
     wait_key_release(KEY_ESC);
-    const bool chosen = key_down(KEY_SPACE) || key_down(KEY_ENTER) || key_down(KEY_ENTER_PAD);
+    // The close button cancels; the main loop then asks the quit question.
+    const bool chosen = !window_close_noted() &&
+                        (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
+    take_box_close_keys();
     destroy_bitmap(box);
     return (chosen && highlighted >= 0) ? highlighted : -1;
 }

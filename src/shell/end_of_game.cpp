@@ -18,6 +18,7 @@ void show_end_screen(int outcome)
     keep_high_score(score, game.player_name);
     BITMAP* box = build_end_box(outcome, score);
     show_box(box);
+    // ENTER, ESC, SPACE or the close button: either way the game then ends.
     while (!box_close_key_held())
         wait_poll();
     destroy_bitmap(box);

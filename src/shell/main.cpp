@@ -5,6 +5,7 @@
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/recorded_game.h"
+#include "shell/startup.h"
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     const int status = read_options(argc, argv, options);
     if (status >= 0)
         return status;
+    choose_display(options.scale, options.fullscreen);
     if (!start_recorded_game(options))
         return 2;
     const int result = game_main();

@@ -24,28 +24,62 @@ namespace {
 constexpr int PASS_REST_MS = 100;
 constexpr int ARROW_ORDER[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
 
+// Nothing changes while paused: no pass runs, and the monster timer's ticks meanwhile are dropped.
+void pause_game()
+{
+    const bool tick = set_aside_monster_tick();
+    show_paused();
+    restore_monster_tick(tick);
+}
+
+// The command keys in the order a pass runs them. Every command acts once per press: it acts
+// again only after its key has been released. The presses are all read before the first
+// command runs, so keys pressed together all act, in this order, whatever the boxes wait for.
+struct Command {
+    int key;
+    int other_key;   // a second way to ask for it, or 0
+    void (*run)();
+};
+
+void add_health() { game.health += 100; }
+void switch_sound() { toggle_mute(); }
+
+const Command COMMANDS[] = {
+    {KEY_I, 0, show_inventory}, {KEY_L, 0, look_room},       {KEY_SPACE, 0, search_here},
+    {KEY_D, 0, cmd_drop},       {KEY_U, 0, cmd_use},         {KEY_LSHIFT, 0, cmd_look_item},
+    {KEY_RSHIFT, 0, cmd_wear},  {KEY_F2, 0, load_game},      {KEY_F1, 0, save_game},
+    {KEY_Q, 0, add_health},     {KEY_P, KEY_FOCUS_LOST, pause_game}, {KEY_M, 0, switch_sound},
+};
+constexpr int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
+
 void run_command_keys()
 {
-    if (key_down(KEY_I))
-        show_inventory();
-    if (key_down(KEY_L))
-        look_room();
-    if (key_down(KEY_SPACE))
-        search_here();
-    if (key_down(KEY_D))
-        cmd_drop();
-    if (key_down(KEY_U))
-        cmd_use();
-    if (key_down(KEY_LSHIFT))
-        cmd_look_item();
-    if (key_down(KEY_RSHIFT))
-        cmd_wear();
-    if (key_down(KEY_F2))
-        load_game();
-    if (key_down(KEY_F1))
-        save_game();
-    if (key_down(KEY_Q))
-        game.health += 100;
+    bool pressed[COMMAND_COUNT];
+    for (int i = 0; i < COMMAND_COUNT; ++i) {
+        // Both ways are taken, so a pause that both asked for comes once.
+        const bool second = COMMANDS[i].other_key && key_pressed(COMMANDS[i].other_key);
+        pressed[i] = key_pressed(COMMANDS[i].key) || second;
+    }
+    for (int i = 0; i < COMMAND_COUNT; ++i)
+        if (pressed[i])
+            COMMANDS[i].run();
+}
+
+// F10, ESC or the close button (pressed in play, or in a box that it closed).
+bool quit_asked()
+{
+    // Each is taken, so one question answers a press of several.
+    const bool f10 = key_pressed(KEY_F10);
+    const bool esc = key_pressed(KEY_ESC);
+    const bool close = key_pressed(KEY_WINDOW_CLOSE);
+    return take_window_close_note() || f10 || esc || close;
+}
+
+// The close button on the quit question itself answers it: it always leads out.
+bool ask_quit()
+{
+    const bool yes = confirm_box("Are You Sure That You", "Want To Quit? <Y/N>");
+    return take_window_close_note() || yes;
 }
 
 }  // namespace
@@ -64,8 +98,8 @@ bool run_pass()
     if (game.current_room == WAY_OUT_ROOM)
         game_over = true;
     bool quit = false;
-    if (key_down(KEY_F10) || key_down(KEY_ESC))
-        quit = confirm_box("Are You Sure That You", "Want To Quit? <Y/N>");
+    if (quit_asked())
+        quit = ask_quit();
     return quit || game_over;
 }
 
@@ -85,7 +119,9 @@ int game_main()
         return 1;
     }
     start_music();
-    show_intro();
+    // A name box closed by the close button goes straight to the quit question.
+    if (!window_close_noted())
+        show_intro();
     bool quit = false;
     while (!quit) {
         pace(PASS_REST_MS);

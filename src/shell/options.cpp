@@ -9,7 +9,7 @@
 namespace {
 
 const char HELP[] =
-    "Usage: dravnor [--record FILE | --replay FILE [--fast]]\n"
+    "Usage: dravnor [--scale N] [--fullscreen] [--record FILE | --replay FILE [--fast]]\n"
     "A knight's escape from a deserted castle. The saved game and the high score are kept in the\n"
     "working directory; the data files are read from $DRAVNOR_DATA_DIR when it is set (the\n"
     "installed launcher sets it), else from the working directory too.\n"
@@ -22,8 +22,16 @@ const char HELP[] =
     "  --fast          with --replay: leave out the pauses, and at the end of the replay print\n"
     "                  the passes, the seconds, the mean, worst, median, p99 and p99.9 time\n"
     "                  of a pass, and the most CPU time a pass used\n"
+    "  --scale N       show the game N times larger (1 to 8); by default the window has the\n"
+    "                  largest scale that fits the desktop\n"
+    "  --fullscreen    cover the whole desktop, the game centred, without changing the\n"
+    "                  screen's mode\n"
     "  --version       show the version and stop\n"
-    "  --help          show this help and stop\n";
+    "  --help          show this help and stop\n"
+    "\n"
+    "Keys: arrows walk; I inventory, L look, SPACE search, D drop, U use, left Shift look\n"
+    "at an item, right Shift wear one, F1 save, F2 load, P pause, M mute or unmute the sound,\n"
+    "F10 or ESC quit.\n";
 
 int refuse(const char* what)
 {
@@ -48,6 +56,17 @@ int read_options(int argc, char** argv, Options& options)
         }
         if (std::strcmp(arg, "--fast") == 0) {
             options.fast = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--fullscreen") == 0) {
+            options.fullscreen = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--scale") == 0) {
+            const char* n = i + 1 < argc ? argv[++i] : "";
+            if (std::strlen(n) != 1 || n[0] < '1' || n[0] > '8')
+                return refuse("--scale needs a whole number from 1 to 8");
+            options.scale = n[0] - '0';
             continue;
         }
         const bool record = std::strcmp(arg, "--record") == 0;

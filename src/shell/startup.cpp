@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "devices/data_files.h"
 #include "devices/data_walk.h"
 #include "devices/demo.h"
+#include "devices/input.h"
+#include "devices/presenter.h"
 #include "devices/random.h"
 #include "display/boxes.h"
 #include "display/resources.h"
@@ -25,9 +28,47 @@
 #include "state/game_state.h"
 #include "world/castle_file.h"
 
+// The library's X11 system: the window's name and its class (WM_CLASS).
+extern "C" void xwin_set_window_name(const char* name, const char* group);
+
 namespace {
 
 bool screen_is_up = false;
+int requested_scale = 0;   // 0: the largest that fits the desktop
+bool fullscreen = false;
+
+constexpr int FRAME_W = 1024;
+constexpr int FRAME_H = 768;
+constexpr int PANEL_ROOM = 64;   // left for the desktop's panel and the window's title bar
+
+// A window at the chosen scale (with room for the panel), or the whole desktop with the
+// frame centred at the largest scale that fits: never another video mode.
+bool open_display()
+{
+    int desk_w = FRAME_W, desk_h = FRAME_H + PANEL_ROOM;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0) {
+        desk_w = FRAME_W;
+        desk_h = FRAME_H + PANEL_ROOM;
+    }
+    if (fullscreen) {
+        int fit = std::min(desk_w / FRAME_W, desk_h / FRAME_H);
+        fit = std::max(1, requested_scale ? std::min(requested_scale, fit) : fit);
+        if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, desk_w, desk_h, 0, 0) != 0)
+            return false;
+        set_presentation(fit, (SCREEN_W - FRAME_W * fit) / 2, (SCREEN_H - FRAME_H * fit) / 2);
+        return true;
+    }
+    const int fit = std::max(1, std::min(desk_w / FRAME_W, (desk_h - PANEL_ROOM) / FRAME_H));
+    const int n = requested_scale ? requested_scale : fit;
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_W * n, FRAME_H * n, 0, 0) == 0) {
+        set_presentation(n, 0, 0);
+        return true;
+    }
+    if (n == 1 || set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_W, FRAME_H, 0, 0) != 0)
+        return false;
+    set_presentation(1, 0, 0);
+    return true;
+}
 
 int stop_start_up(const char* what, const std::string& why)
 {
@@ -75,6 +116,12 @@ int install_keyboard_in_c_locale()
 
 void timer_tick() { monster_tick = 1; }
 
+void choose_display(int scale, bool whole_screen)
+{
+    requested_scale = scale;
+    fullscreen = whole_screen;
+}
+
 std::string new_game()
 {
     game.message_line1[0] = '\0';
@@ -92,13 +139,15 @@ std::string new_game()
 
 int init_system()
 {
+    // Before the library starts: it makes its window as it starts.
+    xwin_set_window_name("Dravnor", "dravnor");
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
         return stop_start_up("cannot start", "no X display could be opened (is DISPLAY set?)");
     if (install_keyboard_in_c_locale() != 0 || install_timer() != 0)
         return stop_start_up("cannot start", std::string("keyboard or timer unavailable: ") + allegro_error);
     install_mouse();
     set_color_depth(16);
-    if (set_gfx_mode(GFX_AUTODETECT, 1024, 768, 0, 0) != 0) {
+    if (!open_display()) {
         // The message window waits for ENTER (or its OK button) before the game stops.
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         std::fprintf(stderr, "dravnor: Unable initialize graphics module: %s\n", allegro_error);
@@ -106,6 +155,8 @@ int init_system()
         return -1;
     }
     screen_is_up = true;
+    set_window_title("Dravnor");
+    start_keyboard_edge();
 
     const std::string resources = data_path("data.dat");
     if (!exists(resources.c_str()))
@@ -124,7 +175,7 @@ int init_system()
     }
     game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
 
-    game.back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    game.back_buffer = create_bitmap(screen_w(), screen_h());
     if (!game.back_buffer) {
         release_resources();
         return stop_start_up("cannot start", "no memory for the back buffer");

@@ -37,11 +37,12 @@ finish() {
   echo "$FAILURES check(s) failed"; exit 1
 }
 
+# A virtual screen, 1024x768 in 16-bit colour unless a size is given ("2560x1600x16").
 start_x() {
-  local n
+  local n size=${1:-1024x768x16}
   for n in $(seq 91 140); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "$size" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 100); do
@@ -66,8 +67,19 @@ start_game() {
   GAME_PID=$!
 }
 
-# Holds a key long enough for the game's 100 ms polling to see it.
-press() { xdotool keydown "$1"; sleep "${2:-0.2}"; xdotool keyup "$1"; sleep 0.15; }
+# One tap as ONE xdotool process, held for the seconds given (0.2 by default), then a short
+# gap so the next tap of the same key is a new press.
+press() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"; sleep 0.15; }
+
+# A tap sent to the game's window alone (found by its class), with no modifier added: the
+# way to press right Shift by itself (xdotool's plain keydown Shift_R also presses Shift_L).
+press_in_window() {
+  xdotool search --classname dravnor keydown --window %1 "$1" sleep "${2:-0.2}" keyup --window %1 "$1" 2>/dev/null
+  sleep 0.15
+}
+
+# The game's window, found by its class.
+game_window() { xdotool search --classname dravnor | head -1; }
 
 shot() { xwd -root -silent | convert xwd:- "$SHOTS/$1.png"; }
 
@@ -85,6 +97,39 @@ wait_for_pixel() {
     shot "$name"
     is_pixel "$name" "$x" "$y" "$colour" && return 0
     sleep 0.2
+  done
+  return 1
+}
+
+# Takes screenshots until the pixel no longer has the colour, for at most $5 seconds.
+wait_for_pixel_not() {
+  local name=$1 x=$2 y=$3 colour=$4 limit=${5:-15} start=$SECONDS
+  while (( SECONDS - start < limit )); do
+    shot "$name"
+    is_pixel "$name" "$x" "$y" "$colour" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Takes screenshots until the text shows at (x, y), for at most $6 seconds; $7 rows at its
+# top left out (a box's title sits on its frame line).
+wait_for_text() {
+  local name=$1 font=$2 text=$3 x=$4 y=$5 limit=${6:-15} skip_top=${7:-0} start=$SECONDS
+  while (( SECONDS - start < limit )); do
+    shot "$name"
+    shows_text "$name" "$font" "$text" "$x" "$y" "$skip_top" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the file exists, for at most $2 seconds.
+wait_for_file() {
+  local file=$1 limit=${2:-15} start=$SECONDS
+  while (( SECONDS - start < limit )); do
+    [[ -e "$file" ]] && return 0
+    sleep 0.1
   done
   return 1
 }

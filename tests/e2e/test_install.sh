@@ -34,7 +34,8 @@ done
 check "manual page in man6" test -s "$PREFIX/share/man/man6/dravnor.6"
 check "desktop entry passes desktop-file-validate" desktop-file-validate "$DESKTOP"
 check "desktop entry starts the launcher with the icon" bash -c \
-  "grep -qx 'Exec=dravnor' '$DESKTOP' && grep -qx 'Icon=dravnor' '$DESKTOP'"
+  "grep -qx 'Exec=dravnor' '$DESKTOP' && grep -qx 'Icon=dravnor' '$DESKTOP' &&
+   grep -qx 'StartupWMClass=dravnor' '$DESKTOP'"
 check "the version is known ($VERSION)" bash -c "[[ '$VERSION' =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]"
 as_rc=0
 appstreamcli validate --no-net --pedantic "$METAINFO" >"$WORK/appstream.log" 2>&1 || as_rc=$?

@@ -68,7 +68,11 @@ check "border bottom-right corner cut" is_pixel room1 1023 767 "$BLACK"
 check "border inner corner pixel" is_pixel room1 1022 766 "$WHITE"
 check "room 1 text line 0" shows_text room1 "$DATA" "$room1_text" 8 584 0 0 "$step"
 check "key help (I)nventory" shows_text room1 "$DATA" "(I)nventory" 412 598 0 0 "$step"
-check "key help quit entry" shows_text room1 "$DATA" "{F10} {Escape}Quit" 620 $((598 + 4 * step)) 2
+check "key help quit entry" shows_text room1 "$DATA" "{F10} {Escape}Quit" 620 $((598 + 4 * step)) 2 0 "$step"
+check "key help (P)ause" shows_text room1 "$DATA" "(P)ause" 412 $((598 + 5 * step)) 2
+check "key help (M)ute Sound" shows_text room1 "$DATA" "(M)ute Sound" 620 $((598 + 5 * step)) 2
+check "status line: health" shows_text room1 "$DATA" "Health 200" 840 598 0 0 "$step"
+check "status line: treasures" shows_text room1 "$DATA" "Treasures 0 of 13" 840 $((598 + step)) 2
 check "no position line without T" is_pixel room1 3 3 "$BLACK"
 
 # T shows the position line in the library's small font; the border covers its top row and left column.

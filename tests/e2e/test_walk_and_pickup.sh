@@ -22,7 +22,7 @@ read_position() {
   return 1
 }
 
-tap() { xdotool keydown "$1"; sleep "${2:-0.2}"; xdotool keyup "$1"; sleep 0.15; }
+tap() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"; sleep 0.15; }
 
 # Short taps toward a window of positions on one axis ("X" or "Y"), correcting overshoot.
 move_into() {

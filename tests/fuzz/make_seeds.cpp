@@ -31,9 +31,11 @@ namespace {
 
 bool only_y_held(int scancode) { return scancode == KEY_Y; }
 void no_wait() {}
+// Y counts once per press: between two polls it is let go and pressed again.
+void press_y_again() { forget_taken_keys(); }
 bool no_char() { return false; }
 int no_read() { return 0; }
-const InputSource always_yes = {only_y_held, no_wait, no_char, no_read, no_wait, nullptr};
+const InputSource always_yes = {only_y_held, press_y_again, no_char, no_read, no_wait, nullptr};
 
 const char* const TARGETS[] = {"saved_game", "high_score", "castle", "demo"};
 

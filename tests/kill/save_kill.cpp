@@ -32,9 +32,11 @@ namespace {
 
 bool only_y_held(int scancode) { return scancode == KEY_Y; }
 void no_wait() {}
+// Y counts once per press: between two polls it is let go and pressed again.
+void press_y_again() { forget_taken_keys(); }
 bool no_char() { return false; }
 int no_read() { return 0; }
-const InputSource always_yes = {only_y_held, no_wait, no_char, no_read, no_wait, nullptr};
+const InputSource always_yes = {only_y_held, press_y_again, no_char, no_read, no_wait, nullptr};
 
 // Removes the temporary files (dravnor.sav.XXXXXX) a killed save left; how many there were.
 int remove_temporary_files()

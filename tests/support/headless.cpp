@@ -84,6 +84,8 @@ const auto* environment = ::testing::AddGlobalTestEnvironment(new HeadlessEnviro
 
 BITMAP* test_display() { return display; }
 
+KeyScript::KeyScript() { forget_taken_keys(); }
+
 bool KeyScript::down(int key) const
 {
     for (const Hold& h : holds)
@@ -154,6 +156,7 @@ void reset_game()
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Test");
 
     keys = KeyScript();
+    forget_taken_keys();
     set_random_source(nullptr);
     seed_random(1);
     random_values.clear();

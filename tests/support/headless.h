@@ -33,6 +33,9 @@ struct KeyScript {
     std::vector<int> chars;
     int now = 0;
 
+    // A new script lets every key go: no press is still taken from before.
+    KeyScript();
+
     // The key is down for polls from <= now < until.
     void hold(int key, int from = 0, int until = INT_MAX) { holds.push_back({key, from, until}); }
     void type(const std::string& text);

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "display/boxes.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "shell/main_loop.h"
@@ -40,13 +41,13 @@ TEST_F(MainLoop, HeldArrowsAllActInTheOrderLeftRightUpDown)
     EXPECT_EQ(game.player_dir, DIR_RIGHT);
 }
 
-TEST_F(MainLoop, QAddsAHundredHealthInEveryPass)
+TEST_F(MainLoop, QAddsAHundredHealthOncePerPress)
 {
     game.health = 250;
     keys.hold(KEY_Q);
     run_pass();
     run_pass();
-    EXPECT_EQ(game.health, 450);
+    EXPECT_EQ(game.health, 350);
     EXPECT_FALSE(game_over);
 }
 
@@ -97,16 +98,20 @@ TEST_F(MainLoop, EscapeAndYesQuits)
     }
 }
 
-TEST_F(MainLoop, NoWithEscapeStillHeldAsksAgainInTheNextPass)
+TEST_F(MainLoop, NoWithEscapeStillHeldAsksAgainOnlyAfterEscapeIsPressedAgain)
 {
-    keys.hold(KEY_ESC);
+    keys.hold(KEY_ESC, 0, 2);
     keys.hold(KEY_N, 0, 1);
+    keys.hold(KEY_ESC, 3);
     keys.hold(KEY_Y, 3);
     EXPECT_FALSE(run_pass());
     EXPECT_EQ(keys.now, 0);
-    keys.now = 1;   // time passes between passes; N is up, ESC still down
+    EXPECT_FALSE(run_pass());   // ESC still down from the same press: no question
+    EXPECT_EQ(keys.now, 0);
+    keys.now = 2;               // released
+    EXPECT_FALSE(run_pass());
+    keys.now = 3;               // pressed again, Y held
     EXPECT_TRUE(run_pass());
-    EXPECT_EQ(keys.now, 3);
     EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
 }
 
@@ -157,26 +162,40 @@ TEST_F(MainLoop, TheMonsterStrikesAfterThePlayersStepInTheSamePass)
     EXPECT_EQ(game.health, 196);
 }
 
-TEST_F(MainLoop, ClosingTheInventoryWithSpaceSearchesInTheSamePass)
+TEST_F(MainLoop, ClosingTheInventoryWithSpaceSearchesNothingUntilSpaceIsPressedAgain)
 {
     game.rooms[0].tiles[10][10] = '#';
     game.items[ITEM_NECKLACE].room = 101;   // hidden in room 1
     keys.hold(KEY_I, 0, 1);
     keys.hold(KEY_SPACE, 2, 4);
     EXPECT_FALSE(run_pass());
-    EXPECT_EQ(keys.now, 4);   // the search waited for SPACE to be released
+    EXPECT_EQ(keys.now, 2);   // the box closed as SPACE went down
+    EXPECT_FALSE(run_pass());
+    EXPECT_FALSE(game.carried & item_flag(ITEM_NECKLACE));
+    keys.now = 4;             // released, then pressed again
+    run_pass();
+    keys.hold(KEY_SPACE, 5, 6);
+    keys.now = 5;
+    run_pass();
     EXPECT_TRUE(game.carried & item_flag(ITEM_NECKLACE));
     EXPECT_EQ(game.carried_count, 1);
 }
 
-TEST_F(MainLoop, ClosingTheInventoryWithEscapeAsksTheQuitQuestionInTheSamePass)
+TEST_F(MainLoop, ClosingTheInventoryOrTheIntroductionWithEscapeAsksNothing)
 {
     keys.hold(KEY_I, 0, 1);
     keys.hold(KEY_ESC, 2, 4);
-    keys.hold(KEY_Y, 6);
-    EXPECT_TRUE(run_pass());
-    EXPECT_GE(keys.now, 6);   // the question waited for the answer
-    EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 2);
+    EXPECT_FALSE(run_pass());   // ESC still held: no quit question
+    EXPECT_EQ(keys.now, 2);
+
+    SetUp();
+    keys.hold(KEY_ESC, 1, 3);
+    show_intro();
+    EXPECT_EQ(keys.now, 1);
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 1);
 }
 
 TEST_F(MainLoop, EscapeThatClosesTheChooserIsNotTakenForQuitting)

@@ -42,6 +42,15 @@ TEST(Options, GoodLinesRunTheGame)
         EXPECT_TRUE(p.options.fast);
         EXPECT_EQ(p.options.record, nullptr);
     }
+
+    p = parse({});
+    EXPECT_EQ(p.options.scale, 0);   // the largest that fits
+    EXPECT_FALSE(p.options.fullscreen);
+    p = parse({"--scale", "2", "--fullscreen", "--record", "a.demo"});
+    EXPECT_EQ(p.status, -1);
+    EXPECT_EQ(p.options.scale, 2);
+    EXPECT_TRUE(p.options.fullscreen);
+    EXPECT_STREQ(p.options.record, "a.demo");
 }
 
 TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
@@ -64,6 +73,11 @@ TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
         {{"--replay", "a", "--replay", "b"}, 2},
         {{"--play"}, 2},
         {{"game.demo"}, 2},
+        {{"--scale"}, 2},
+        {{"--scale", "0"}, 2},
+        {{"--scale", "9"}, 2},
+        {{"--scale", "12"}, 2},
+        {{"--scale", "x"}, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse(c.args).status, c.status) << (c.args.empty() ? "" : c.args[0]) << " ... (" << c.args.size()

@@ -42,6 +42,8 @@ const std::vector<Press> PLAY = {
     {10, 11, KEY_SPACE, 0, 3},     // a search, then a wait for SPACE to be released
     {11, 40, KEY_RIGHT, 0, 1000},  // east into the Bat, attacking again and again
     {12, 14, KEY_T, 0, 1000},
+    {15, 16, KEY_P, 0, 1},         // a pause, ended with ENTER three polls later
+    {15, 16, KEY_ENTER, 3, 5},
 };
 
 // The room: open floor, the Sword west of the knight, the Bat east of him.

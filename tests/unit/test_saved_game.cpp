@@ -244,7 +244,7 @@ TEST_F(SavedGameTest, LoadingWithoutASavedGameSaysSo)
     EXPECT_EQ(keys.now, 0);
 }
 
-TEST_F(SavedGameTest, F1HeldOverTwoPassesAsksToOverwriteOnTheSecond)
+TEST_F(SavedGameTest, F1HeldOverTwoPassesSavesOnceAndAsksNothing)
 {
     open_room(5);
     keys.hold(KEY_F1);
@@ -254,7 +254,7 @@ TEST_F(SavedGameTest, F1HeldOverTwoPassesAsksToOverwriteOnTheSecond)
     EXPECT_EQ(keys.now, 0);
     say("Kept", "");
     run_pass();
-    EXPECT_EQ(keys.now, 2) << "the second pass waited for the answer";
+    EXPECT_EQ(keys.now, 0) << "the same press asked nothing";
     EXPECT_STREQ(game.message_line1, "Kept");
 }
 
@@ -266,7 +266,8 @@ TEST_F(SavedGameTest, F2IsHandledBeforeF1InAPass)
     keys = KeyScript();
     keys.hold(KEY_F2);
     keys.hold(KEY_F1);
-    keys.hold(KEY_Y);
+    keys.hold(KEY_Y, 0, 1);   // answers the load; the overwrite question waits for a new press
+    keys.hold(KEY_Y, 2);
     run_pass();
     EXPECT_EQ(game.health, 777) << "loaded first";
     EXPECT_STREQ(game.message_line1, "Game Saved Successful!") << "then saved over";

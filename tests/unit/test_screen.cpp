@@ -259,14 +259,17 @@ TEST_F(Screen, MessageLinesAndKeyHelp)
     EXPECT_TRUE(text_shown("You Found a Crown!", 8, 708));
     EXPECT_TRUE(text_shown("But You Can't Carry Any More!", 8, 728));
 
-    const char* left[] = {"(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item"};
+    const char* left[] = {"(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item", "(P)ause"};
     const char* right[] = {"{Left Shift}Look Item", "{Right Shift}Wear Item", "{F2}Load Game", "{F1} Save Game",
-                           "{F10} {Escape}Quit"};
+                           "{F10} {Escape}Quit", "(M)ute Sound"};
     std::vector<Text> help;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         help.push_back({left[i], 412, 598 + 2 * i});
         help.push_back({right[i], 620, 598 + 2 * i});
     }
+    // Beside them, under the side panel, the status lines (health 200, nothing collected).
+    help.push_back({"Health 200", 840, 598});
+    help.push_back({"Treasures 0 of 13", 840, 600});
     EXPECT_TRUE(region_shows(400, 590, 623, 30, help));
 
     game.message_line1[0] = '\0';

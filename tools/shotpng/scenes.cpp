@@ -84,6 +84,7 @@ void chooser_with_six_items()
     carry_six();
     draw_screen();
     polls = 0;
+    forget_taken_keys();   // a new scene: ENTER was let go
     choose_item("Drop Item");
 }
 
@@ -92,6 +93,7 @@ void inventory()
     carry_six();
     draw_screen();
     polls = 0;
+    forget_taken_keys();   // a new scene: ENTER was let go
     show_inventory();
 }
 
@@ -162,6 +164,7 @@ void end_box_all_treasures()
     const bool private_folder = mkdtemp(folder) != nullptr;
     if (private_folder)
         set_player_folder(folder);
+    forget_taken_keys();   // a new scene: ENTER was let go
     show_end_screen(OUTCOME_ESCAPED);
     if (private_folder) {
         set_player_folder("");
@@ -196,6 +199,7 @@ std::string start_scene_game(const std::string& castle_file)
 void use_scene_keyboard()
 {
     polls = 0;
+    forget_taken_keys();   // a new scene: ENTER was let go
     set_input_source(&scene_keyboard);
 }
 

@@ -16,6 +16,7 @@
 #include "castle_layout.h"
 #include "castle_map.h"
 #include "display/resources.h"
+#include "display/status_lines.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
 #include "world/tiles.h"
@@ -221,8 +222,10 @@ TEST_F(Shotpng, BoxesAreDrawnCentredOverTheGameFrame)
             for (int x = 0; x < png.w; ++x)
                 if (png.at(x, y) != knight.at(x, y)) {
                     ++changed;
-                    // Both boxes are 200 pixels wide, centred.
-                    if (x < 412 || x >= 612)
+                    // Both boxes are 200 pixels wide, centred. The status lines under the
+                    // side panel count the treasures carried, which differ between the scenes.
+                    const bool status_lines = x >= STATUS_X && y >= STATUS_Y;
+                    if ((x < 412 || x >= 612) && !status_lines)
                         ++outside;
                 }
         EXPECT_GT(changed, 1000) << name;

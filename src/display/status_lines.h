@@ -1,0 +1,19 @@
+// The player's health and the treasures counted so far, under the side panel.
+#pragma once
+
+#include <cstddef>
+
+struct BITMAP;
+
+constexpr int STATUS_X = 840;
+constexpr int STATUS_Y = 598;           // the first line; the second one packed-line step below
+constexpr int LOW_HEALTH = 50;          // below this the health line is red
+
+// "Health 200" and "Treasures 3 of 13", each cut to fit the field.
+void health_line(char* out, size_t size);
+void treasures_line(char* out, size_t size);
+// Treasures that would count if the game ended now (as the end box counts them).
+int treasures_counted();
+
+// Both lines, in white, the health line in red below LOW_HEALTH.
+void draw_status_lines(BITMAP* target);

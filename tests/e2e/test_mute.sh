@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# M mutes the music and the sounds and M brings them back: the game's sound, sent to a file
+# through ALSA, is silent while muted and sounds again after.
+source "$(dirname "$0")/common.sh"
+
+# Silence is 32768 in each unsigned 16-bit sample.
+printf 'pcm.discard { type null }\npcm.!default { type file slave.pcm "discard" file "%s" format "raw" }\n' \
+  "$WORK/sound.raw" >"$WORK/alsa.conf"
+size() { stat -c %s "$WORK/sound.raw" 2>/dev/null || echo 0; }
+# Samples that are not silent in the bytes from $1 to $2.
+sounding_between() {
+  tail -c +"$(($1 + 1))" "$WORK/sound.raw" | head -c "$(($2 - $1))" | od -An -tu2 -v |
+    tr -s ' ' '\n' | grep -c -v -e '^32768$' -e '^$' || true
+}
+# Waits until the file has grown by $1 bytes beyond $2, for at most 15 s.
+wait_growth() {
+  local start=$SECONDS
+  while (( SECONDS - start < 15 )); do (( $(size) >= $2 + $1 )) && return 0; sleep 0.1; done
+  return 1
+}
+# Waits until the bytes written after $1 hold sound, for at most 15 s.
+wait_sound_after() {
+  local start=$SECONDS
+  while (( SECONDS - start < 15 )); do (( $(sounding_between "$1" "$(size)") > 1000 )) && return 0; sleep 0.2; done
+  return 1
+}
+
+start_x
+prepare_run_dir
+start_game
+check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
+press b 0.05
+press Return 0.05
+check "introduction shown" wait_for_pixel intro 512 627 "$WHITE" 10
+press Return 0.05
+check "the music plays" wait_sound_after 0
+
+press m 0.05
+# The mixer's buffer and the notes' release may still sound for a moment: a second's grace
+# (about 176 kB of stereo 44.1 kHz), then three seconds that must be silent.
+from=$(size)
+wait_growth 176400 "$from"
+muted_from=$(size)
+wait_growth 529200 "$muted_from"
+muted_to=$(size)
+echo "muted: $(sounding_between "$muted_from" "$muted_to") sounding samples in $((muted_to - muted_from)) bytes"
+check "silent while muted" test "$(sounding_between "$muted_from" "$muted_to")" -eq 0
+
+press m 0.05
+check "M again brings the music back" wait_sound_after "$muted_to"
+press Escape 0.05
+wait_for_pixel quit 512 451 "$WHITE" 5 || true
+press y 0.05
+wait_for_pixel end_box 512 531 "$WHITE" 5 || true
+press Return 0.05
+check "the game ends with status 1" expect_exit 1 15
+finish
