@@ -11,12 +11,9 @@ sound=${2:-}
 work=$(mktemp -d)
 trap 'kill $game $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 
-n=97
-while [[ -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.05; done
+source "$root/tests/support/xvfb.sh"
+start_xvfb 1024x768x16 "$work/xvfb.log"
+xvfb=$XVFB_PID
 
 cp "$root"/build/game/* "$work"/
 # Sound goes nowhere, so the game starts the same on a machine without a sound card.

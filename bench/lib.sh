@@ -15,22 +15,8 @@ bench_cleanup() {
 }
 trap bench_cleanup EXIT
 
-start_x() {
-  local n
-  for n in $(seq 141 190); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 100); do
-      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-  done
-  echo "cannot start Xvfb" >&2
-  exit 1
-}
+source "$ROOT/tests/support/xvfb.sh"
+start_x() { start_xvfb 1024x768x16 "$WORK/xvfb.log" || exit 1; }
 
 # Sound to ALSA's null output (it takes samples faster than real time, so mixing costs more
 # than with a sound card), or with "none" to no device at all (the game plays silent).

@@ -38,23 +38,8 @@ finish() {
 }
 
 # A virtual screen, 1024x768 in 16-bit colour unless a size is given ("2560x1600x16").
-# Xvfb picks a free display itself and tells its number once it is ready: no other test
-# run can take the display between our look and its start.
-start_x() {
-  local size=${1:-1024x768x16} number="$WORK/xvfb.display"
-  rm -f "$number"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$number" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 1 200); do
-    if [[ -s "$number" ]]; then
-      export DISPLAY=":$(head -n 1 "$number")"
-      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    fi
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "cannot start Xvfb"; cat "$WORK/xvfb.log"; exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+start_x() { start_xvfb "${1:-1024x768x16}" "$WORK/xvfb.log" || exit 1; }
 
 # A fresh copy of the game folder, so runs never touch the build's own files.
 prepare_run_dir() {
