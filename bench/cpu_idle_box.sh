@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 sound=${2:-}
 work=$(mktemp -d)
-trap 'kill $game $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill -9 ${game:-} 2>/dev/null; kill ${xvfb:-} 2>/dev/null; rm -rf "$work"' EXIT
 
 source "$root/tests/support/xvfb.sh"
 start_xvfb 1024x768x16 "$work/xvfb.log"
