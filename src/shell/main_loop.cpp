@@ -12,6 +12,7 @@
 #include "items/pickup_search.h"
 #include "items/room_descriptions.h"
 #include "persist/saved_game.h"
+#include "shell/save_keys.h"
 #include "state/game_state.h"
 #include "devices/clock.h"
 #include "devices/input.h"
