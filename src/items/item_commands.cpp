@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "state/monster_table.h"
-#include "items/item_chooser.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/messages.h"
@@ -178,32 +177,8 @@ void wear_item(int i)
     say({"You Would Look Silly Wearing It!", ""});
 }
 
-void cmd_drop()
+void wear_chosen_item(int i)
 {
-    const int i = choose_item("Drop Item");
-    if (i >= 0)
-        drop_item(i);
-}
-
-void cmd_use()
-{
-    const int i = choose_item("Use Item");
-    if (i >= 0)
-        use_item(i);
-}
-
-void cmd_look_item()
-{
-    const int i = choose_item("Look Item");
-    if (i >= 0)
-        describe_item(i);
-}
-
-void cmd_wear()
-{
-    const int i = choose_item("Wear Item");
-    if (i < 0)
-        return;
     if (game.worn & game.items[i].flag)
         say({"You Are Allready Wearing It!", ""});
     else

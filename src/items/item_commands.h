@@ -1,10 +1,6 @@
-// The four item commands: drop, use, look at and wear a carried item.
+// What the four item commands do to a carried item: drop, use, look at and wear it (the
+// shell asks which item first).
 #pragma once
-
-void cmd_drop();
-void cmd_use();
-void cmd_look_item();
-void cmd_wear();
 
 // The tile a drop from the box at (x, y) facing `dir` aims at: the tile beyond the box's top
 // left corner (up, left) or bottom right corner (down, right). It may lie outside the room.
@@ -20,3 +16,6 @@ void drop_item(int i);
 void use_item(int i);
 void describe_item(int i);
 void wear_item(int i);
+
+// Wear Item on a chosen item: "You Are Allready Wearing It!" when it is worn already.
+void wear_chosen_item(int i);

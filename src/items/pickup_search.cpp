@@ -6,7 +6,6 @@
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/messages.h"
-#include "devices/input.h"
 #include "world/tiles.h"
 
 void init_items()
@@ -56,5 +55,4 @@ void search_here()
     if (!found) {
         say("You Didn't Find Anything!");
     }
-    wait_key_release(KEY_SPACE);
 }

@@ -9,5 +9,5 @@ void init_items();
 bool pick_up_item(char letter, int row, int col);
 
 // SPACE: finds the items hidden in this room while a corner of the player is on a search
-// spot, then waits for SPACE to be released.
+// spot (the shell then waits for SPACE to be released).
 void search_here();

@@ -6,7 +6,6 @@
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/messages.h"
-#include "devices/input.h"
 #include "world/castle_places.h"
 #include "world/tiles.h"
 
@@ -49,5 +48,4 @@ void look_room()
     default:
         say("You Don't See Anything Special!", "");
     }
-    wait_key_release(KEY_L);
 }

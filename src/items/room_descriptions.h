@@ -1,4 +1,4 @@
-// L: what is special about the current room, then a wait for L to be released.
+// L: what is special about the current room (the shell then waits for L to be released).
 #pragma once
 
 void look_room();

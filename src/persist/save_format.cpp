@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "state/monster_table.h"
-#include "display/resources.h"
 #include "state/item_table.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
@@ -53,11 +52,11 @@ int bit_count(int32_t bits)
     return n;
 }
 
-const char* tiles_fault(const SavedGame& s, const DATAFILE* data)
+const char* tiles_fault(const SavedGame& s, const DATAFILE* data, TilePictureCheck has_picture)
 {
     bool allowed[256];
     for (int c = 0; c < 256; ++c)
-        allowed[c] = castle_tile_char(static_cast<char>(c)) && tile_has_picture(data, static_cast<char>(c));
+        allowed[c] = castle_tile_char(static_cast<char>(c)) && has_picture(data, static_cast<char>(c));
     for (const auto& room : s.tiles)
         for (const auto& row : room)
             for (char c : row)
@@ -179,9 +178,9 @@ bool parse_saved_game(const std::vector<uint8_t>& stream, SavedGame& s)
     return true;
 }
 
-const char* saved_game_fault(const SavedGame& s, const DATAFILE* data)
+const char* saved_game_fault(const SavedGame& s, const DATAFILE* data, TilePictureCheck has_picture)
 {
-    const char* fault = tiles_fault(s, data);
+    const char* fault = tiles_fault(s, data, has_picture);
     if (!fault)
         fault = player_fault(s);
     if (!fault)

@@ -55,7 +55,9 @@ bool parse_saved_game(const std::vector<uint8_t>& stream, SavedGame& out);
 // units of their positions: the running game's for those that move, their own for those that
 // never do) and every tile is drawable from data; otherwise a short
 // description of the first value that does not.
-const char* saved_game_fault(const SavedGame& saved, const DATAFILE* data);
+// Whether the datafile holds a picture for map character c: the drawing side answers it.
+using TilePictureCheck = bool (*)(const DATAFILE* data, char c);
+const char* saved_game_fault(const SavedGame& saved, const DATAFILE* data, TilePictureCheck has_picture);
 
 // Puts the saved fields into the running game and leaves every other field alone, except
 // the room of a monster that never moves and stands in pixels outside its own room: it had

@@ -1,4 +1,4 @@
-// The save and load commands.
+// Keeping one game in "dravnor.sav": the checked write and the checked read.
 #include "persist/saved_game.h"
 
 #include <allegro.h>
@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "devices/data_files.h"
-#include "display/boxes.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "state/game_state.h"
 #include "state/messages.h"
 
 namespace {
-
-std::string save_file() { return player_path("dravnor.sav"); }
 
 // Anything under the name counts (a FIFO too, which the read then refuses).
 bool something_at(const std::string& path)
@@ -25,16 +22,12 @@ bool something_at(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-// A game that ended in this pass (drowned, or killed) is over: the end box follows, and
-// nothing may be saved or loaded in between.
-bool game_has_ended() { return player_drowned || game.health <= 0; }
-
 // The running game's stream, when the load check would accept it; else says why on stderr.
-bool sound_stream(std::vector<uint8_t>& stream)
+bool sound_stream(std::vector<uint8_t>& stream, TilePictureCheck has_picture)
 {
     static SavedGame saved;   // 40 kB: kept off the stack
     stream = saved_game_stream();
-    const char* fault = parse_saved_game(stream, saved) ? saved_game_fault(saved, game.datafile) : "its length";
+    const char* fault = parse_saved_game(stream, saved) ? saved_game_fault(saved, game.datafile, has_picture) : "its length";
     if (fault)
         std::fprintf(stderr, "dravnor: the game is not saved, it would not load again: %s\n", fault);
     return !fault;
@@ -42,43 +35,35 @@ bool sound_stream(std::vector<uint8_t>& stream)
 
 }  // namespace
 
-bool load_saved_game_file(const char* path)
+std::string save_file() { return player_path("dravnor.sav"); }
+
+bool game_has_ended() { return player_drowned || game.health <= 0; }
+
+bool saved_game_exists() { return something_at(save_file()); }
+
+bool load_saved_game_file(const char* path, TilePictureCheck has_picture)
 {
     std::vector<uint8_t> stream;
     static SavedGame saved;   // 40 kB: kept off the stack
     if (!read_packed_file(path, SAVE_STREAM_BYTES, stream) || !parse_saved_game(stream, saved) ||
-        saved_game_fault(saved, game.datafile))
+        saved_game_fault(saved, game.datafile, has_picture))
         return false;
     apply_saved_game(saved);
     return true;
 }
 
-void save_game()
+void write_saved_game(TilePictureCheck has_picture)
 {
-    if (game_has_ended())
-        return;
-    const std::string file = save_file();
-    if (something_at(file) && !confirm_box("Are You Sure You Want To Overwrite", "Saved Game? <Y/N>"))
-        return;
     // Every file written must load again: a stream the load would refuse is not written.
     std::vector<uint8_t> stream;
-    if (!sound_stream(stream)) {
+    if (!sound_stream(stream, has_picture)) {
         say("Unable To Save Game!");
         return;
     }
-    say(write_packed_file_safely(file.c_str(), stream) ? "Game Saved Successful!" : "Unable To Save Game!");
+    say(write_packed_file_safely(save_file().c_str(), stream) ? "Game Saved Successful!" : "Unable To Save Game!");
 }
 
-void load_game()
+void read_saved_game(TilePictureCheck has_picture)
 {
-    if (game_has_ended())
-        return;
-    const std::string file = save_file();
-    if (!something_at(file)) {
-        say("There Is No Saved Game To Load!");
-        return;
-    }
-    if (!confirm_box("Are You Sure You Want To Load A Saved Game", "This Will End The Current Game? <Y/N>"))
-        return;
-    say(load_saved_game_file(file.c_str()) ? "Game Loaded Successful!" : "The Saved Game Is Damaged!");
+    say(load_saved_game_file(save_file().c_str(), has_picture) ? "Game Loaded Successful!" : "The Saved Game Is Damaged!");
 }

@@ -1,15 +1,28 @@
-// F1 and F2: keeping one game in "dravnor.sav" and bringing it back.
+// Keeping one game in "dravnor.sav" and bringing it back (the F1 and F2 keys ask first).
 #pragma once
 
-// Writes the running game, asking first when a saved game exists. Reports on the message
-// lines: "Game Saved Successful!", or "Unable To Save Game!" with the old file untouched.
-void save_game();
+#include <string>
 
-// Replaces the running game with the saved one after asking. A file that is missing reports
-// "There Is No Saved Game To Load!"; one that is unreadable, short, long or holds values
-// play cannot produce reports "The Saved Game Is Damaged!"; both leave the game unchanged.
-void load_game();
+#include "persist/save_format.h"
+
+std::string save_file();
+
+// A game that ended in this pass (drowned, or killed) is over: the end box follows, and
+// nothing may be saved or loaded in between.
+bool game_has_ended();
+
+// Anything under the save file's name counts (a FIFO too, which the read then refuses).
+bool saved_game_exists();
+
+// Writes the running game. Reports on the message lines: "Game Saved Successful!", or
+// "Unable To Save Game!" with the old file untouched.
+void write_saved_game(TilePictureCheck has_picture);
+
+// Replaces the running game with the saved one: "Game Loaded Successful!", or, for a file
+// that is unreadable, short, long or holds values play cannot produce, "The Saved Game Is
+// Damaged!" with the game unchanged.
+void read_saved_game(TilePictureCheck has_picture);
 
 // Reads and checks a saved game and, only when all of it is sound, puts it into the running
 // game. False when the file was refused.
-bool load_saved_game_file(const char* path);
+bool load_saved_game_file(const char* path, TilePictureCheck has_picture);

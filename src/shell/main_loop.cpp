@@ -8,10 +8,9 @@
 #include "display/boxes.h"
 #include "shell/end_of_game.h"
 #include "display/screen.h"
-#include "items/item_commands.h"
-#include "items/pickup_search.h"
-#include "items/room_descriptions.h"
-#include "persist/saved_game.h"
+#include "shell/item_keys.h"
+#include "shell/play_hooks.h"
+#include "shell/save_keys.h"
 #include "state/game_state.h"
 #include "devices/clock.h"
 #include "devices/input.h"
@@ -45,7 +44,7 @@ void add_health() { game.health += 100; }
 void switch_sound() { toggle_mute(); }
 
 const Command COMMANDS[] = {
-    {KEY_I, 0, show_inventory}, {KEY_L, 0, look_room},       {KEY_SPACE, 0, search_here},
+    {KEY_I, 0, show_inventory}, {KEY_L, 0, look_key},        {KEY_SPACE, 0, search_key},
     {KEY_D, 0, cmd_drop},       {KEY_U, 0, cmd_use},         {KEY_LSHIFT, 0, cmd_look_item},
     {KEY_RSHIFT, 0, cmd_wear},  {KEY_F2, 0, load_game},      {KEY_F1, 0, save_game},
     {KEY_Q, 0, add_health},     {KEY_P, KEY_FOCUS_LOST, pause_game}, {KEY_M, 0, switch_sound},

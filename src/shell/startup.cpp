@@ -4,6 +4,7 @@
 // any game file is written: on stderr, and in a message window when a display is there.
 // The game cannot run without its data files, so each of these ends the run.
 #include "shell/startup.h"
+#include "shell/play_hooks.h"
 
 #include <allegro.h>
 #include <algorithm>
@@ -176,6 +177,7 @@ int init_system()
     game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
 
     game.back_buffer = create_bitmap(screen_w(), screen_h());
+    install_play_hooks();
     if (!game.back_buffer) {
         release_resources();
         return stop_start_up("cannot start", "no memory for the back buffer");

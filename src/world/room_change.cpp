@@ -5,7 +5,6 @@
 
 #include "state/game_state.h"
 #include "state/messages.h"
-#include "devices/input.h"
 
 namespace {
 
@@ -115,12 +114,15 @@ void take_edge_exit(int arrow_key)
     place_after_edge(r->exit_slot);
 }
 
+void (*before_stairs)(int arrow_key) = nullptr;
+
 void take_stairs(int arrow_key)
 {
     const ArrowRule* r = rule_for(arrow_key);
     if (!r || stair_touch == 0)
         return;
-    wait_key_release(arrow_key);
+    if (before_stairs)
+        before_stairs(arrow_key);
     const int target = current_room_record().exits[EXIT_LEFT + stair_touch];
     // A stair without a room behind it leaves the player where he stands.
     if (target != 0) {

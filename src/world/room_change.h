@@ -12,6 +12,9 @@ void activate_room_monsters(int room);
 void take_edge_exit(int arrow_key);
 // ... and the stairs the step ran into, after it.
 void take_stairs(int arrow_key);
+// Called with the arrow key as the stairs are taken, before the room changes (the shell
+// waits there for the key's release); nullptr (the default): nothing.
+extern void (*before_stairs)(int arrow_key);
 
 // The step direction of an arrow key (KEY_LEFT 2, KEY_RIGHT 3, KEY_UP 0, KEY_DOWN 1).
 int arrow_direction(int arrow_key);

@@ -3,8 +3,6 @@
 
 #include <allegro.h>
 
-#include "devices/clock.h"
-#include "display/screen.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/messages.h"
@@ -16,20 +14,27 @@ namespace {
 
 constexpr int FLOOD_ROWS[] = {FLOOD_ROW_A, FLOOD_ROW_B};
 
+void show_frame(int hold_ms)
+{
+    if (show_trap_frame)
+        show_trap_frame(hold_ms);
+}
+
 void spring_trap()
 {
     play_trap_sound();
     say_line(1, "Oh No! A Booby Trap!");
-    draw_screen();
+    show_frame(0);
     flood_room();
     say_line(2, "You Drowned!");
-    draw_screen();
-    pace(1000);
+    show_frame(1000);
     game_over = true;
     player_drowned = true;
 }
 
 }  // namespace
+
+void (*show_trap_frame)(int hold_ms) = nullptr;
 
 bool trap_zone_holds(int x) { return x >= TRAP_MIN_X && x <= TRAP_MAX_X; }
 
@@ -43,7 +48,7 @@ void flood_room()
     for (int col = FLOOD_FIRST_COL + 1; col < FLOOD_LAST_COL; ++col) {
         for (int row : FLOOD_ROWS)
             room.tiles[row][col] = TILE_WATER;
-        draw_screen();
+        show_frame(0);
     }
 }
 

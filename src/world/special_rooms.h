@@ -5,6 +5,11 @@
 
 void check_special_rooms();
 
+// Shows the trap's frames: called once per column of water (hold_ms 0) and once with the
+// drowning message up (hold_ms 1000, the time the picture stays). Installed by whoever draws;
+// nullptr (the default) shows nothing.
+extern void (*show_trap_frame)(int hold_ms);
+
 // True when a knight at pixel column x of the trap room stands where it springs.
 bool trap_zone_holds(int x);
 

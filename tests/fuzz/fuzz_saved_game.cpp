@@ -5,6 +5,7 @@
 
 #include "fuzz_fixture.h"
 #include "support/fixture_data.h"
+#include "display/resources.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "state/game_state.h"
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The file as the game reads it.
     reset_to_new_game();
     std::memcpy(&before, &game, sizeof game);
-    if (!load_saved_game_file(write_input_file(data, size).c_str()))
+    if (!load_saved_game_file(write_input_file(data, size).c_str(), tile_has_picture))
         require(game_unchanged(), "a refused saved game changed the running game");
 
     // The bytes as the unpacked stream.
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     require(size == SAVE_STREAM_BYTES, "a stream of the wrong length was split");
-    if (saved_game_fault(saved, fixture_datafile()))
+    if (saved_game_fault(saved, fixture_datafile(), tile_has_picture))
         return 0;
     apply_saved_game(saved);
     require(saved_game_stream() == stream, "an accepted stream does not save back as it was");

@@ -24,6 +24,7 @@
 #include "persist/high_score.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
+#include "shell/save_keys.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
 

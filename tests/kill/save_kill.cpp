@@ -22,9 +22,11 @@
 #include "display/boxes.h"
 #include "state/item_table.h"
 #include "items/pickup_search.h"
+#include "display/resources.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
+#include "shell/save_keys.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
 
@@ -135,7 +137,7 @@ int main(int argc, char** argv)
             ++found_second;
         else
             return fail("after a kill dravnor.sav held neither game");
-        if (!load_saved_game_file("dravnor.sav"))
+        if (!load_saved_game_file("dravnor.sav", tile_has_picture))
             return fail("after a kill dravnor.sav did not load");
         left_new += remove_temporary_files();
     }

@@ -26,6 +26,8 @@ while IFS='|' read -r file include why; do
 done <<'CASES'
 state/game_state.cpp|"shell/main_loop.h"|up the stack
 items/pickup_search.cpp|"actors/player_move.h"|up one folder
+world/special_rooms.cpp|"display/screen.h"|a rule that draws
+persist/saved_game.cpp|"display/boxes.h"|a rule that opens a box
 actors/collision.cpp|"../shell/main_loop.h"|relative path
 world/tiles.cpp|"tiles.h"|no folder
 world/tiles.cpp|<shell/main_loop.h>|angle brackets

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "actors/monster_step.h"
+#include "shell/play_hooks.h"
 #include "autoplay/autoplayer.h"
 #include "devices/input.h"
 #include "display/boxes.h"
@@ -310,6 +311,7 @@ int main(int argc, char** argv)
         return fail(("data.dat: " + resources).c_str());
     game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
     game.back_buffer = create_bitmap(1024, 768);
+    install_play_hooks();
     BITMAP* display = create_bitmap(1024, 768);
     set_display_surface(display);
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Soak");

@@ -1,5 +1,6 @@
 // The headless test environment.
 #include "support/headless.h"
+#include "shell/play_hooks.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -74,6 +75,7 @@ class HeadlessEnvironment : public ::testing::Environment {
         game.datafile = fixture_datafile();
         game.game_font = font;
         game.back_buffer = create_bitmap(1024, 768);
+        install_play_hooks();
         set_input_source(&scripted);
     }
 };

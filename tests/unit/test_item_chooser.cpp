@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/resources.h"
-#include "items/item_chooser.h"
+#include "display/item_chooser.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "support/headless.h"

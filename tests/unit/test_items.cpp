@@ -7,10 +7,12 @@
 
 #include "state/monster_table.h"
 #include "items/item_commands.h"
+#include "shell/item_keys.h"
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
 #include "support/headless.h"
+#include "shell/play_hooks.h"
 
 namespace {
 
@@ -180,12 +182,12 @@ TEST_F(Search, WaitsForSpaceToBeReleased)
 {
     room().tiles[9][9] = '#';
     keys.hold(KEY_SPACE, 0, 7);
-    search_here();
+    search_key();
     EXPECT_EQ(keys.now, 7);
     EXPECT_EQ(game.carried_count, 1);   // one press, one search
 
     reset_game();
-    search_here();
+    search_key();
     EXPECT_EQ(keys.now, 0);   // nothing held: no wait at all
 }
 

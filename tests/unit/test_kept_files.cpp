@@ -18,10 +18,12 @@
 
 #include "actors/monster_step.h"
 #include "items/item_commands.h"
+#include "display/resources.h"
 #include "persist/high_score.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
+#include "shell/save_keys.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
@@ -267,7 +269,7 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
     for (const Row& r : rows) {
         ASSERT_TRUE(parse_saved_game(stream, saved));
         r.change(saved);
-        EXPECT_EQ(saved_game_fault(saved, game.datafile) == nullptr, r.accepted) << r.label;
+        EXPECT_EQ(saved_game_fault(saved, game.datafile, tile_has_picture) == nullptr, r.accepted) << r.label;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "items/room_descriptions.h"
 #include "state/game_state.h"
 #include "support/headless.h"
+#include "shell/play_hooks.h"
 
 namespace {
 
@@ -82,11 +83,11 @@ TEST_F(LookRoom, WaitsForLToBeReleased)
 {
     game.current_room = 79;
     keys.hold(KEY_L, 0, 6);
-    look_room();
+    look_key();
     EXPECT_EQ(keys.now, 6);
 
     keys = KeyScript();
-    look_room();
+    look_key();
     EXPECT_EQ(keys.now, 0);
 }
 

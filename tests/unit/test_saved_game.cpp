@@ -19,6 +19,7 @@
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
+#include "shell/save_keys.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
 #include "support/headless.h"

@@ -10,6 +10,7 @@
 #include "castle_layout.h"
 #include "castle_map.h"
 #include "devices/presenter.h"
+#include "shell/play_hooks.h"
 #include "display/resources.h"
 #include "scenes.h"
 #include "state/game_state.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         return fail(data_file, why);
     game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
     game.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    install_play_hooks();
     BITMAP* display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     set_display_surface(display);
     use_scene_keyboard();

@@ -18,7 +18,7 @@
 #include "display/boxes.h"
 #include "shell/end_of_game.h"
 #include "display/screen.h"
-#include "items/item_chooser.h"
+#include "display/item_chooser.h"
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"

@@ -1,5 +1,5 @@
 // The modal item chooser, drawn over the last game frame.
-#include "items/item_chooser.h"
+#include "display/item_chooser.h"
 
 #include <allegro.h>
 

@@ -1,0 +1,11 @@
+// F1 and F2: saving and loading the game, each asked first in a box.
+#pragma once
+
+// Writes the running game, asking first when a saved game exists. Reports on the message
+// lines: "Game Saved Successful!", or "Unable To Save Game!" with the old file untouched.
+void save_game();
+
+// Replaces the running game with the saved one after asking. A file that is missing reports
+// "There Is No Saved Game To Load!"; one that is unreadable, short, long or holds values
+// play cannot produce reports "The Saved Game Is Damaged!"; both leave the game unchanged.
+void load_game();
