@@ -10,6 +10,7 @@
 #include "display/screen.h"
 #include "state/game_state.h"
 #include "devices/input.h"
+#include "world/castle_places.h"
 
 namespace {
 
@@ -67,14 +68,14 @@ bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c 
 
 void set_new_game_values()
 {
-    game.player_x = 384;
-    game.player_y = 412;
+    game.player_x = START_X;
+    game.player_y = START_Y;
     game.player_dir = DIR_DOWN;
     game.player_frame = 4;
     game.carried = 0;
     game.carried_count = 0;
     game.worn = 0;
-    game.current_room = 1;
+    game.current_room = START_ROOM;
     game.health = FULL_HEALTH;
     game.rooms_visited = 1;
 }
