@@ -104,7 +104,12 @@ stepped_west() { [[ "$1" =~ ^Room\ 1,\ \((336|352|368),412\)$ ]]; }
 # Name, introduction, a step, ESC and Y; then the end box when there is one.
 play_short_game() {
   local run=$1
-  check "$run: name box shown" wait_for_pixel "${run}_name" 512 487 "$WHITE" 20
+  if wait_for_pixel "${run}_name" 512 487 "$WHITE" 20; then
+    pass "$run: name box shown"
+  else
+    fail "$run: name box shown"
+    sed 's/^/  stderr: /' "$WORK/stderr"
+  fi
   for k in b o b; do press "$k" 0.15; done
   press Return
   check "$run: introduction shown" wait_for_pixel "${run}_intro" 512 627 "$WHITE" 10
