@@ -13,7 +13,6 @@
 #include "display/status_lines.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
-#include "devices/input.h"
 
 namespace {
 
@@ -43,6 +42,7 @@ bool valid_frame(int frame) { return frame >= 0 && frame < 8; }
 bool valid_set(int set) { return set >= 0 && set < MONSTER_SETS; }
 
 bool frame_cache_on = true;
+bool position_line = false;
 void (*after_draw)() = nullptr;
 
 // A sprite or a line of text drawn over the room layer, noted so the next frame puts back
@@ -163,7 +163,7 @@ void compose_frame(BITMAP* target, bool from_room_layer)
     if (!layered || help_covered())
         draw_help(target);
     draw_status_lines(target);
-    if (key_down(KEY_T)) {
+    if (position_line) {
         char line[64];
         std::snprintf(line, sizeof line, "Room %d, (%d,%d)", static_cast<int>(game.current_room),
                       static_cast<int>(game.player_x), static_cast<int>(game.player_y));
@@ -193,3 +193,7 @@ void set_frame_cache(bool on)
 }
 
 void set_after_draw(void (*hook)()) { after_draw = hook; }
+
+void show_position_line(bool on) { position_line = on; }
+
+bool position_line_shown() { return position_line; }

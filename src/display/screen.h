@@ -22,6 +22,11 @@ void set_frame_cache(bool on);
 // already showing it (nullptr: nobody). Lets a test hold the display against a full draw.
 void set_after_draw(void (*hook)());
 
+// The line "Room N, (x,y)" at the top left of the frames from now on (off at the start);
+// the shell shows it while T is held.
+void show_position_line(bool on);
+bool position_line_shown();
+
 void draw_room(BITMAP* target);
 void draw_monsters(BITMAP* target);
 void draw_player(BITMAP* target);

@@ -3,7 +3,7 @@
 #pragma once
 
 // True when nothing the frame is drawn from has changed since draw_screen last presented
-// one (the game's records, the current room, the T key, the display and its size), and
+// one (the game's records, the current room, the position line, the display and its size), and
 // nothing else has drawn on the display since (a box, the chooser).
 bool frame_already_shown();
 

@@ -86,6 +86,7 @@ bool ask_quit()
 bool run_pass()
 {
     pass_poll();
+    show_position_line(key_down(KEY_T));
     draw_screen();
     for (int arrow : ARROW_ORDER)
         if (key_down(arrow))

@@ -15,6 +15,7 @@
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "display/room_layer.h"
+#include "display/screen.h"
 #include "display/shown_frame.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
@@ -166,6 +167,7 @@ void reset_game()
     clear_to_color(display, 0);
     release_room_layer();    // the display was cleared and the resources may be others
     forget_shown_frame();
+    show_position_line(false);
 }
 
 std::string temp_path(const std::string& name)

@@ -81,8 +81,8 @@ TEST_F(FrameCache, EveryChangeOfWhatTheFrameShowsIsSentAtOnce)
              game.carried |= item_flag(ITEM_SWORD);
          }},
         {"a line of the room's text", [] { game.rooms[2].text[1][0] = 'X'; }},
-        {"T held: the position line", [] { keys.hold(KEY_T, 0, 1); }},
-        {"T let go", [] { ++keys.now; }},
+        {"the position line shown", [] { show_position_line(true); }},
+        {"the position line gone", [] { show_position_line(false); }},
         {"the player half off the playfield", [] {
              game.player_x = -20;
              game.player_y = 0;

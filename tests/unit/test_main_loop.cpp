@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display/boxes.h"
+#include "display/screen.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "shell/main_loop.h"
@@ -49,6 +50,17 @@ TEST_F(MainLoop, QAddsAHundredHealthOncePerPress)
     run_pass();
     EXPECT_EQ(game.health, 350);
     EXPECT_FALSE(game_over);
+}
+
+TEST_F(MainLoop, ThePositionLineFollowsTheTKeyPassForPass)
+{
+    keys.hold(KEY_T, 1, 2);
+    const bool shown[] = {false, true, false};
+    for (bool want : shown) {
+        run_pass();
+        EXPECT_EQ(position_line_shown(), want) << "poll " << keys.now;
+        ++keys.now;
+    }
 }
 
 TEST_F(MainLoop, EnteringTheWayOutEndsTheGameAfterThePass)

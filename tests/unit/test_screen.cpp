@@ -278,17 +278,17 @@ TEST_F(Screen, MessageLinesAndKeyHelp)
     EXPECT_TRUE(region_shows(1, 690, 1022, 76, {}));   // empty lines draw nothing
 }
 
-TEST_F(Screen, ThePositionLineShowsOnlyWhileTIsHeld)
+TEST_F(Screen, ThePositionLineShowsOnlyWhileAskedFor)
 {
     draw_screen();
     EXPECT_TRUE(region_shows(1, 1, 200, 7, {}));
 
-    keys.hold(KEY_T);
+    show_position_line(true);
     draw_screen();
     EXPECT_TRUE(region_shows(0, 0, 200, 8, {{"Room 3, (500,400)", 0, 0}}));
     EXPECT_EQ(shown(0, 0), black_colour());   // the border's cut corner lies over it
 
-    keys = KeyScript();
+    show_position_line(false);
     draw_screen();
     EXPECT_TRUE(region_shows(1, 1, 200, 7, {}));
 }
