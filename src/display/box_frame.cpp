@@ -1,7 +1,8 @@
 // The frame around every box and around the screen.
 #include <allegro.h>
 
-#include "display/screen.h"
+#include "display/box_frame.h"
+#include "display/text.h"
 
 void draw_box_frame(BITMAP* target, int w, int h, int style)
 {

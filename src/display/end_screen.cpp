@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "display/resources.h"
-#include "display/screen.h"
+#include "display/box_frame.h"
+#include "display/text.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 

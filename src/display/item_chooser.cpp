@@ -6,7 +6,8 @@
 #include "display/boxes.h"
 #include "devices/presenter.h"
 #include "display/resources.h"
-#include "display/screen.h"
+#include "display/box_frame.h"
+#include "display/text.h"
 #include "state/game_state.h"
 #include "devices/input.h"
 

@@ -1,5 +1,7 @@
 // The game screen, composed in the back buffer from the room's still picture.
 #include "display/screen.h"
+#include "display/box_frame.h"
+#include "display/text.h"
 
 #include <algorithm>
 #include <allegro.h>

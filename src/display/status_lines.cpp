@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "display/room_layer.h"
-#include "display/screen.h"
+#include "display/text.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
 

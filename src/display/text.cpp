@@ -1,7 +1,7 @@
 // Text in the game font.
 #include <allegro.h>
 
-#include "display/screen.h"
+#include "display/text.h"
 #include "state/game_state.h"
 
 int white() { return makecol(255, 255, 255); }

@@ -21,9 +21,13 @@ int compute_score()
         if (treasure_collected(i))
             score += TREASURE_POINTS;
     score += ROOM_POINTS * game.rooms_visited;
+    return score;
+}
+
+void raise_high_score(int score)
+{
     if (score > game.high_score) {
         game.high_score = score;
         std::snprintf(game.high_score_name, sizeof game.high_score_name, "%s", game.player_name);
     }
-    return score;
 }

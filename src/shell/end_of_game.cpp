@@ -14,6 +14,7 @@
 void show_end_screen(int outcome)
 {
     const int score = compute_score();
+    raise_high_score(score);
     // Kept before the box: a window closed or a game killed there loses nothing.
     keep_high_score(score, game.player_name);
     BITMAP* box = build_end_box(outcome, score);

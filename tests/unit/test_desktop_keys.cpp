@@ -9,7 +9,7 @@
 #include "devices/clock.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
-#include "display/screen.h"
+#include "display/text.h"
 #include "display/status_lines.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"

@@ -92,6 +92,8 @@ TEST_F(Score, OnlyABetterScoreMakesThePlayerTheHolder)
         game.high_score = c.high_score;
         game.rooms_visited = 50;
         EXPECT_EQ(compute_score(), 150);
+        EXPECT_EQ(game.high_score, c.high_score) << "counting alone changes nothing";
+        raise_high_score(150);
         EXPECT_STREQ(game.high_score_name, c.holder) << c.high_score;
         EXPECT_EQ(game.high_score, c.expected_high);
     }
