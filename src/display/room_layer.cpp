@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "devices/presenter.h"
-#include "display/screen.h"
+#include "display/room_picture.h"
 #include "state/game_state.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "devices/presenter.h"
 #include "display/resources.h"
 #include "display/room_layer.h"
+#include "display/room_picture.h"
 #include "display/shown_frame.h"
 #include "display/status_lines.h"
 #include "state/item_table.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-constexpr int HELP_LEFT_X = 412;
-constexpr int HELP_RIGHT_X = 620;
-constexpr int HELP_Y = 598;
-constexpr int TEXT_Y = 584;
 constexpr int MESSAGE_X = 8;
 constexpr int MESSAGE1_Y = 708;
 constexpr int MESSAGE2_Y = 728;
@@ -30,15 +27,7 @@ constexpr int PANEL_LABEL_X = 808;
 constexpr int ITEM_LIST_ICON_X = 786;
 constexpr int ITEM_LIST_NAME_X = 818;
 
-constexpr int HELP_ROWS = 6;
-const char key_help[2 * HELP_ROWS][40] = {
-    "(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item", "(P)ause",
-    "{Left Shift}Look Item", "{Right Shift}Wear Item", "{F2}Load Game", "{F1} Save Game", "{F10} {Escape}Quit",
-    "(M)ute Sound",
-};
 
-// Lines in the room text and key help sit 6 pixels closer than the font is tall.
-int packed_line_step() { return line_height() - 6; }
 
 bool valid_frame(int frame) { return frame >= 0 && frame < 8; }
 bool valid_set(int set) { return set >= 0 && set < MONSTER_SETS; }
@@ -65,33 +54,12 @@ void text_over_layer(BITMAP* target, const char* text, int x, int y)
 // layer, and drawn again over whatever covers it, as it was drawn after those.
 bool help_covered()
 {
-    int right = HELP_RIGHT_X;
-    for (int i = 0; i < HELP_ROWS; ++i)
-        right = std::max(right, HELP_RIGHT_X + text_width(key_help[HELP_ROWS + i]));
-    const int bottom = HELP_Y + (HELP_ROWS - 1) * packed_line_step() + line_height();
-    return frame_drew_over(HELP_LEFT_X, HELP_Y, right - HELP_LEFT_X, bottom - HELP_Y);
+    const Area help = key_help_area();
+    return frame_drew_over(help.x, help.y, help.w, help.h);
 }
 
 }  // namespace
 
-void draw_room(BITMAP* target)
-{
-    const Room& room = current_room_record();
-    for (int row = 0; row < PLAYFIELD_ROWS; ++row)
-        for (int col = 0; col < PLAYFIELD_COLS; ++col) {
-            const char c = room.tiles[row][col];
-            const int x = PLAYFIELD_X + TILE * col, y = PLAYFIELD_Y + TILE * row;
-            blit(object_bitmap(tile_object(c)), target, 0, 0, x, y, TILE, TILE);
-            const int item = item_of_letter(c);
-            if (item >= 0)
-                draw_sprite(target, object_bitmap(OBJ_FIRST_ICON + game.items[item].sprite), x, y);
-        }
-    for (int i = 0; i < TEXT_LINES; ++i) {
-        char line[TEXT_WIDTH + 1] = {};
-        std::memcpy(line, room.text[i], TEXT_WIDTH);
-        draw_text(target, line, PLAYFIELD_X, TEXT_Y + i * packed_line_step(), white());
-    }
-}
 
 void draw_monsters(BITMAP* target)
 {
@@ -138,14 +106,6 @@ void draw_messages(BITMAP* target)
     text_over_layer(target, game.message_line2, MESSAGE_X, MESSAGE2_Y);
 }
 
-void draw_help(BITMAP* target)
-{
-    for (int i = 0; i < HELP_ROWS; ++i) {
-        const int y = HELP_Y + i * packed_line_step();
-        draw_text(target, key_help[i], HELP_LEFT_X, y, white());
-        draw_text(target, key_help[HELP_ROWS + i], HELP_RIGHT_X, y, white());
-    }
-}
 
 // The frame in the order of its layers: room, monsters, player, the panel's item list,
 // messages, key help, status lines, position line, border. From the room layer, the room and the key help

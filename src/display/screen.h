@@ -24,9 +24,7 @@ void set_after_draw(void (*hook)());
 void show_position_line(bool on);
 bool position_line_shown();
 
-void draw_room(BITMAP* target);
 void draw_monsters(BITMAP* target);
 void draw_player(BITMAP* target);
 void draw_room_items(BITMAP* target);
 void draw_messages(BITMAP* target);
-void draw_help(BITMAP* target);

@@ -7,6 +7,7 @@
 
 #include "bitmap_png.h"
 #include "display/screen.h"
+#include "display/room_picture.h"
 #include "display/text.h"
 #include "display/room_layer.h"
 #include "state/item_table.h"
