@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -78,19 +79,115 @@ TEST_F(Boxes, ConfirmBoxIsAsWideAsItsWidestLinePlus16)
 
 // ---- show_intro, show_inventory ----
 
-TEST_F(Boxes, IntroBoxPlaceAndLines)
+constexpr char UNREADABLE = '\x01';
+
+// The text a row of the display shows in the library font, read back cell by cell from the
+// white pixels left of x_end; UNREADABLE for a cell that is no character of the font. Trailing blanks
+// are dropped.
+std::string read_text(int x, int y, int cells, int x_end)
+{
+    const int cell = text_length(font, " "), height = text_height(font);
+    // Each printable character's white pixels, row by row.
+    std::vector<std::vector<bool>> glyphs;
+    BITMAP* glyph = create_bitmap(cell, height);
+    for (int c = ' '; c <= '~'; ++c) {
+        const char text[2] = {static_cast<char>(c), '\0'};
+        clear_to_color(glyph, black());
+        textout_ex(glyph, font, text, 0, 0, white(), -1);
+        std::vector<bool> lit;
+        for (int gy = 0; gy < height; ++gy)
+            for (int gx = 0; gx < cell; ++gx)
+                lit.push_back(getpixel(glyph, gx, gy) == white());
+        glyphs.push_back(lit);
+    }
+    destroy_bitmap(glyph);
+
+    std::string line;
+    for (int k = 0; k < cells; ++k) {
+        char found = UNREADABLE;
+        for (size_t g = 0; g < glyphs.size() && found == UNREADABLE; ++g) {
+            bool same = true;
+            for (int gy = 0; gy < height && same; ++gy)
+                for (int gx = 0; gx < cell && x + k * cell + gx < x_end && same; ++gx)
+                    same = glyphs[g][gy * cell + gx] == (shown(x + k * cell + gx, y + gy) == white());
+            if (same)
+                found = static_cast<char>(' ' + g);
+        }
+        line += found;
+    }
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+// The bytes of the running program, where the game's fixed texts lie.
+std::string program_bytes()
+{
+    std::string bytes;
+    if (FILE* f = std::fopen("/proc/self/exe", "rb")) {
+        char buffer[1 << 16];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
 {
     keys.hold(KEY_SPACE);
     show_intro();
-    const int w = text_length(font, "You are trapped in a deserted Castle   ") + 8;   // 39 characters
-    const int x = (1024 - w) / 2, y = (768 - 488) / 2;
-    expect_box_at(x, y, w, 488);
-    EXPECT_TRUE(centred_text_shown("Dravnor", x + w / 2, y, white(), true));
-    EXPECT_TRUE(region_shows(x + 4, y + 24 + 32 * 9 - 4, w - 8, 16, {{"the Search key. To  attack  monsters", x + 8,
-                                                                        y + 24 + 32 * 9}},
-                             white()));
-    EXPECT_TRUE(region_shows(x + 4, y + 24 + 32 * 13 - 4, w - 8, 16,
-                             {{"at the wall in the courtyard.", x + 8, y + 24 + 32 * 13}}, white()));
+
+    // The box's edges, found from the backdrop around it.
+    int left = 0, right = 1023, top = 0, bottom = 767;
+    while (left < 512 && shown(left, 384) == backdrop())
+        ++left;
+    while (right > 512 && shown(right, 384) == backdrop())
+        --right;
+    while (top < 384 && shown(512, top) == backdrop())
+        ++top;
+    while (bottom > 384 && shown(512, bottom) == backdrop())
+        --bottom;
+    const int w = right - left + 1, h = bottom - top + 1;
+    ASSERT_GT(w, 16);
+    EXPECT_EQ(left, (1024 - w) / 2);   // centred, so within the screen
+    EXPECT_EQ(top, (768 - h) / 2);
+    EXPECT_EQ(h, 488);
+    expect_box_at(left, top, w, h);
+    EXPECT_TRUE(centred_text_shown("Dravnor", left + w / 2, top, white(), true));
+
+    // Fourteen rows of text 32 pixels apart, 8 pixels in from the left edge, and nothing else
+    // inside the frame (the last character's blank column may lie under the right edge).
+    const int cell = text_length(font, " ");
+    std::vector<std::string> lines;
+    std::vector<Text> texts;
+    int widest = 0;
+    for (int i = 0; i < 14; ++i) {
+        const int y = top + 24 + 32 * i;
+        lines.push_back(read_text(left + 8, y, (w - 8) / cell, right));
+        EXPECT_EQ(lines[i].find(UNREADABLE), std::string::npos) << "row " << i << ": " << lines[i];
+        texts.push_back({lines[i], left + 8, y});
+        widest = std::max(widest, text_length(font, lines[i].c_str()));
+    }
+    EXPECT_TRUE(region_shows(left + 2, top + 16, w - 4, h - 18, texts, white()));
+    EXPECT_NE(lines[0], "");
+    EXPECT_NE(lines[13], "");   // the last row is not left empty
+    // The box fits its widest line with 8 pixels to spare, and is at most a character wider.
+    EXPECT_GE(w, widest + 8);
+    EXPECT_LT(w, widest + 8 + cell);
+
+    // The rows are the game's own introduction, in order: its table of 40-character lines,
+    // each padded with blanks, as the program holds it.
+    const std::string program = program_bytes();
+    ASSERT_FALSE(program.empty());
+    const size_t first = program.find(lines[0]);
+    ASSERT_NE(first, std::string::npos) << lines[0];
+    for (int i = 0; i < 14; ++i) {
+        const size_t at = first + 40 * i;
+        ASSERT_LT(at + 40, program.size());
+        const std::string held(program.c_str() + at);
+        EXPECT_LT(held.size(), 40u) << "row " << i;
+        EXPECT_EQ(held.substr(0, held.find_last_not_of(' ') + 1), lines[i]) << "row " << i;
+    }
 }
 
 TEST_F(Boxes, IntroAndInventoryCloseOnTheirFourKeysWithoutAwaitingTheRelease)

@@ -3,6 +3,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "display/boxes.h"
 #include "display/screen.h"
 #include "state/item_table.h"
@@ -25,21 +27,30 @@ class MainLoop : public ::testing::Test {
 
 TEST_F(MainLoop, HeldArrowsAllActInTheOrderLeftRightUpDown)
 {
-    // With a wall up and to the left, left-then-up ends elsewhere than up-then-left.
-    game.rooms[0].tiles[9][9] = 'c';
-    keys.hold(KEY_LEFT);
-    keys.hold(KEY_UP);
-    EXPECT_FALSE(run_pass());
-    EXPECT_EQ(game.player_x, 304);
-    EXPECT_EQ(game.player_y, 320);
-    EXPECT_EQ(game.player_dir, DIR_UP);
-
-    SetUp();
-    keys.hold(KEY_RIGHT);
-    keys.hold(KEY_LEFT);
-    run_pass();
-    EXPECT_EQ(game.player_x, 320);
-    EXPECT_EQ(game.player_dir, DIR_RIGHT);
+    struct Case {
+        const char* what;
+        int first, second;   // held together
+        bool wall;           // a wall up and to the left
+        int end_x, end_y, dir;
+    } cases[] = {
+        // Left-then-up ends elsewhere than up-then-left would.
+        {"left and up by a wall", KEY_LEFT, KEY_UP, true, 304, 320, DIR_UP},
+        {"up and left by a wall", KEY_UP, KEY_LEFT, true, 304, 320, DIR_UP},
+        {"right and left", KEY_RIGHT, KEY_LEFT, false, 320, 320, DIR_RIGHT},
+        {"down and up", KEY_DOWN, KEY_UP, false, 320, 320, DIR_DOWN},
+        {"left and down", KEY_LEFT, KEY_DOWN, false, 304, 336, DIR_DOWN},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.wall)
+            game.rooms[0].tiles[9][9] = 'c';
+        keys.hold(c.first);
+        keys.hold(c.second);
+        EXPECT_FALSE(run_pass()) << c.what;
+        EXPECT_EQ(game.player_x, c.end_x) << c.what;
+        EXPECT_EQ(game.player_y, c.end_y) << c.what;
+        EXPECT_EQ(game.player_dir, c.dir) << c.what;
+    }
 }
 
 TEST_F(MainLoop, QAddsAHundredHealthOncePerPress)
@@ -195,19 +206,29 @@ TEST_F(MainLoop, ClosingTheInventoryWithSpaceSearchesNothingUntilSpaceIsPressedA
 
 TEST_F(MainLoop, ClosingTheInventoryOrTheIntroductionWithEscapeAsksNothing)
 {
-    keys.hold(KEY_I, 0, 1);
-    keys.hold(KEY_ESC, 2, 4);
-    EXPECT_FALSE(run_pass());
-    EXPECT_EQ(keys.now, 2);
-    EXPECT_FALSE(run_pass());   // ESC still held: no quit question
-    EXPECT_EQ(keys.now, 2);
-
-    SetUp();
-    keys.hold(KEY_ESC, 1, 3);
-    show_intro();
-    EXPECT_EQ(keys.now, 1);
-    EXPECT_FALSE(run_pass());
-    EXPECT_EQ(keys.now, 1);
+    struct Case {
+        const char* what;
+        int esc_from;                // ESC goes down at this poll and stays down two more
+        std::function<bool()> open;  // shows the box; true when the game ended
+    } cases[] = {
+        {"the inventory, opened by I", 2, [] {
+             keys.hold(KEY_I, 0, 1);
+             return run_pass();
+         }},
+        {"the introduction", 1, [] {
+             show_intro();
+             return false;
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        keys.hold(KEY_ESC, c.esc_from, c.esc_from + 2);
+        keys.hold(KEY_N, c.esc_from + 10);   // a quit question asked by mistake waits for this
+        EXPECT_FALSE(c.open()) << c.what;
+        EXPECT_EQ(keys.now, c.esc_from) << c.what;   // the box closed as ESC went down
+        EXPECT_FALSE(run_pass()) << c.what;          // ESC still held: no quit question
+        EXPECT_EQ(keys.now, c.esc_from) << c.what;
+    }
 }
 
 TEST_F(MainLoop, EscapeThatClosesTheChooserIsNotTakenForQuitting)

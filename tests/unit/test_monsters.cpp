@@ -6,8 +6,12 @@
 #include <cstring>
 
 #include "actors/monster_step.h"
+#include "persist/score.h"
 #include "state/game_state.h"
+#include "state/monster_table.h"
 #include "support/headless.h"
+#include "world/castle_places.h"
+#include "world/room_change.h"
 
 namespace {
 
@@ -196,96 +200,149 @@ TEST_F(MonsterStep, ABlockedAxisDoesNotStopTheOther)
     EXPECT_EQ(m.x, 376);
 }
 
-TEST_F(MonsterStep, TheVampireTurnsButKeepsTheFirstFrameAndStays)
+TEST_F(MonsterStep, TheVampireAndTheFairiesTurnInPlaceAndNeverStrike)
 {
-    MonsterRecord& v = place(8, 352, 320);   // next to the player
-    v.frame = 4;
-    monster_step();
-    monster_step();
-    EXPECT_EQ(v.dir, DIR_LEFT);
-    EXPECT_EQ(v.frame, 6);
-    EXPECT_EQ(v.x, 352);
-    EXPECT_EQ(v.y, 320);
-    EXPECT_EQ(random_draws_made(), 0);
-    EXPECT_EQ(game.health, 200);
-}
-
-TEST_F(MonsterStep, FairiesTurnAndAnimateInPlace)
-{
-    for (int i : {9, 10}) {
+    // Only the Fairies animate; the Vampire keeps the first frame of its facing.
+    struct Case {
+        const char* what;
+        int monster, x, y, start_frame, dir, first_frame, second_frame;
+    } cases[] = {
+        {"the Vampire, right of the player", 8, 352, 320, 4, DIR_LEFT, 6, 6},
+        {"the first Fairy, above the player", 9, 320, 288, 0, DIR_DOWN, 4, 5},
+        {"the second Fairy, above the player", 10, 320, 288, 0, DIR_DOWN, 4, 5},
+    };
+    for (const Case& c : cases) {
         SetUp();
-        MonsterRecord& f = place(i, 320, 288);   // above the player, touching distance
+        MonsterRecord& m = place(c.monster, c.x, c.y);   // touching distance
+        m.frame = c.start_frame;
         monster_step();
-        EXPECT_EQ(f.dir, DIR_DOWN);
-        EXPECT_EQ(f.frame, 4);
+        EXPECT_EQ(m.dir, c.dir) << c.what;
+        EXPECT_EQ(m.frame, c.first_frame) << c.what;
         monster_step();
-        EXPECT_EQ(f.frame, 5);
-        EXPECT_EQ(f.x, 320);
-        EXPECT_EQ(f.y, 288);
-        EXPECT_EQ(random_draws_made(), 0);
+        EXPECT_EQ(m.frame, c.second_frame) << c.what;
+        EXPECT_EQ(m.x, c.x) << c.what;
+        EXPECT_EQ(m.y, c.y) << c.what;
+        EXPECT_EQ(random_draws_made(), 0) << c.what;
+        EXPECT_EQ(game.health, 200) << c.what;
+        EXPECT_STREQ(game.message_line2, "") << c.what;
     }
 }
 
-TEST_F(MonsterStep, ADeadMonsterNeitherMovesTurnsNorStrikes)
+TEST_F(MonsterStep, DeadMonstersAndThoseOfOtherRoomsNeitherMoveTurnsNorStrike)
 {
-    MonsterRecord& m = place(0, 352, 320);
-    m.state = MONSTER_DEAD;
-    m.dir = DIR_UP;
-    m.frame = 1;
-    MonsterRecord& far = place(3, 600, 100);
-    far.state = MONSTER_DEAD;
-    monster_step();
-    EXPECT_EQ(m.x, 352);
-    EXPECT_EQ(m.dir, DIR_UP);
-    EXPECT_EQ(m.frame, 1);
-    EXPECT_EQ(far.x, 600);
-    EXPECT_EQ(far.y, 100);
-    EXPECT_EQ(random_draws_made(), 0);
+    struct Case {
+        const char* what;
+        int x, y, room, state;
+    } cases[] = {
+        {"dead, next to the player", 352, 320, 1, MONSTER_DEAD},
+        {"dead, far away", 600, 100, 1, MONSTER_DEAD},
+        {"dead, on the player", 320, 320, 1, MONSTER_DEAD},
+        {"waiting in another room", 400, 400, 2, MONSTER_INACTIVE},
+        {"in another room, next to the spot of the player", 352, 320, 2, MONSTER_INACTIVE},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        MonsterRecord& m = place(0, c.x, c.y);
+        m.room = c.room;
+        m.state = c.state;
+        m.dir = DIR_UP;
+        m.frame = 1;
+        monster_step();
+        EXPECT_EQ(m.x, c.x) << c.what;
+        EXPECT_EQ(m.y, c.y) << c.what;
+        EXPECT_EQ(m.dir, DIR_UP) << c.what;
+        EXPECT_EQ(m.frame, 1) << c.what;
+        EXPECT_EQ(m.state, c.state) << c.what;
+        EXPECT_EQ(random_draws_made(), 0) << c.what;
+        EXPECT_EQ(game.health, 200) << c.what;
+        EXPECT_STREQ(game.message_line2, "") << c.what;
+    }
 }
 
-TEST_F(MonsterStep, MonstersOfOtherRoomsStayPut)
-{
-    MonsterRecord& m = place(0, 400, 400);
-    m.room = 2;
-    m.state = MONSTER_INACTIVE;
-    monster_step();
-    EXPECT_EQ(m.x, 400);
-    EXPECT_EQ(m.frame, 0);
-}
-
-TEST(InitMonsters, ANewGameStartsFromTheTableInTileUnits)
+TEST(InitMonsters, ANewGameHoldsElevenLivingMonstersEachAloneInARoomOfThePlayfield)
 {
     reset_game();
-    for (MonsterRecord& m : game.monsters) {
+    for (MonsterRecord& m : game.monsters) {   // what a finished game leaves behind
         m.state = MONSTER_DEAD;
+        m.room = -1;
         m.x = 999;
+        m.y = -40;
+        m.dir = DIR_RIGHT;
+        m.frame = 7;
+        m.hit_points = -3;
         std::strcpy(m.adjective, "Dead");
     }
     init_monsters();
-    struct Row {
-        const char *adjective, *name;
-        int kind, y, x, damage, hit_points, room;
-    } rows[] = {
-        {"Stone", "Gollem", 1, 8, 12, 4, 80, 4},  {"", "kobold", 2, 11, 11, 4, 80, 21},
-        {"Jade", "Demon", 4, 7, 12, 5, 120, 14},  {"Baby", "Dragon", 8, 9, 5, 5, 120, 24},
-        {"", "WTF", 16, 13, 17, 3, 80, 73},       {"", "Bug", 32, 4, 16, 1, 50, 70},
-        {"", "Bat", 64, 4, 17, 2, 40, 68},        {"", "Snake", 128, 13, 16, 3, 50, 17},
-        {"", "Vampire", 256, 9, 23, 0, 31, 28},   {"", "Fairy", 512, 9, 0, 0, 0, 52},
-        {"", "Fairy", 1024, 0, 11, 0, 0, 54},
-    };
+    bool room_taken[ROOM_COUNT + 1] = {};
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         const MonsterRecord& m = game.monsters[i];
-        EXPECT_STREQ(m.adjective, rows[i].adjective) << i;
-        EXPECT_STREQ(m.name, rows[i].name) << i;
-        EXPECT_EQ(m.kind, rows[i].kind) << i;
-        EXPECT_EQ(m.y, rows[i].y) << i;
-        EXPECT_EQ(m.x, rows[i].x) << i;
-        EXPECT_EQ(m.damage, rows[i].damage) << i;
-        EXPECT_EQ(m.hit_points, rows[i].hit_points) << i;
-        EXPECT_EQ(m.room, rows[i].room) << i;
-        EXPECT_EQ(m.state, MONSTER_INACTIVE) << i;
-        EXPECT_EQ(m.frame, 0) << i;
+        SCOPED_TRACE(::testing::Message() << "monster " << i << " " << m.name);
+        EXPECT_EQ(m.state, MONSTER_INACTIVE);   // none dead, none awake before its room is entered
+        EXPECT_EQ(m.dir, DIR_UP);
+        EXPECT_EQ(m.frame, 0);
+        EXPECT_STRNE(m.adjective, "Dead");
+        EXPECT_STRNE(m.name, "");
+        EXPECT_EQ(m.kind, 1 << i);
+        EXPECT_GE(m.sprite_set, 0);
+        EXPECT_LT(m.sprite_set, 8);
+        // Only the Vampire and the Fairies cannot be hurt; the others fight and can be killed.
+        EXPECT_EQ(monster_is_unhurtable(m), i >= MOVING_MONSTERS);
+        if (i < MOVING_MONSTERS) {
+            EXPECT_GT(m.hit_points, 0);
+            EXPECT_GT(m.damage, 0);
+        }
+        // A room of the castle other than the way out, one monster to a room.
+        ASSERT_GE(m.room, 1);
+        ASSERT_LT(m.room, WAY_OUT_ROOM);
+        EXPECT_FALSE(room_taken[m.room]);
+        room_taken[m.room] = true;
+        // In tile units, on a tile that is drawn.
+        EXPECT_GE(m.x, 0);
+        EXPECT_LT(m.x, ROOM_COLS - 1);
+        EXPECT_GE(m.y, 0);
+        EXPECT_LT(m.y, ROOM_ROWS - 1);
     }
+}
+
+TEST(InitMonsters, EachMonsterWakesInPixelsWhenItsRoomIsEnteredAndSleepsInTilesWhenLeft)
+{
+    reset_game();
+    init_monsters();
+    for (int i = 0; i < MONSTER_COUNT; ++i) {
+        const MonsterRecord start = game.monsters[i];
+        const MonsterRecord& m = game.monsters[i];
+        SCOPED_TRACE(::testing::Message() << "monster " << i << " " << start.name);
+        enter_room(start.room);
+        EXPECT_EQ(m.state, MONSTER_ACTIVE);
+        EXPECT_EQ(m.x, start.x * 32);
+        EXPECT_EQ(m.y, start.y * 32);
+        // Its whole picture lies on the playfield's drawn tiles.
+        EXPECT_LE(m.x + 31, 24 * 32 - 1);
+        EXPECT_LE(m.y + 31, 18 * 32 - 1);
+        enter_room(START_ROOM);
+        EXPECT_EQ(m.state, MONSTER_INACTIVE);
+        EXPECT_EQ(m.x, start.x);
+        EXPECT_EQ(m.y, start.y);
+    }
+}
+
+TEST(InitMonsters, EveryMonsterThatCanDieIsWorthPointsAndTheFairiesNone)
+{
+    reset_game();
+    init_monsters();
+    const int before = compute_score();
+    for (int i = 0; i < MONSTER_COUNT; ++i) {
+        MonsterRecord& m = game.monsters[i];
+        m.state = MONSTER_DEAD;   // killed, or for the Fairies driven off by the Harp
+        const int gained = compute_score() - before;
+        m.state = MONSTER_INACTIVE;
+        EXPECT_EQ(gained, m.points) << i;
+        if (i < MOVING_MONSTERS) {
+            EXPECT_GT(gained, 0) << "monster " << i << " " << m.name;
+        }
+    }
+    EXPECT_EQ(game.monsters[MONSTER_FAIRY_A].points, 0);
+    EXPECT_EQ(game.monsters[MONSTER_FAIRY_B].points, 0);
 }
 
 }  // namespace

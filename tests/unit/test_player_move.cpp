@@ -83,49 +83,54 @@ TEST_F(PlayerMove, RightEdgeIsDecidedByColumn24)
 
 TEST_F(PlayerMove, DoorsAndGate)
 {
-    // Room 68's door opens with the Key, without a message.
-    game.current_room = 68;
-    open_room(68);
-    game.rooms[67].tiles[15][8] = 'f';
-    game.rooms[67].tiles[15][9] = 'f';
-    game.player_x = 8 * 32;
-    game.player_y = 14 * 32;
-    move_player(DIR_DOWN);
-    EXPECT_EQ(game.player_y, 14 * 32);
-    EXPECT_STREQ(game.message_line1, "The Door Is Locked!");
-
-    game.message_line1[0] = '\0';
-    game.carried = item_flag(ITEM_KEY);
-    move_player(DIR_DOWN);
-    EXPECT_EQ(game.player_y, 14 * 32 + 16);
-    EXPECT_EQ(game.rooms[67].tiles[15][8], ' ');
-    EXPECT_EQ(game.rooms[67].tiles[15][9], ' ');
-    EXPECT_STREQ(game.message_line1, "");
-
-    // The gate of room 1 is sealed; a door elsewhere blocks silently.
-    for (int room : {1, 5}) {
-        game.current_room = room;
-        open_room(room);
-        game.rooms[room - 1].tiles[11][10] = 'f';
-        game.player_x = 320;
-        game.player_y = 320;
-        game.message_line1[0] = '\0';
+    // Room 68's door opens with the Key, without a message; the gate of room 1 is sealed; a
+    // door elsewhere blocks silently. Each door is two 'f' tiles below the player.
+    struct Case {
+        const char* what;
+        int room, col, row;
+        int carried;
+        bool opens;
+        const char* message;
+    } cases[] = {
+        {"room 68's door without the Key", 68, 8, 15, 0, false, "The Door Is Locked!"},
+        {"room 68's door with the Key", 68, 8, 15, item_flag(ITEM_KEY), true, ""},
+        {"the gate of room 1", 1, 10, 11, 0, false, "The Gate Is Magically Sealed!"},
+        {"the gate of room 1 with the Key", 1, 10, 11, item_flag(ITEM_KEY), false, "The Gate Is Magically Sealed!"},
+        {"a door elsewhere", 5, 10, 11, 0, false, ""},
+        {"a door elsewhere with the Key", 5, 10, 11, item_flag(ITEM_KEY), false, ""},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.current_room = c.room;
+        open_room(c.room);
+        Room& room = game.rooms[c.room - 1];
+        room.tiles[c.row][c.col] = 'f';
+        room.tiles[c.row][c.col + 1] = 'f';
+        game.player_x = c.col * 32;
+        game.player_y = (c.row - 1) * 32;
+        game.carried = c.carried;
         move_player(DIR_DOWN);
-        EXPECT_EQ(game.player_y, 320);
-        EXPECT_STREQ(game.message_line1, room == 1 ? "The Gate Is Magically Sealed!" : "");
+        EXPECT_EQ(game.player_y, (c.row - 1) * 32 + (c.opens ? 16 : 0)) << c.what;
+        EXPECT_EQ(room.tiles[c.row][c.col], c.opens ? ' ' : 'f') << c.what;
+        EXPECT_EQ(room.tiles[c.row][c.col + 1], c.opens ? ' ' : 'f') << c.what;
+        EXPECT_STREQ(game.message_line1, c.message) << c.what;
     }
 }
 
 TEST_F(PlayerMove, StairsBlockAndMarkTheTouch)
 {
-    game.rooms[0].tiles[11][10] = 'm';
-    move_player(DIR_DOWN);
-    EXPECT_EQ(game.player_y, 320);
-    EXPECT_EQ(stair_touch, 1);
-    stair_touch = 0;
-    game.rooms[0].tiles[11][10] = 'n';
-    move_player(DIR_DOWN);
-    EXPECT_EQ(stair_touch, 2);
+    struct Case {
+        const char* what;
+        char tile;
+        int touch;
+    } cases[] = {{"stair m", 'm', 1}, {"stair n", 'n', 2}};
+    for (const Case& c : cases) {
+        SetUp();
+        game.rooms[0].tiles[11][10] = c.tile;
+        move_player(DIR_DOWN);
+        EXPECT_EQ(game.player_y, 320) << c.what;
+        EXPECT_EQ(stair_touch, c.touch) << c.what;
+    }
 }
 
 TEST_F(PlayerMove, WalkingIntoAnItemTakesItUnlessSixAreCarried)
@@ -154,23 +159,26 @@ TEST_F(PlayerMove, WalkingIntoAnItemTakesItUnlessSixAreCarried)
 TEST_F(PlayerMove, FirstSolidTileInCornerOrderDecides)
 {
     // Stepping right from y 336 covers rows 10 and 11 of column 11: top before bottom.
-    game.player_y = 336;
-    game.rooms[0].tiles[10][11] = 'E';
-    game.rooms[0].tiles[11][11] = 'c';
-    move_player(DIR_RIGHT);
-    EXPECT_EQ(game.player_x, 336);
-    EXPECT_TRUE(game.carried & item_flag(ITEM_SWORD));
-
-    reset_game();
-    open_room(1);
-    game.player_x = 320;
-    game.player_y = 336;
-    game.rooms[0].tiles[10][11] = 'c';
-    game.rooms[0].tiles[11][11] = 'E';
-    move_player(DIR_RIGHT);
-    EXPECT_EQ(game.player_x, 320);
-    EXPECT_FALSE(game.carried & item_flag(ITEM_SWORD));
-    EXPECT_EQ(game.rooms[0].tiles[11][11], 'E');
+    struct Case {
+        const char* what;
+        char top, bottom;
+        int end_x;
+        bool taken;
+    } cases[] = {
+        {"the Sword above a wall", 'E', 'c', 336, true},
+        {"a wall above the Sword", 'c', 'E', 320, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.player_y = 336;
+        game.rooms[0].tiles[10][11] = c.top;
+        game.rooms[0].tiles[11][11] = c.bottom;
+        move_player(DIR_RIGHT);
+        EXPECT_EQ(game.player_x, c.end_x) << c.what;
+        EXPECT_EQ((game.carried & item_flag(ITEM_SWORD)) != 0, c.taken) << c.what;
+        EXPECT_EQ(c.top == 'E' ? game.rooms[0].tiles[10][11] : game.rooms[0].tiles[11][11], c.taken ? ' ' : 'E')
+            << c.what;
+    }
 }
 
 class Attack : public PlayerMove {
@@ -186,21 +194,32 @@ class Attack : public PlayerMove {
     }
 };
 
-TEST_F(Attack, RunningIntoAMonsterStopsTouchingAndAttacksOnce)
+TEST_F(Attack, RunningIntoAMonsterAttacksOnceAndMissesWithoutTheSword)
 {
-    script_random({7});
-    move_player(DIR_RIGHT);
-    EXPECT_EQ(game.player_x, 328);   // exactly 32 pixels apart
-    EXPECT_EQ(random_draws_made(), 1);
-    EXPECT_STREQ(game.message_line1, "You Missed The  Bat!");
-}
-
-TEST_F(Attack, WithoutTheSwordEveryAttackMisses)
-{
-    script_random({0});
-    move_player(DIR_RIGHT);
-    EXPECT_STREQ(game.message_line1, "You Missed The  Bat!");
-    EXPECT_EQ(game.monsters[6].hit_points, 40);
+    struct Case {
+        const char* what;
+        bool wall;    // a wall right beside the player as well
+        int bat_x;
+        int draw;
+        int end_x;
+    } cases[] = {
+        {"the step stops exactly 32 pixels apart", false, 360, 7, 328},
+        {"without the Sword even the best draw misses", false, 360, 0, 328},
+        {"a wall and the Bat together still attack", true, 340, 9, 320},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.wall)
+            game.rooms[0].tiles[10][11] = 'c';
+        game.monsters[6].x = c.bat_x;
+        script_random({c.draw});
+        move_player(DIR_RIGHT);
+        EXPECT_EQ(game.player_x, c.end_x) << c.what;
+        EXPECT_EQ(random_draws_made(), 1) << c.what;
+        EXPECT_STREQ(game.message_line1, "You Missed The  Bat!") << c.what;
+        EXPECT_EQ(game.monsters[6].hit_points, 40) << c.what;
+        EXPECT_EQ(game.monsters[6].state, MONSTER_ACTIVE) << c.what;
+    }
 }
 
 TEST_F(Attack, HitsTakeTenToNineteenAndTheKillingBlowNamesTheOldAdjective)
@@ -231,30 +250,36 @@ TEST_F(Attack, HitsTakeTenToNineteenAndTheKillingBlowNamesTheOldAdjective)
     EXPECT_EQ(game.player_x, 336);
 }
 
-TEST_F(Attack, AWallAndAMonsterTogetherStillAttack)
-{
-    game.rooms[0].tiles[10][11] = 'c';
-    game.monsters[6].x = 340;
-    script_random({9});
-    move_player(DIR_RIGHT);
-    EXPECT_EQ(game.player_x, 320);
-    EXPECT_STREQ(game.message_line1, "You Missed The  Bat!");
-}
-
 TEST_F(Attack, TheVampireAndFairiesBlockButAreNotAttacked)
 {
-    game.monsters[6].room = 0;
-    MonsterRecord& vampire = game.monsters[8];
-    vampire.room = 1;
-    vampire.state = MONSTER_ACTIVE;
-    vampire.x = 360;
-    vampire.y = 320;
-    script_random({});
-    move_player(DIR_RIGHT);
-    EXPECT_EQ(game.player_x, 328);
-    EXPECT_EQ(random_draws_made(), 0);
-    EXPECT_STREQ(game.message_line1, "The Is A Vampire Blocking Your Path,");
-    EXPECT_STREQ(game.message_line2, "But It Can't Be Hurt!");
+    struct Case {
+        const char* what;
+        int monster;
+        const char* line1;
+    } cases[] = {
+        {"the Vampire", 8, "The Is A Vampire Blocking Your Path,"},
+        {"the first Fairy", 9, "The Is A Fairy Blocking Your Path,"},
+        {"the second Fairy", 10, "The Is A Fairy Blocking Your Path,"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.carried = item_flag(ITEM_SWORD);   // even with the Sword
+        game.monsters[6].room = 0;
+        MonsterRecord& m = game.monsters[c.monster];
+        m.room = 1;
+        m.state = MONSTER_ACTIVE;
+        m.x = 360;
+        m.y = 320;
+        const int hit_points = m.hit_points;
+        script_random({});
+        move_player(DIR_RIGHT);
+        EXPECT_EQ(game.player_x, 328) << c.what;
+        EXPECT_EQ(random_draws_made(), 0) << c.what;
+        EXPECT_STREQ(game.message_line1, c.line1) << c.what;
+        EXPECT_STREQ(game.message_line2, "But It Can't Be Hurt!") << c.what;
+        EXPECT_EQ(m.hit_points, hit_points) << c.what;
+        EXPECT_EQ(m.state, MONSTER_ACTIVE) << c.what;
+    }
 }
 
 }  // namespace

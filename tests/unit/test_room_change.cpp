@@ -218,19 +218,27 @@ TEST_F(TrapRoom, SpringsBetweenX97And319AtAnyY)
 
 TEST_F(TrapRoom, OnlyTheWornNecklaceProtects)
 {
-    game.player_x = 200;
-    game.carried = item_flag(ITEM_NECKLACE);
-    game.carried_count = 1;
-    check_special_rooms();
-    EXPECT_TRUE(game_over);
-
-    SetUp();
-    game.player_x = 200;
-    game.carried = item_flag(ITEM_NECKLACE);
-    game.worn = item_flag(ITEM_NECKLACE);
-    check_special_rooms();
-    EXPECT_FALSE(game_over);
-    EXPECT_STREQ(game.message_line1, "");
+    struct Case {
+        const char* what;
+        int carried, worn;
+        bool springs;
+    } cases[] = {
+        {"no necklace", 0, 0, true},
+        {"the Necklace carried", item_flag(ITEM_NECKLACE), 0, true},
+        {"the Necklace worn", item_flag(ITEM_NECKLACE), item_flag(ITEM_NECKLACE), false},
+        {"other things worn", item_flag(ITEM_HELMET) | item_flag(ITEM_EYE_GLASSES),
+         item_flag(ITEM_HELMET) | item_flag(ITEM_EYE_GLASSES), true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.player_x = 200;
+        game.carried = c.carried;
+        game.worn = c.worn;
+        check_special_rooms();
+        EXPECT_EQ(game_over, c.springs) << c.what;
+        EXPECT_EQ(player_drowned, c.springs) << c.what;
+        EXPECT_STREQ(game.message_line1, c.springs ? "Oh No! A Booby Trap!" : "") << c.what;
+    }
 }
 
 TEST_F(TrapRoom, TheFloodWallsInAndFillsRowsEightAndNine)
@@ -317,32 +325,44 @@ class DarkRoom : public RoomChange {
     }
 };
 
-TEST_F(DarkRoom, WithoutTheLampThePlayerIsSentOutInTheSamePass)
+TEST_F(DarkRoom, WithoutTheLampThePlayerIsSentBackUpInTheSamePassIfHeCanBe)
 {
-    std::strcpy(game.message_line2, "old");
-    monster_tick = 1;   // the monster step comes after the room check: the Bat never moves
-    script_random({});
-    run_pass();
-    EXPECT_EQ(game.current_room, 60);
-    EXPECT_EQ(game.player_x, 16);
-    EXPECT_STREQ(game.message_line1, "It's Too Dark To See Down There!");
-    EXPECT_STREQ(game.message_line2, "");
-    // The Bat was started and stopped again, back in tile units.
-    EXPECT_EQ(game.monsters[6].state, MONSTER_INACTIVE);
-    EXPECT_EQ(game.monsters[6].x, 17);
-    EXPECT_EQ(game.monsters[6].y, 4);
-    EXPECT_EQ(game.monsters[6].frame, 0);
-}
-
-TEST_F(DarkRoom, WithTheLampThePlayerStays)
-{
-    game.carried = item_flag(ITEM_LAMP);
-    game.carried_count = 1;
-    run_pass();
-    EXPECT_EQ(game.current_room, DARK_ROOM);
-    EXPECT_STREQ(game.message_line1, "");
-    EXPECT_EQ(game.monsters[6].state, MONSTER_ACTIVE);
-    EXPECT_EQ(game.monsters[6].x, 17 * 32);
+    struct Case {
+        const char* what;
+        int carried;
+        int way_up;     // the room behind the dark room's stair
+        bool tick;      // a monster tick due in the same pass
+        int end_room;
+        const char* message;
+        int bat_state, bat_x, bat_y, visited;
+    } cases[] = {
+        // The monster step comes after the room check: the Bat is started and stopped again,
+        // back in tile units, and never moves.
+        {"without the Lamp", 0, 60, true, 60, "It's Too Dark To See Down There!", MONSTER_INACTIVE, 17, 4, 3},
+        {"with the Lamp", item_flag(ITEM_LAMP), 60, false, DARK_ROOM, "", MONSTER_ACTIVE, 17 * 32, 4 * 32, 2},
+        // Room 0 is never entered: the player stays, told why he sees nothing.
+        {"without the Lamp and no way back up", 0, 0, false, DARK_ROOM, "It's Too Dark To See Down There!",
+         MONSTER_ACTIVE, 17 * 32, 4 * 32, 2},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.carried = c.carried;
+        game.carried_count = c.carried ? 1 : 0;
+        game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M] = c.way_up;
+        monster_tick = c.tick ? 1 : 0;
+        std::strcpy(game.message_line2, "old");
+        script_random({});
+        run_pass();
+        EXPECT_EQ(game.current_room, c.end_room) << c.what;
+        EXPECT_EQ(game.player_x, 16) << c.what;
+        EXPECT_STREQ(game.message_line1, c.message) << c.what;
+        EXPECT_STREQ(game.message_line2, "") << c.what;
+        EXPECT_EQ(game.monsters[6].state, c.bat_state) << c.what;
+        EXPECT_EQ(game.monsters[6].x, c.bat_x) << c.what;
+        EXPECT_EQ(game.monsters[6].y, c.bat_y) << c.what;
+        EXPECT_EQ(game.monsters[6].frame, 0) << c.what;
+        EXPECT_EQ(game.rooms_visited, c.visited) << c.what;
+    }
 }
 
 TEST_F(DarkRoom, PuttingTheLampDownWithNoWayBackUpLeavesOnlyTheDarkMessage)
@@ -355,15 +375,6 @@ TEST_F(DarkRoom, PuttingTheLampDownWithNoWayBackUpLeavesOnlyTheDarkMessage)
     EXPECT_EQ(game.current_room, DARK_ROOM);
     EXPECT_STREQ(game.message_line1, "It's Too Dark To See Down There!");
     EXPECT_STREQ(game.message_line2, "");
-}
-
-TEST_F(DarkRoom, NoWayBackUpNeverEntersRoomZero)
-{
-    game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M] = 0;
-    run_pass();
-    EXPECT_EQ(game.current_room, DARK_ROOM);
-    EXPECT_EQ(game.monsters[6].state, MONSTER_ACTIVE);
-    EXPECT_EQ(game.rooms_visited, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,76 +128,76 @@ TEST_F(Screen, TilesLandAtTheirColumnAndRowInTheirPictures)
     EXPECT_EQ(shown(8 + 32 * 6 + 16, 8 + 32 * 6 + 16), fixture_colour(OBJ_FLOOR_TILE));
 }
 
-TEST_F(Screen, AnItemLetterShowsTheFloorWithTheItemsIconOverIt)
+TEST_F(Screen, ItemsThePlayerAndMonstersShowTheirPicturesWhereTheyStand)
 {
-    game.rooms[2].tiles[3][2] = 'E';
-    game.items[ITEM_SWORD].sprite = 9;   // the icon follows the item's sprite, not its letter
-    draw_screen();
-    const int x = 8 + 64, y = 8 + 96;
-    EXPECT_EQ(shown(x, y), fixture_colour(OBJ_FLOOR_TILE));           // mask: floor shows through
-    EXPECT_EQ(shown(x + 31, y + 31), fixture_colour(OBJ_FLOOR_TILE));
-    EXPECT_EQ(shown(x + 16, y + 16), fixture_colour(OBJ_FIRST_ICON + 9));
-}
-
-TEST_F(Screen, ThePlayerIsHisSheetFrameOverTheMonsters)
-{
-    game.player_frame = 5;
-    game.player_x = 100;
-    game.player_y = 200;
-    MonsterRecord& bat = game.monsters[6];
-    bat.room = 3;
-    bat.x = 100;
-    bat.y = 200;
-    bat.frame = 2;
-    draw_screen();
-    EXPECT_EQ(shown(108 + 16, 208 + 16), makecol(200, 50, 0));   // frame 5 of the sheet
-    EXPECT_EQ(shown(108 + 8, 208 + 8), makecol(200, 50, 0));
-    EXPECT_EQ(shown(108 + 7, 208 + 7), fixture_colour(OBJ_FLOOR_TILE));   // masked edge
-
-    game.player_x = -20;   // a box partly off the playfield is drawn where it is
-    game.player_y = 0;
-    game.player_frame = 0;
-    draw_screen();
-    EXPECT_EQ(shown(4, 8 + 12), makecol(200, 0, 0));   // its square spans x -4 to 11
-}
-
-TEST_F(Screen, AMonsterShowsItsFrameItsPortraitAndItsLabel)
-{
-    MonsterRecord& bat = game.monsters[6];   // set 4, frames from object 57, no adjective
-    bat.room = 3;
-    bat.x = 200;
-    bat.y = 100;
-    bat.frame = 6;
-    draw_screen();
-    EXPECT_EQ(shown(208 + 16, 108 + 16), fixture_colour(57 + 6));
-    EXPECT_EQ(shown(208 + 4, 108 + 4), fixture_colour(OBJ_FLOOR_TILE));
-    EXPECT_EQ(shown(776 + 16, 8 + 16), fixture_colour(57 + 4));
-    EXPECT_EQ(shown(776 + 4, 8 + 4), black_colour());
-    EXPECT_TRUE(text_shown(" Bat", 808, 8));
-
-    // A dead monster is still drawn, labelled with its new adjective; of two monsters in the
-    // room, the later record draws the portrait.
-    bat.state = MONSTER_DEAD;
-    std::strcpy(bat.adjective, "Dead");
-    MonsterRecord& gollem = game.monsters[0];   // set 0
-    gollem.room = 3;
-    gollem.x = 300;
-    gollem.y = 300;
-    gollem.frame = 1;
-    draw_screen();
-    EXPECT_EQ(shown(208 + 16, 108 + 16), fixture_colour(57 + 6));
-    EXPECT_EQ(shown(308 + 16, 308 + 16), fixture_colour(25 + 1));
-    EXPECT_EQ(shown(776 + 16, 8 + 16), fixture_colour(57 + 4));
-
-    // A monster of another room is not drawn.
-    reset_game();
-    game.current_room = 3;
-    game.monsters[6].room = 4;
-    game.monsters[6].x = 200;
-    game.monsters[6].y = 100;
-    draw_screen();
-    EXPECT_EQ(shown(208 + 16, 108 + 16), fixture_colour(OBJ_FLOOR_TILE));
-    EXPECT_EQ(shown(776 + 16, 8 + 16), black_colour());
+    struct Probe {
+        int x, y, colour;
+    };
+    const int floor = fixture_colour(OBJ_FLOOR_TILE);
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<Probe> probes;
+        const char* label;   // the monster's label beside the portrait, if any
+    } cases[] = {
+        {"an item letter: the floor with the icon of the item's sprite, not its letter's, over it", [] {
+             game.rooms[2].tiles[3][2] = 'E';
+             game.items[ITEM_SWORD].sprite = 9;
+         }, {{72, 104, floor}, {103, 135, floor}, {88, 120, fixture_colour(OBJ_FIRST_ICON + 9)}}, nullptr},
+        {"the player's sheet frame over a monster", [] {
+             game.player_frame = 5;
+             game.player_x = 100;
+             game.player_y = 200;
+             MonsterRecord& bat = game.monsters[6];
+             bat.room = 3;
+             bat.x = 100;
+             bat.y = 200;
+             bat.frame = 2;
+         }, {{124, 224, makecol(200, 50, 0)}, {116, 216, makecol(200, 50, 0)}, {115, 215, floor}}, " Bat"},
+        {"the player partly off the playfield, drawn where he is", [] {
+             game.player_x = -20;   // his square spans x -4 to 11
+             game.player_y = 0;
+             game.player_frame = 0;
+         }, {{4, 20, makecol(200, 0, 0)}}, nullptr},
+        {"a monster: its frame, its portrait and its label", [] {
+             MonsterRecord& bat = game.monsters[6];   // set 4, frames from object 57, no adjective
+             bat.room = 3;
+             bat.x = 200;
+             bat.y = 100;
+             bat.frame = 6;
+         }, {{224, 124, fixture_colour(57 + 6)}, {212, 112, floor}, {792, 24, fixture_colour(57 + 4)},
+             {780, 12, black_colour()}}, " Bat"},
+        {"a dead monster is still drawn; of two, the later record draws the portrait", [] {
+             MonsterRecord& bat = game.monsters[6];
+             bat.room = 3;
+             bat.x = 200;
+             bat.y = 100;
+             bat.frame = 6;
+             bat.state = MONSTER_DEAD;
+             std::strcpy(bat.adjective, "Dead");
+             MonsterRecord& gollem = game.monsters[0];   // set 0
+             gollem.room = 3;
+             gollem.x = 300;
+             gollem.y = 300;
+             gollem.frame = 1;
+         }, {{224, 124, fixture_colour(57 + 6)}, {324, 324, fixture_colour(25 + 1)}, {792, 24, fixture_colour(57 + 4)}},
+         nullptr},
+        {"a monster of another room is not drawn", [] {
+             game.monsters[6].room = 4;
+             game.monsters[6].x = 200;
+             game.monsters[6].y = 100;
+         }, {{224, 124, floor}, {792, 24, black_colour()}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.prepare();
+        draw_screen();
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(shown(p.x, p.y), p.colour) << c.what << " at " << p.x << "," << p.y;
+        if (c.label) {
+            EXPECT_TRUE(text_shown(c.label, 808, 8)) << c.what;
+        }
+    }
 }
 
 TEST_F(Screen, TheItemListStartsBelowThePortraitOnlyWhileAMonsterIsInTheRoom)
