@@ -14,9 +14,7 @@
 #include "devices/input.h"
 #include "world/castle_places.h"
 
-namespace {
-
-const char intro_lines[14][40] = {
+const char intro_lines[INTRO_LINES][40] = {
     "You are trapped in a deserted Castle   ",
     "and you must escape. It is rumored that",
     "the  castle is  full of treasures.  Can",
@@ -32,6 +30,8 @@ const char intro_lines[14][40] = {
     "treasures. To  see the High Score, look",
     "at the wall in the courtyard.          ",
 };
+
+namespace {
 
 const char name_prompt[6][40] = {"New Player", "", "Please Enter Your Name", "Brave Knight!", "", ""};
 
@@ -128,9 +128,9 @@ bool confirm_box(const char* line1, const char* line2)
 
 void show_intro()
 {
-    const int w = widest(intro_lines, 14) + 8;
+    const int w = widest(intro_lines, INTRO_LINES) + 8;
     BITMAP* box = open_box(w, 488, "Dravnor");
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < INTRO_LINES; ++i)
         draw_text(box, intro_lines[i], 8, 24 + 32 * i, white());
     show_box(box);
     wait_for_close_key();

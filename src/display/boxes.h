@@ -6,6 +6,9 @@
 bool confirm_box(const char* line1, const char* line2);
 
 void show_intro();
+// Its text.
+constexpr int INTRO_LINES = 14;
+extern const char intro_lines[INTRO_LINES][40];
 void show_inventory();
 
 // The player's values at a new game: room 1 at (384, 412) facing down, health 200, nothing

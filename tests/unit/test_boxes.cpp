@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -118,20 +117,6 @@ std::string read_text(int x, int y, int cells, int x_end)
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
-// The bytes of the running program, where the game's fixed texts lie.
-std::string program_bytes()
-{
-    std::string bytes;
-    if (FILE* f = std::fopen("/proc/self/exe", "rb")) {
-        char buffer[1 << 16];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
 TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
 {
     keys.hold(KEY_SPACE);
@@ -161,7 +146,7 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
     std::vector<std::string> lines;
     std::vector<Text> texts;
     int widest = 0;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < INTRO_LINES; ++i) {
         const int y = top + 24 + 32 * i;
         lines.push_back(read_text(left + 8, y, (w - 8) / cell, right));
         EXPECT_EQ(lines[i].find(UNREADABLE), std::string::npos) << "row " << i << ": " << lines[i];
@@ -175,17 +160,9 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
     EXPECT_GE(w, widest + 8);
     EXPECT_LT(w, widest + 8 + cell);
 
-    // The rows are the game's own introduction, in order: its table of 40-character lines,
-    // each padded with blanks, as the program holds it.
-    const std::string program = program_bytes();
-    ASSERT_FALSE(program.empty());
-    const size_t first = program.find(lines[0]);
-    ASSERT_NE(first, std::string::npos) << lines[0];
-    for (int i = 0; i < 14; ++i) {
-        const size_t at = first + 40 * i;
-        ASSERT_LT(at + 40, program.size());
-        const std::string held(program.c_str() + at);
-        EXPECT_LT(held.size(), 40u) << "row " << i;
+    // The rows are the game's own introduction, in order.
+    for (int i = 0; i < INTRO_LINES; ++i) {
+        const std::string held = intro_lines[i];
         EXPECT_EQ(held.substr(0, held.find_last_not_of(' ') + 1), lines[i]) << "row " << i;
     }
 }
