@@ -3,7 +3,7 @@
 
 #include <allegro.h>
 
-#include "devices/demo.h"
+#include "devices/recording.h"
 #include "state/game_state.h"
 
 void pace(int ms)
@@ -12,7 +12,7 @@ void pace(int ms)
         rest(ms);
 }
 
-bool take_monster_tick() { return demo_timer_flag(monster_tick.exchange(0) != 0); }
+bool take_monster_tick() { return recording_timer_flag(monster_tick.exchange(0) != 0); }
 
 bool set_aside_monster_tick() { return monster_tick.exchange(0) != 0; }
 

@@ -16,7 +16,7 @@
 #include "actors/monster_step.h"
 #include "devices/data_files.h"
 #include "devices/data_walk.h"
-#include "devices/demo.h"
+#include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "devices/random.h"
@@ -185,7 +185,7 @@ int init_system()
     clear_to_color(game.back_buffer, makecol(0, 0, 0));
 
     install_int(timer_tick, 45);
-    seed_random(demo_seed(static_cast<uint32_t>(std::time(nullptr))));
+    seed_random(recording_seed(static_cast<uint32_t>(std::time(nullptr))));
 
     const std::string castle = data_path("dravnor.dat");
     if (!exists(castle.c_str())) {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "devices/demo.h"
+#include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/random.h"
 #include "display/boxes.h"
@@ -72,7 +72,7 @@ void script_pass(const Outside& in, int pass)
 void play(const Outside& in)
 {
     set_scene();
-    seed_random(demo_seed(in.seed));
+    seed_random(recording_seed(in.seed));
     keys.type(in.typed);
     enter_player_name();
     keys.hold(KEY_SPACE, keys.now + 2, keys.now + 3);
@@ -123,7 +123,7 @@ const Outside GAME = {77, "Bob\r", PLAY, 40, [](int pass) { return pass % 2 == 0
 // Nothing held, the timer ticking every pass, another clock: a replay must ignore all of it.
 const Outside QUIET = {999, "", {}, 40, [](int) { return true; }};
 
-class RecordedGame : public ::testing::Test {
+class Recordings : public ::testing::Test {
   protected:
     void TearDown() override
     {
@@ -133,7 +133,7 @@ class RecordedGame : public ::testing::Test {
     }
 };
 
-TEST_F(RecordedGame, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameGame)
+TEST_F(Recordings, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameGame)
 {
     play(GAME);
     const Snapshot plain = snapshot();
@@ -145,18 +145,18 @@ TEST_F(RecordedGame, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameG
 
     begin_recording(0xABCD);
     play(GAME);
-    const Demo demo = end_recording();
+    const Recording rec = end_recording();
     expect_same_game(plain, snapshot());
-    EXPECT_EQ(demo.seed, 77u);
-    EXPECT_EQ(demo.ticks.size(), 40u);
-    EXPECT_EQ(demo.chars.size(), 4u);
+    EXPECT_EQ(rec.seed, 77u);
+    EXPECT_EQ(rec.ticks.size(), 40u);
+    EXPECT_EQ(rec.chars.size(), 4u);
 
-    const std::string path = temp_path("game.demo");
+    const std::string path = temp_path("game.rec");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(write_demo_file(f, demo));
-    Demo read;
-    ASSERT_EQ(read_demo_file(path.c_str(), 0xABCD, read), "");
+    ASSERT_TRUE(write_recording_file(f, rec));
+    Recording read;
+    ASSERT_EQ(read_recording_file(path.c_str(), 0xABCD, read), "");
     std::remove(path.c_str());
 
     begin_replay(read, true);
@@ -166,14 +166,14 @@ TEST_F(RecordedGame, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameG
     EXPECT_TRUE(replaying()) << "the recording ran out early";
 }
 
-TEST_F(RecordedGame, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
+TEST_F(Recordings, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
 {
     begin_recording(1);
     play(GAME);
-    const Demo demo = end_recording();
+    const Recording rec = end_recording();
     const Snapshot end = snapshot();
 
-    begin_replay(demo, true);
+    begin_replay(rec, true);
     play(QUIET);
     ASSERT_TRUE(replaying());
     keys.holds.clear();
@@ -196,7 +196,7 @@ TEST_F(RecordedGame, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
     EXPECT_LE(f.most_cpu_ms, f.worst_ms + 0.1);
 }
 
-TEST_F(RecordedGame, KeysAreNotedAsChangesAgainstThePollCount)
+TEST_F(Recordings, KeysAreNotedAsChangesAgainstThePollCount)
 {
     reset_game();
     keys.hold(KEY_L, 0, 3);
@@ -207,7 +207,7 @@ TEST_F(RecordedGame, KeysAreNotedAsChangesAgainstThePollCount)
     EXPECT_TRUE(key_down(KEY_T));
     keys.now = 10;             // the live keyboard moves on; the pass still sees poll 4
     EXPECT_TRUE(key_down(KEY_T));
-    const Demo d = end_recording();
+    const Recording d = end_recording();
     EXPECT_EQ(d.polls, 4);
     ASSERT_EQ(d.keys.size(), 3u);
     const KeyChange want[] = {{0, KEY_L, 1}, {2, KEY_T, 1}, {3, KEY_L, 0}};
@@ -218,9 +218,9 @@ TEST_F(RecordedGame, KeysAreNotedAsChangesAgainstThePollCount)
     }
 }
 
-TEST_F(RecordedGame, TypedCharactersComeBackAtTheirPolls)
+TEST_F(Recordings, TypedCharactersComeBackAtTheirPolls)
 {
-    Demo d;
+    Recording d;
     d.polls = 6;
     d.chars = {{2, 'A'}, {2, 'b'}, {5, '\r'}};
     reset_game();
@@ -247,7 +247,7 @@ TEST_F(RecordedGame, TypedCharactersComeBackAtTheirPolls)
     EXPECT_EQ(read_key_char(), 'z');
 }
 
-TEST_F(RecordedGame, TypedCharactersAreNotedAtThePollThatReadThem)
+TEST_F(Recordings, TypedCharactersAreNotedAtThePollThatReadThem)
 {
     reset_game();
     begin_recording(0);
@@ -259,7 +259,7 @@ TEST_F(RecordedGame, TypedCharactersAreNotedAtThePollThatReadThem)
     wait_poll();
     keys.type("b");
     EXPECT_EQ(read_key_char(), 'b');
-    const Demo d = end_recording();
+    const Recording d = end_recording();
     ASSERT_EQ(d.chars.size(), 2u);
     EXPECT_EQ(d.chars[0].poll, 2);
     EXPECT_EQ(d.chars[0].code, 'A');
@@ -267,20 +267,20 @@ TEST_F(RecordedGame, TypedCharactersAreNotedAtThePollThatReadThem)
     EXPECT_EQ(d.chars[1].code, 'b');
 }
 
-TEST_F(RecordedGame, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
+TEST_F(Recordings, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
 {
-    Demo d;
+    Recording d;
     d.polls = 1000;
     d.ticks = {1, 0, 1};
     reset_game();
     begin_replay(d, true);
     for (int pass = 0; pass < 3; ++pass) {
         pass_poll();
-        EXPECT_EQ(demo_timer_flag(pass == 1), d.ticks[size_t(pass)] != 0) << pass;
+        EXPECT_EQ(recording_timer_flag(pass == 1), d.ticks[size_t(pass)] != 0) << pass;
         EXPECT_TRUE(replaying()) << pass;
     }
     pass_poll();
-    EXPECT_TRUE(demo_timer_flag(true));   // the live timer from here on
+    EXPECT_TRUE(recording_timer_flag(true));   // the live timer from here on
     EXPECT_FALSE(replaying());
     EXPECT_FALSE(pace_dropped());
 }

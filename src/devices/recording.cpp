@@ -1,6 +1,6 @@
 // Recording and replay as an input source laid over the one in use, plus the seed and timer
 // flag they note or give back.
-#include "devices/demo.h"
+#include "devices/recording.h"
 
 #include <allegro.h>
 #include <algorithm>
@@ -22,7 +22,7 @@ Mode mode = Mode::off;
 const InputSource* below = nullptr;   // the source the recording samples, or that a replay hands back to
 bool snapshot[KEY_MAX];
 int32_t poll_count = 0;
-Demo demo;                            // being noted, or being replayed
+Recording notes;    // being noted, or being replayed
 size_t next_key = 0;
 size_t next_char = 0;
 size_t next_tick = 0;
@@ -68,7 +68,7 @@ void sample_below()
         const bool down = below->key_down(k);
         if (down != snapshot[k]) {
             snapshot[k] = down;
-            demo.keys.push_back({poll_count, static_cast<uint8_t>(k), static_cast<uint8_t>(down)});
+            notes.keys.push_back({poll_count, static_cast<uint8_t>(k), static_cast<uint8_t>(down)});
         }
     }
 }
@@ -98,7 +98,7 @@ bool record_char_ready() { return below->char_ready(); }
 int record_read_char()
 {
     const int c = below->read_char();
-    demo.chars.push_back({poll_count, static_cast<uint8_t>(c)});
+    notes.chars.push_back({poll_count, static_cast<uint8_t>(c)});
     return c;
 }
 
@@ -146,8 +146,8 @@ void stop_replay()
 
 void apply_changes()
 {
-    while (next_key < demo.keys.size() && demo.keys[next_key].poll <= poll_count) {
-        const KeyChange& k = demo.keys[next_key++];
+    while (next_key < notes.keys.size() && notes.keys[next_key].poll <= poll_count) {
+        const KeyChange& k = notes.keys[next_key++];
         snapshot[k.key] = k.down != 0;
     }
 }
@@ -164,7 +164,7 @@ void replay_poll()
     // replay and reaches the game at once.
     if (below->pass_poll)
         below->pass_poll();
-    if (poll_count >= demo.polls || below->key_down(KEY_WINDOW_CLOSE)) {
+    if (poll_count >= notes.polls || below->key_down(KEY_WINDOW_CLOSE)) {
         stop_replay();
         return;
     }
@@ -189,9 +189,9 @@ void replay_pass_poll()
     }
 }
 
-bool replay_char_ready() { return next_char < demo.chars.size() && demo.chars[next_char].poll <= poll_count; }
+bool replay_char_ready() { return next_char < notes.chars.size() && notes.chars[next_char].poll <= poll_count; }
 
-int replay_read_char() { return replay_char_ready() ? demo.chars[next_char++].code : 0; }
+int replay_read_char() { return replay_char_ready() ? notes.chars[next_char++].code : 0; }
 
 // Characters typed live meanwhile are not the game's: they go with the buffer.
 void replay_clear_chars() { below->clear_chars(); }
@@ -214,28 +214,28 @@ void start(Mode m)
 void begin_recording(uint32_t castle_sum)
 {
     start(Mode::record);
-    demo = Demo();
-    demo.castle_sum = castle_sum;
+    notes = Recording();
+    notes.castle_sum = castle_sum;
     sample_below();
     set_input_source(&recorder);
 }
 
-Demo end_recording()
+Recording end_recording()
 {
-    demo.polls = poll_count;
+    notes.polls = poll_count;
     if (mode == Mode::record) {
         set_input_source(below);
         mode = Mode::off;
     }
-    return std::move(demo);
+    return std::move(notes);
 }
 
 bool recording() { return mode == Mode::record; }
 
-void begin_replay(const Demo& d, bool fast_pace)
+void begin_replay(const Recording& d, bool fast_pace)
 {
     start(Mode::replay);
-    demo = d;
+    notes = d;
     fast = fast_pace;
     clock_running = false;
     pass_open = false;
@@ -258,20 +258,20 @@ bool pace_dropped() { return mode == Mode::replay && fast; }
 
 ReplayFigures replay_figures() { return figures; }
 
-uint32_t demo_seed(uint32_t live_seed)
+uint32_t recording_seed(uint32_t live_seed)
 {
     if (mode == Mode::record)
-        demo.seed = live_seed;
-    return mode == Mode::replay ? demo.seed : live_seed;
+        notes.seed = live_seed;
+    return mode == Mode::replay ? notes.seed : live_seed;
 }
 
-bool demo_timer_flag(bool live)
+bool recording_timer_flag(bool live)
 {
     if (mode == Mode::record)
-        demo.ticks.push_back(live ? 1 : 0);
+        notes.ticks.push_back(live ? 1 : 0);
     if (mode == Mode::replay) {
-        if (next_tick < demo.ticks.size())
-            return demo.ticks[next_tick++] != 0;
+        if (next_tick < notes.ticks.size())
+            return notes.ticks[next_tick++] != 0;
         stop_replay();
     }
     return live;

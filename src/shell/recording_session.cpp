@@ -1,5 +1,5 @@
-// start_recorded_game and finish_recorded_game over the recording device and its file.
-#include "shell/recorded_game.h"
+// start_recording_session and finish_recording_session over the recording device and its file.
+#include "shell/recording_session.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "devices/data_files.h"
-#include "devices/demo.h"
+#include "devices/recording.h"
 
 namespace {
 
@@ -94,20 +94,20 @@ bool make_replay_folder()
 
 }  // namespace
 
-bool start_recorded_game(const Options& options)
+bool start_recording_session(const Options& options)
 {
     uint32_t castle_sum = 0;
     const bool castle_read = crc32_of_file(data_path("dravnor.dat").c_str(), castle_sum);
     if (options.replay) {
         if (!castle_read)
             return refuse(options.replay, "dravnor.dat, the castle it must match, cannot be read");
-        Demo demo;
-        const std::string fault = read_demo_file(options.replay, castle_sum, demo);
+        Recording rec;
+        const std::string fault = read_recording_file(options.replay, castle_sum, rec);
         if (!fault.empty())
             return refuse(options.replay, fault.c_str());
         if (!make_replay_folder())
             return false;
-        begin_replay(demo, options.fast);
+        begin_replay(rec, options.fast);
     }
     if (options.record) {
         // A missing castle is left to the start-up, which stops the game naming it. The
@@ -124,13 +124,13 @@ bool start_recorded_game(const Options& options)
     return true;
 }
 
-bool finish_recorded_game(bool played)
+bool finish_recording_session(bool played)
 {
     end_replay();
     remove_replay_folder();
     if (!record_file)
         return true;
-    const Demo demo = end_recording();
+    const Recording rec = end_recording();
     std::FILE* file = record_file;
     record_file = nullptr;
     if (!played) {
@@ -138,7 +138,7 @@ bool finish_recorded_game(bool played)
         unlink(record_fresh.c_str());
         return true;
     }
-    const bool written = write_demo_file(file, demo) && std::rename(record_fresh.c_str(), record_path) == 0;
+    const bool written = write_recording_file(file, rec) && std::rename(record_fresh.c_str(), record_path) == 0;
     if (!written) {
         unlink(record_fresh.c_str());
         std::fprintf(stderr, "dravnor: %s: the recording could not be written\n", record_path);
