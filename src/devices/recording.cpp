@@ -1,11 +1,10 @@
-// Recording and replay as an input source laid over the one in use, plus the seed and timer
-// flag they note or give back.
+// Recording and replay as an input source and a time source laid over the ones in use, plus
+// the seed they note or give back.
 #include "devices/recording.h"
 
 #include <allegro.h>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -20,6 +19,7 @@ enum class Mode { off, record, replay };
 
 Mode mode = Mode::off;
 const InputSource* below = nullptr;   // the source the recording samples, or that a replay hands back to
+const TimeSource* time_below = nullptr;   // the same for the time
 bool snapshot[KEY_MAX];
 int32_t poll_count = 0;
 Recording notes;    // being noted, or being replayed
@@ -27,6 +27,7 @@ size_t next_key = 0;
 size_t next_char = 0;
 size_t next_tick = 0;
 bool fast = false;
+void (*replay_ended)() = nullptr;
 
 // Replay timing.
 bool clock_running = false;
@@ -107,6 +108,17 @@ void record_clear_chars() { below->clear_chars(); }
 const InputSource recorder = {snapshot_down,    record_idle,        record_char_ready,
                               record_read_char, record_clear_chars, record_pass_poll};
 
+bool record_take_tick()
+{
+    const bool live = time_below->take_tick();
+    notes.ticks.push_back(live);
+    return live;
+}
+
+void record_pace(int ms) { time_below->pace(ms); }
+
+const TimeSource recorder_time = {record_take_tick, record_pace};
+
 // Replay.
 
 void close_pass()
@@ -133,15 +145,13 @@ void stop_replay()
     figures.p99_ms = percentile(pass_ms, 0.99);
     figures.p999_ms = percentile(pass_ms, 0.999);
     set_input_source(below);
+    set_time_source(time_below);
     mode = Mode::off;
-    if (fast) {
-        std::printf("replay: %d passes in %.2f s, a pass %.2f ms on average and %.2f ms at worst\n", figures.passes,
-                    figures.seconds, figures.mean_ms, figures.worst_ms);
-        std::printf("replay: a pass %.3f ms median, %.3f ms at p99, %.3f ms at p99.9; CPU of a pass %.3f ms at most\n",
-                    figures.median_ms, figures.p99_ms, figures.p999_ms, figures.most_cpu_ms);
-        std::fflush(stdout);
-    }
     fast = false;
+    if (void (*ended)() = replay_ended) {
+        replay_ended = nullptr;
+        ended();
+    }
 }
 
 void apply_changes()
@@ -199,9 +209,29 @@ void replay_clear_chars() { below->clear_chars(); }
 const InputSource player = {snapshot_down,    replay_idle,        replay_char_ready,
                             replay_read_char, replay_clear_chars, replay_pass_poll};
 
+// The flag of the time below is taken every pass all the same, so a tick that came during
+// the replay never reaches the game after it.
+bool replay_take_tick()
+{
+    const bool live = time_below->take_tick();
+    if (next_tick < notes.ticks.size())
+        return notes.ticks[next_tick++] != 0;
+    stop_replay();
+    return live;
+}
+
+void replay_pace(int ms)
+{
+    if (!fast)
+        time_below->pace(ms);
+}
+
+const TimeSource player_time = {replay_take_tick, replay_pace};
+
 void start(Mode m)
 {
     below = input_source();
+    time_below = time_source();
     mode = m;
     poll_count = 0;
     next_key = next_char = next_tick = 0;
@@ -218,6 +248,7 @@ void begin_recording(uint32_t castle_sum)
     notes.castle_sum = castle_sum;
     sample_below();
     set_input_source(&recorder);
+    set_time_source(&recorder_time);
 }
 
 Recording end_recording()
@@ -225,6 +256,7 @@ Recording end_recording()
     notes.polls = poll_count;
     if (mode == Mode::record) {
         set_input_source(below);
+        set_time_source(time_below);
         mode = Mode::off;
     }
     return std::move(notes);
@@ -232,11 +264,12 @@ Recording end_recording()
 
 bool recording() { return mode == Mode::record; }
 
-void begin_replay(const Recording& d, bool fast_pace)
+void begin_replay(const Recording& d, bool fast_pace, void (*ended)())
 {
     start(Mode::replay);
     notes = d;
     fast = fast_pace;
+    replay_ended = ended;
     clock_running = false;
     pass_open = false;
     figures = {};
@@ -244,6 +277,7 @@ void begin_replay(const Recording& d, bool fast_pace)
     pass_ms.clear();
     apply_changes();
     set_input_source(&player);
+    set_time_source(&player_time);
 }
 
 void end_replay()
@@ -263,16 +297,4 @@ uint32_t recording_seed(uint32_t live_seed)
     if (mode == Mode::record)
         notes.seed = live_seed;
     return mode == Mode::replay ? notes.seed : live_seed;
-}
-
-bool recording_timer_flag(bool live)
-{
-    if (mode == Mode::record)
-        notes.ticks.push_back(live ? 1 : 0);
-    if (mode == Mode::replay) {
-        if (next_tick < notes.ticks.size())
-            return notes.ticks[next_tick++] != 0;
-        stop_replay();
-    }
-    return live;
 }

@@ -54,6 +54,19 @@ bool copy_file(const char* from, const std::string& to)
     return (out < 0 || close(out) == 0) && ok;
 }
 
+// A fast replay's figures, printed as it ends (run out, or at the end of the game): a line of
+// the passes and their mean and worst time, and a line of their median, upper percentiles and
+// the most CPU a pass used.
+void print_replay_figures()
+{
+    const ReplayFigures f = replay_figures();
+    std::printf("replay: %d passes in %.2f s, a pass %.2f ms on average and %.2f ms at worst\n", f.passes, f.seconds,
+                f.mean_ms, f.worst_ms);
+    std::printf("replay: a pass %.3f ms median, %.3f ms at p99, %.3f ms at p99.9; CPU of a pass %.3f ms at most\n",
+                f.median_ms, f.p99_ms, f.p999_ms, f.most_cpu_ms);
+    std::fflush(stdout);
+}
+
 // Removes the private folder and everything the replay left in it.
 void remove_replay_folder()
 {
@@ -107,7 +120,7 @@ bool start_recording_session(const Options& options)
             return refuse(options.replay, fault.c_str());
         if (!make_replay_folder())
             return false;
-        begin_replay(rec, options.fast);
+        begin_replay(rec, options.fast, options.fast ? print_replay_figures : nullptr);
     }
     if (options.record) {
         // A missing castle is left to the start-up, which stops the game naming it. The

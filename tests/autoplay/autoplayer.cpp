@@ -15,6 +15,7 @@
 #include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
 #include "autoplay/seeded_random.h"
+#include "devices/clock.h"
 #include "devices/data_files.h"
 #include "devices/recording.h"
 #include "devices/random.h"

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "devices/clock.h"
 #include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/random.h"
@@ -276,13 +278,90 @@ TEST_F(Recordings, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
     begin_replay(d, true);
     for (int pass = 0; pass < 3; ++pass) {
         pass_poll();
-        EXPECT_EQ(recording_timer_flag(pass == 1), d.ticks[size_t(pass)] != 0) << pass;
+        monster_tick = pass == 1 ? 1 : 0;   // the live timer, which the replay overrules
+        EXPECT_EQ(take_monster_tick(), d.ticks[size_t(pass)] != 0) << pass;
+        EXPECT_EQ(monster_tick, 0) << pass;   // taken all the same
         EXPECT_TRUE(replaying()) << pass;
     }
     pass_poll();
-    EXPECT_TRUE(recording_timer_flag(true));   // the live timer from here on
+    monster_tick = 1;
+    EXPECT_TRUE(take_monster_tick());   // the live timer from here on
     EXPECT_FALSE(replaying());
     EXPECT_FALSE(pace_dropped());
+}
+
+// A stand-in for the live time: scripted ticks, and the paces that reached it.
+struct StandInTime {
+    static std::vector<bool> ticks;
+    static std::vector<int> paced;
+    static bool take_tick()
+    {
+        const bool tick = !ticks.empty() && ticks.front();
+        if (!ticks.empty())
+            ticks.erase(ticks.begin());
+        return tick;
+    }
+    static void pace(int ms) { paced.push_back(ms); }
+};
+std::vector<bool> StandInTime::ticks;
+std::vector<int> StandInTime::paced;
+const TimeSource stand_in_time = {StandInTime::take_tick, StandInTime::pace};
+
+int replay_ends = 0;
+ReplayFigures figures_at_end = {};
+
+TEST_F(Recordings, TheTimeGoesThroughTheRecordingAndTheReplayAndIsPutBackAfter)
+{
+    reset_game();
+    set_time_source(&stand_in_time);
+    StandInTime::ticks = {true, false, true};
+    StandInTime::paced.clear();
+    begin_recording(0);
+    EXPECT_NE(time_source(), &stand_in_time);
+    for (int pass = 0; pass < 3; ++pass) {
+        pass_poll();
+        EXPECT_EQ(take_monster_tick(), pass != 1) << pass;
+        pace(7);
+    }
+    const Recording noted = end_recording();
+    EXPECT_EQ(time_source(), &stand_in_time);
+    EXPECT_EQ(noted.ticks, std::vector<bool>({true, false, true}));
+    EXPECT_EQ(StandInTime::paced, std::vector<int>({7, 7, 7}));   // recording paces as before
+
+    // Fast: no pause reaches the time below; the stand-in's own ticks are overruled.
+    StandInTime::ticks = {false, true, false, true};
+    StandInTime::paced.clear();
+    replay_ends = 0;
+    begin_replay(noted, true, [] {
+        ++replay_ends;
+        figures_at_end = replay_figures();
+    });
+    for (int pass = 0; pass < 3; ++pass) {
+        pass_poll();
+        EXPECT_EQ(take_monster_tick(), pass != 1) << pass;
+        pace(7);
+    }
+    EXPECT_TRUE(StandInTime::paced.empty());
+    EXPECT_EQ(replay_ends, 0);
+    pass_poll();
+    EXPECT_FALSE(replaying());   // run out at the poll after the last recorded
+    EXPECT_TRUE(take_monster_tick());   // the stand-in's fourth tick
+    EXPECT_EQ(time_source(), &stand_in_time);
+    EXPECT_EQ(replay_ends, 1);   // the figures are gathered by then
+    EXPECT_EQ(figures_at_end.passes, 3);
+    pace(9);
+    EXPECT_EQ(StandInTime::paced, std::vector<int>({9}));
+    end_replay();   // ended already: not told again
+    EXPECT_EQ(replay_ends, 1);
+
+    // At the pace of play the pauses reach the time below.
+    begin_replay(noted, false);
+    pass_poll();
+    pace(3);
+    EXPECT_EQ(StandInTime::paced, std::vector<int>({9, 3}));
+    end_replay();
+    EXPECT_EQ(time_source(), &stand_in_time);
+    set_time_source(nullptr);
 }
 
 }  // namespace
