@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and the benchmarks and prints one table of the figures: draw_screen of a
 # busy room against its memory-traffic baselines (CPU and wall time, to a memory bitmap and to
-# the real X screen), a fast replay of a whole recorded game (pass-time median and tail, the
+# the real X screen), a fast replay of a whole recording (pass-time median and tail, the
 # most CPU of a pass, resident memory), the CPU of the game and of the X server at rest, the
 # time from start to the first frame, the answer time of a box and the CPU of each box against
 # idle play. The game runs under Xvfb with sound to ALSA's null output.
@@ -83,16 +83,16 @@ read -r xb_cpu xb_wall < <(fig "$WORK/draw_x.txt" BM_baseline)
 row "\`draw_screen\` of a changed frame to the X screen (Xvfb), process CPU" "-" \
   "$(us "$x_cpu" "$x_wall"); from scratch $(us "$xs_cpu" "$xs_wall"); baseline to the X screen $(us "$xb_cpu" "$xb_wall")"
 
-# A whole recorded game: the player program's win from the build, else a short game.
-demo=$(ls "$ROOT"/build/tests/autoplay_win.demo "$ROOT"/build/game/*.demo 2>/dev/null | head -n 1 || true)
-[[ -n "$demo" ]] || { echo "no recorded game: run ./run-tests -R autoplay_recording first"; exit 1; }
-demo_name="\`${demo#"$ROOT"/}\`"
+# A whole recording: the player program's win from the build, else a short game.
+rec=$(ls "$ROOT"/build/tests/autoplay_win.rec "$ROOT"/build/game/*.rec 2>/dev/null | head -n 1 || true)
+[[ -n "$rec" ]] || { echo "no recording: run ./run-tests -R autoplay_recording first"; exit 1; }
+rec_name="\`${rec#"$ROOT"/}\`"
 
 # Fast replays, the old and the new game in turn, three each; the best of each by passes/s.
 replay_once() {   # game folder -> "passes seconds mean worst median p99 p999 cpu hwm_kb"
   local last_h=0
   GAME_DIR=$1 prepare_run_dir
-  start_game --replay "$demo" --fast
+  start_game --replay "$rec" --fast
   local closed="" h r
   while kill -0 "$GAME_PID" 2>/dev/null; do
     if read -r h r < <(resident_kb 2>/dev/null) && [[ -n "$h" ]]; then last_h=$h; fi
@@ -114,7 +114,7 @@ replay_once() {   # game folder -> "passes seconds mean worst median p99 p999 cp
        "$(sed -E 's/^replay: a pass ([0-9.-]+) ms median, ([0-9.-]+) ms at p99, ([0-9.-]+) ms at p99.9; CPU of a pass ([0-9.-]+) ms at most$/\1 \2 \3 \4/' <<<"$l2")" \
        "$last_h"
 }
-echo "fast replays of $demo ..." >&2
+echo "fast replays of $rec ..." >&2
 declare -A best
 for _ in 1 2 3; do
   for which in new old; do
@@ -138,7 +138,7 @@ replay_cell() {
 }
 pps() { [[ -n "${best[$1]:-}" ]] && awk -v l="${best[$1]}" 'BEGIN { split(l, f, " "); printf "%.1f", f[1] / f[2] }'; }
 mib() { [[ -n "${best[$1]:-}" ]] && awk -v l="${best[$1]}" 'BEGIN { split(l, f, " "); printf "peak (VmHWM) %.1f MiB", f[9] / 1024 }' || echo "-"; }
-row "fast replay of $demo_name, best of 3 (wall time; the CPU figure is the game thread's)" "$(replay_cell old)" "$(replay_cell new)"
+row "fast replay of $rec_name, best of 3 (wall time; the CPU figure is the game thread's)" "$(replay_cell old)" "$(replay_cell new)"
 if [[ -n "$OLD_GAME" ]]; then
   row "**goal** fast replay passes/s against before (at least 1.6)" "1" "**$(ratio "$(pps new)" "$(pps old)")**"
 fi

@@ -4,7 +4,7 @@
 
 #include "shell/main_loop.h"
 #include "shell/options.h"
-#include "shell/recorded_game.h"
+#include "shell/recording_session.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[])
@@ -16,9 +16,9 @@ int main(int argc, char* argv[])
     if (status >= 0)
         return status;
     choose_display(options.scale, options.fullscreen);
-    if (!start_recorded_game(options))
+    if (!start_recording_session(options))
         return 2;
     const int result = game_main();
-    return finish_recorded_game(result >= 0) ? result : 2;
+    return finish_recording_session(result >= 0) ? result : 2;
 }
 END_OF_MAIN()

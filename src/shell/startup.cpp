@@ -14,9 +14,10 @@
 #include <ctime>
 
 #include "actors/monster_step.h"
+#include "devices/clock.h"
 #include "devices/data_files.h"
 #include "devices/data_walk.h"
-#include "devices/demo.h"
+#include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "devices/random.h"
@@ -115,8 +116,6 @@ int install_keyboard_in_c_locale()
 
 }  // namespace
 
-void timer_tick() { monster_tick = 1; }
-
 void choose_display(int scale, bool whole_screen)
 {
     requested_scale = scale;
@@ -184,8 +183,8 @@ int init_system()
     }
     clear_to_color(game.back_buffer, makecol(0, 0, 0));
 
-    install_int(timer_tick, 45);
-    seed_random(demo_seed(static_cast<uint32_t>(std::time(nullptr))));
+    start_monster_timer();
+    seed_random(recording_seed(static_cast<uint32_t>(std::time(nullptr))));
 
     const std::string castle = data_path("dravnor.dat");
     if (!exists(castle.c_str())) {

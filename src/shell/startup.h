@@ -15,6 +15,3 @@ int init_system();
 std::string new_game();
 
 void shutdown_game();
-
-// The library's timer calls this every 45 ms.
-void timer_tick();

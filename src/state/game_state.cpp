@@ -3,6 +3,5 @@
 
 GameState game;
 int32_t stair_touch;
-std::atomic<int32_t> monster_tick{0};
 bool game_over;
 bool player_drowned;

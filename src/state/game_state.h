@@ -1,7 +1,6 @@
 // The one global game state, the records it holds, and the three flags beside it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 struct BITMAP;
@@ -91,7 +90,6 @@ struct GameState {
 
 extern GameState game;
 extern int32_t stair_touch;
-extern std::atomic<int32_t> monster_tick;
 extern bool game_over;
 
 // How the game ended when game_over came from the trap rather than a monster or the way out.

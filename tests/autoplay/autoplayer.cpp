@@ -15,8 +15,9 @@
 #include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
 #include "autoplay/seeded_random.h"
+#include "devices/clock.h"
 #include "devices/data_files.h"
-#include "devices/demo.h"
+#include "devices/recording.h"
 #include "devices/random.h"
 #include "display/boxes.h"
 #include "shell/end_of_game.h"
@@ -46,17 +47,17 @@ int planning_draw()
 }
 
 // The recording up to the poll before its last ENTER pressed.
-void cut_before_last_enter(Demo& demo)
+void cut_before_last_enter(Recording& rec)
 {
-    for (auto k = demo.keys.rbegin(); k != demo.keys.rend(); ++k)
+    for (auto k = rec.keys.rbegin(); k != rec.keys.rend(); ++k)
         if (k->key == KEY_ENTER && k->down) {
-            demo.polls = k->poll - 1;
+            rec.polls = k->poll - 1;
             break;
         }
-    while (!demo.keys.empty() && demo.keys.back().poll > demo.polls)
-        demo.keys.pop_back();
-    while (!demo.chars.empty() && demo.chars.back().poll > demo.polls)
-        demo.chars.pop_back();
+    while (!rec.keys.empty() && rec.keys.back().poll > rec.polls)
+        rec.keys.pop_back();
+    while (!rec.chars.empty() && rec.chars.back().poll > rec.polls)
+        rec.chars.pop_back();
 }
 
 struct Player {
@@ -227,7 +228,7 @@ AutoplayResult play_game(const AutoplayOptions& options)
         }
         begin_recording(castle_sum);
         set_random_source(nullptr);
-        seed_random(demo_seed(options.seed));
+        seed_random(recording_seed(options.seed));
     } else {
         use_seeded_random(options.seed);
     }
@@ -261,7 +262,7 @@ AutoplayResult play_game(const AutoplayOptions& options)
     if (!record)
         return result;
 
-    Demo demo;
+    Recording rec;
     if (player.over) {
         result.score = compute_score();
         feed_hold({});
@@ -280,11 +281,11 @@ AutoplayResult play_game(const AutoplayOptions& options)
             rmdir(folder);
         }
         feed_hold({});
-        demo = end_recording();
-        cut_before_last_enter(demo);
+        rec = end_recording();
+        cut_before_last_enter(rec);
         std::FILE* file = std::fopen(options.record_path.c_str(), "wb");
-        result.recorded = file && write_demo_file(file, demo);
-        result.recorded_polls = demo.polls;
+        result.recorded = file && write_recording_file(file, rec);
+        result.recorded_polls = rec.polls;
     } else {
         end_recording();
     }

@@ -9,11 +9,11 @@
 #include "autoplay/autoplayer.h"
 #include "autoplay/key_feed.h"
 #include "autoplay/planner.h"
-#include "devices/demo.h"
+#include "devices/recording.h"
 #include "devices/random.h"
 #include "display/boxes.h"
 #include "shell/startup.h"
-#include "devices/demo_file.h"
+#include "devices/recording_file.h"
 #include "state/item_table.h"
 #include "persist/high_score.h"
 #include "persist/score.h"
@@ -82,11 +82,11 @@ TEST(Autoplay, WinsACastleChangedAfterLoading)
     expect_escape_with_all_treasures(r, options.seed);
 }
 
-// The recorded win goes to AUTOPLAY_DEMO (set by the build), else into the game folder.
-const char* demo_path()
+// The recorded win goes to AUTOPLAY_RECORDING (set by the build), else into the game folder.
+const char* recording_path()
 {
-    const char* p = std::getenv("AUTOPLAY_DEMO");
-    return p ? p : "autoplay_win.demo";
+    const char* p = std::getenv("AUTOPLAY_RECORDING");
+    return p ? p : "autoplay_win.rec";
 }
 
 TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
@@ -98,7 +98,7 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     reset_game();
     AutoplayOptions options;
     options.seed = DEFAULT_SEED;
-    options.record_path = demo_path();
+    options.record_path = recording_path();
     const AutoplayResult r = play_game(options);
     expect_escape_with_all_treasures(r, options.seed);
 
@@ -122,17 +122,17 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     }
 
     // The file: this castle, the seed, a tick for every pass, and no ENTER to close the box.
-    ASSERT_TRUE(r.recorded) << demo_path();
+    ASSERT_TRUE(r.recorded) << recording_path();
     uint32_t castle_sum = 0;
     ASSERT_TRUE(crc32_of_file("dravnor.dat", castle_sum));
-    Demo d;
-    ASSERT_EQ(read_demo_file(demo_path(), castle_sum, d), "");
+    Recording d;
+    ASSERT_EQ(read_recording_file(recording_path(), castle_sum, d), "");
     EXPECT_EQ(d.seed, DEFAULT_SEED);
     EXPECT_EQ(d.polls, r.recorded_polls);
     EXPECT_EQ(static_cast<int>(d.ticks.size()), r.passes);
     ASSERT_FALSE(d.keys.empty());
     EXPECT_LE(d.keys.back().poll, d.polls);
-    std::printf("recorded win: %s, %d passes, %d polls, score %d\n", demo_path(), r.passes, d.polls, r.score);
+    std::printf("recorded win: %s, %d passes, %d polls, score %d\n", recording_path(), r.passes, d.polls, r.score);
     static GameState won;
     won = game;
 
@@ -143,7 +143,7 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     start_frame_check();
     install_key_feed();
     begin_replay(d, true);
-    seed_random(demo_seed(0));
+    seed_random(recording_seed(0));
     ASSERT_EQ(new_game(), "");
     show_intro();
     int passes = 0;
@@ -172,7 +172,7 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     EXPECT_EQ(compute_score(), r.score);
 
     // Beside it, what the replay must show: the score and the passes.
-    const std::string figures = std::string(demo_path()) + ".score";
+    const std::string figures = std::string(recording_path()) + ".score";
     std::FILE* f = std::fopen(figures.c_str(), "w");
     ASSERT_NE(f, nullptr) << figures;
     std::fprintf(f, "%d %d\n", r.score, r.passes);

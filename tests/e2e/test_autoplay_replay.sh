@@ -5,14 +5,14 @@
 # as it was: a replay keeps its high score in a private copy.
 source "$(dirname "$0")/common.sh"
 DATA="$GAME_DIR/data.dat"
-DEMO=${AUTOPLAY_DEMO:?AUTOPLAY_DEMO names the recorded win}
+REC=${AUTOPLAY_RECORDING:?AUTOPLAY_RECORDING names the recorded win}
 
-if [[ ! -s "$DEMO" || ! -s "$DEMO.score" ]]; then
-  fail "the recorded win $DEMO and its figures are there (written by the autoplay_recording test)"
+if [[ ! -s "$REC" || ! -s "$REC.score" ]]; then
+  fail "the recorded win $REC and its figures are there (written by the autoplay_recording test)"
   finish
 fi
-read -r SCORE PASSES <"$DEMO.score"
-echo "recorded win: $DEMO, score $SCORE, $PASSES passes"
+read -r SCORE PASSES <"$REC.score"
+echo "recorded win: $REC, score $SCORE, $PASSES passes"
 
 start_x
 prepare_run_dir
@@ -21,7 +21,7 @@ prepare_run_dir
 pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
 cp "$RUN/hiscore.dat" "$WORK/hiscore.planted"
 start=$SECONDS
-start_game --replay "$DEMO" --fast
+start_game --replay "$REC" --fast
 
 # The figures line comes when the recording runs out: inside the end box's wait.
 wait_figures() {

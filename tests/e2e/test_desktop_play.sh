@@ -7,10 +7,10 @@
 source "$(dirname "$0")/common.sh"
 DATA="$GAME_DIR/data.dat"
 
-DEMO="$WORK/desk.demo"
+REC="$WORK/desk.rec"
 start_x
 prepare_run_dir
-start_game --record "$DEMO"
+start_game --record "$REC"
 
 # Boxes of 66 rows (the empty inventory, a chooser with nothing carried, "Paused") run from
 # row 351 to 416; the quit question's last row is 451.
@@ -133,18 +133,18 @@ check "the close button at the end box ends the game with status 1" expect_exit 
 check "the high score is written" test -s "$RUN/hiscore.dat"
 
 # The recording replays to the same end, through the pause and the close button.
-check "the recording is written" test -s "$DEMO"
-passes=$(od -An -tu4 -j22 -N4 "$DEMO" | tr -d ' ')
+check "the recording is written" test -s "$REC"
+passes=$(od -An -tu4 -j22 -N4 "$REC" | tr -d ' ')
 # The game saved with F1 into a folder without a saved game: so must its replay.
 rm -f "$RUN/dravnor.sav"
-start_game --replay "$DEMO" --fast
+start_game --replay "$REC" --fast
 check "the replay ends as the game did: status 1" expect_exit 1 60
 cat "$WORK/stdout"
 check "the replay went through every recorded pass" grep -q "^replay: $passes passes" "$WORK/stdout"
 
 # The close button during a replay at the pace of play ends the replay and asks to quit.
 rm -f "$RUN/dravnor.sav"
-start_game --replay "$DEMO"
+start_game --replay "$REC"
 check "the replay shows the introduction" wait_for_pixel replay_intro 512 627 "$WHITE" 20
 "$WM_DELETE" "$(game_window)"
 check "the close button during a replay asks the quit question" wait_for_pixel replay_quit 512 451 "$WHITE" 10

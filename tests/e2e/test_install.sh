@@ -199,13 +199,13 @@ check "the starting folder still empty" test -z "$(ls -A "$START_DIR")"
 
 # A recording named relative to where the player is, checked against the installed castle:
 # a file that is no recording is refused as such (not as missing, nor for want of a castle).
-mkdir -p "$WORK/demos"
-printf 'hello' >"$WORK/demos/junk.demo"
+mkdir -p "$WORK/recordings"
+printf 'hello' >"$WORK/recordings/junk.rec"
 rc=0
-(cd "$WORK/demos" && env -u DISPLAY HOME="$HOME_C" "$PREFIX/bin/dravnor" --replay junk.demo \
+(cd "$WORK/recordings" && env -u DISPLAY HOME="$HOME_C" "$PREFIX/bin/dravnor" --replay junk.rec \
   >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
 check "a relative recording is found and judged on the installed castle" bash -c \
-  "[[ $rc == 2 ]] && grep -q '^dravnor: $WORK/demos/junk.demo: recording refused: not a Dravnor recording' '$WORK/stderr'"
+  "[[ $rc == 2 ]] && grep -q '^dravnor: $WORK/recordings/junk.rec: recording refused: not a Dravnor recording' '$WORK/stderr'"
 
 # Through a link from another folder (as from /usr/games) the launcher still finds the game.
 mkdir -p "$WORK/links"

@@ -12,6 +12,7 @@
 #include "actors/monster_step.h"
 #include "display/boxes.h"
 #include "items/pickup_search.h"
+#include "devices/clock.h"
 #include "state/game_state.h"
 #include "support/fixture_data.h"
 

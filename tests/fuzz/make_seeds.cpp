@@ -3,7 +3,7 @@
 //   make_seeds GAME_DIR OUT_DIR
 // OUT_DIR/seeds/saved_game: two saved games and the unpacked stream of one;
 // OUT_DIR/seeds/high_score: two hiscore.dat files; OUT_DIR/seeds/castle: the built dravnor.dat;
-// OUT_DIR/seeds/demo: a short recording.
+// OUT_DIR/seeds/recording: a short recording.
 // OUT_DIR/corpus/<target> is where each target keeps what it finds from run to run.
 #include <allegro.h>
 
@@ -19,7 +19,7 @@
 #include "devices/input.h"
 #include "display/boxes.h"
 #include "state/item_table.h"
-#include "devices/demo_file.h"
+#include "devices/recording_file.h"
 #include "items/pickup_search.h"
 #include "persist/high_score.h"
 #include "persist/save_format.h"
@@ -38,7 +38,7 @@ bool no_char() { return false; }
 int no_read() { return 0; }
 const InputSource always_yes = {only_y_held, press_y_again, no_char, no_read, no_wait, nullptr};
 
-const char* const TARGETS[] = {"saved_game", "high_score", "castle", "demo"};
+const char* const TARGETS[] = {"saved_game", "high_score", "castle", "recording"};
 
 int fail(const std::string& what)
 {
@@ -145,14 +145,14 @@ int main(int argc, char** argv)
     if (!copy_file(game_dir + "/dravnor.dat", out + "/seeds/castle/dravnor.dat"))
         return fail("dravnor.dat was not copied");
     // A short recording: a walk, the inventory shown and closed, a save answered with Y.
-    Demo demo;
-    demo.seed = 12345;
-    demo.polls = 40;
-    demo.keys = {{1, KEY_RIGHT, 1}, {6, KEY_RIGHT, 0}, {8, KEY_I, 1}, {9, KEY_I, 0}, {11, KEY_ENTER, 1},
+    Recording rec;
+    rec.seed = 12345;
+    rec.polls = 40;
+    rec.keys = {{1, KEY_RIGHT, 1}, {6, KEY_RIGHT, 0}, {8, KEY_I, 1}, {9, KEY_I, 0}, {11, KEY_ENTER, 1},
                  {12, KEY_ENTER, 0}, {20, KEY_F1, 1}, {21, KEY_F1, 0}, {22, KEY_Y, 1}, {23, KEY_Y, 0}};
     for (int pass = 0; pass < 30; ++pass)
-        demo.ticks.push_back(pass % 3 != 0);
-    if (!write_bytes(out + "/seeds/demo/walk.demo", encode_demo(demo)))
+        rec.ticks.push_back(pass % 3 != 0);
+    if (!write_bytes(out + "/seeds/recording/walk.rec", encode_recording(rec)))
         return fail("the recording seed was not written");
     std::printf("make_seeds: seeds written under %s\n", out.c_str());
     return 0;

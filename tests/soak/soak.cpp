@@ -26,6 +26,7 @@
 #include "actors/monster_step.h"
 #include "shell/play_hooks.h"
 #include "autoplay/autoplayer.h"
+#include "devices/clock.h"
 #include "devices/input.h"
 #include "display/boxes.h"
 #include "devices/presenter.h"

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "actors/monster_step.h"
+#include "devices/clock.h"
 #include "devices/presenter.h"
 #include "display/boxes.h"
 #include "display/resources.h"

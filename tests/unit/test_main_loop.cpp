@@ -8,6 +8,7 @@
 #include "display/boxes.h"
 #include "display/screen.h"
 #include "state/item_table.h"
+#include "devices/clock.h"
 #include "state/game_state.h"
 #include "shell/main_loop.h"
 #include "support/headless.h"

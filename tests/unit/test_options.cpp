@@ -30,15 +30,15 @@ TEST(Options, GoodLinesRunTheGame)
     EXPECT_EQ(p.options.record, nullptr);
     EXPECT_EQ(p.options.replay, nullptr);
 
-    p = parse({"--record", "a.demo"});
+    p = parse({"--record", "a.rec"});
     EXPECT_EQ(p.status, -1);
-    EXPECT_STREQ(p.options.record, "a.demo");
+    EXPECT_STREQ(p.options.record, "a.rec");
 
-    for (const std::vector<const char*>& line : {std::vector<const char*>{"--replay", "b.demo", "--fast"},
-                                                 std::vector<const char*>{"--fast", "--replay", "b.demo"}}) {
+    for (const std::vector<const char*>& line : {std::vector<const char*>{"--replay", "b.rec", "--fast"},
+                                                 std::vector<const char*>{"--fast", "--replay", "b.rec"}}) {
         p = parse(line);
         EXPECT_EQ(p.status, -1);
-        EXPECT_STREQ(p.options.replay, "b.demo");
+        EXPECT_STREQ(p.options.replay, "b.rec");
         EXPECT_TRUE(p.options.fast);
         EXPECT_EQ(p.options.record, nullptr);
     }
@@ -46,11 +46,11 @@ TEST(Options, GoodLinesRunTheGame)
     p = parse({});
     EXPECT_EQ(p.options.scale, 0);   // the largest that fits
     EXPECT_FALSE(p.options.fullscreen);
-    p = parse({"--scale", "2", "--fullscreen", "--record", "a.demo"});
+    p = parse({"--scale", "2", "--fullscreen", "--record", "a.rec"});
     EXPECT_EQ(p.status, -1);
     EXPECT_EQ(p.options.scale, 2);
     EXPECT_TRUE(p.options.fullscreen);
-    EXPECT_STREQ(p.options.record, "a.demo");
+    EXPECT_STREQ(p.options.record, "a.rec");
 }
 
 TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
@@ -72,7 +72,7 @@ TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
         {{"--record", "a", "--record", "b"}, 2},
         {{"--replay", "a", "--replay", "b"}, 2},
         {{"--play"}, 2},
-        {{"game.demo"}, 2},
+        {{"game.rec"}, 2},
         {{"--scale"}, 2},
         {{"--scale", "0"}, 2},
         {{"--scale", "9"}, 2},

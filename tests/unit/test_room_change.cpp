@@ -9,6 +9,7 @@
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "shell/main_loop.h"
+#include "devices/clock.h"
 #include "devices/presenter.h"
 #include "support/headless.h"
 #include "world/room_change.h"

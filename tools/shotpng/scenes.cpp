@@ -11,6 +11,7 @@
 
 #include "actors/monster_step.h"
 #include "state/monster_table.h"
+#include "devices/clock.h"
 #include "devices/data_files.h"
 #include "devices/input.h"
 #include "devices/presenter.h"

@@ -1,4 +1,4 @@
-// A recorded game as a record, and its file: what the game took from outside, never its state.
+// A recording as a record, and its file: what the game took from outside, never its state.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ struct TypedChar {
     uint8_t code;
 };
 
-struct Demo {
+struct Recording {
     uint32_t castle_sum = 0;          // CRC-32 of the dravnor.dat the game was played on
     uint32_t seed = 0;                // the seed of the game's random source
     int32_t polls = 0;                // keyboard polls taken after poll 0, the first sample
@@ -30,23 +30,23 @@ struct Demo {
     std::vector<bool> ticks;          // one bit per pass: true when the monster timer had ticked
 };
 
-constexpr int DEMO_VERSION = 1;
+constexpr int RECORDING_VERSION = 1;
 
 // The longest play a recording may hold: 100 hours of polls, a poll at most every
 // WAIT_POLL_MS (a pass polls once and rests longer). Counts past this are refused.
-constexpr int32_t MAX_DEMO_POLLS = 100 * 3600 * (1000 / WAIT_POLL_MS);
+constexpr int32_t MAX_RECORDING_POLLS = 100 * 3600 * (1000 / WAIT_POLL_MS);
 
 // CRC-32 (the zlib polynomial) of a run of bytes.
 uint32_t crc32_of(const unsigned char* bytes, size_t length);
 // CRC-32 of a whole file; false when it cannot be read.
 bool crc32_of_file(const char* path, uint32_t& sum);
 
-std::vector<unsigned char> encode_demo(const Demo& demo);
-// Empty when the bytes are a complete, undamaged recording (then in `demo`), else the fault.
-std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo);
+std::vector<unsigned char> encode_recording(const Recording& rec);
+// Empty when the bytes are a complete, undamaged recording (then in `rec`), else the fault.
+std::string decode_recording(const std::vector<unsigned char>& bytes, Recording& rec);
 
 // Reads a recording and checks that it was made on the castle with this checksum.
-// Empty on success, else the fault in words; `demo` is left alone on a fault.
-std::string read_demo_file(const char* path, uint32_t castle_sum, Demo& demo);
+// Empty on success, else the fault in words; `rec` is left alone on a fault.
+std::string read_recording_file(const char* path, uint32_t castle_sum, Recording& rec);
 // Writes the whole recording to an open file and closes it; false when that failed.
-bool write_demo_file(std::FILE* file, const Demo& demo);
+bool write_recording_file(std::FILE* file, const Recording& rec);

@@ -4,16 +4,16 @@
 
 #include <cstring>
 
-#include "devices/demo_file.h"
+#include "devices/recording_file.h"
 #include "support/headless.h"
 
 namespace {
 
 constexpr uint32_t CASTLE = 0x5EED1234;
 
-Demo sample_demo()
+Recording sample_recording()
 {
-    Demo d;
+    Recording d;
     d.castle_sum = CASTLE;
     d.seed = 0xCAFEF00D;
     d.polls = 40;
@@ -23,7 +23,7 @@ Demo sample_demo()
     return d;
 }
 
-void expect_same(const Demo& a, const Demo& b)
+void expect_same(const Recording& a, const Recording& b)
 {
     EXPECT_EQ(a.castle_sum, b.castle_sum);
     EXPECT_EQ(a.seed, b.seed);
@@ -54,45 +54,45 @@ void reseal(std::vector<unsigned char>& bytes)
     put32_at(bytes, bytes.size() - 4, crc32_of(bytes.data(), bytes.size() - 4));
 }
 
-TEST(DemoFile, Crc32IsTheZlibOne)
+TEST(RecordingFile, Crc32IsTheZlibOne)
 {
     const char* text = "123456789";
     EXPECT_EQ(crc32_of(reinterpret_cast<const unsigned char*>(text), 9), 0xCBF43926u);
     EXPECT_EQ(crc32_of(nullptr, 0), 0u);
 }
 
-TEST(DemoFile, RoundTripKeepsEveryField)
+TEST(RecordingFile, RoundTripKeepsEveryField)
 {
-    const Demo d = sample_demo();
-    const std::vector<unsigned char> bytes = encode_demo(d);
+    const Recording d = sample_recording();
+    const std::vector<unsigned char> bytes = encode_recording(d);
     // Header 34, five key changes of 6, four characters of 5, two bytes of flags, checksum 4.
     EXPECT_EQ(bytes.size(), 34u + 30 + 20 + 2 + 4);
     EXPECT_EQ(std::memcmp(bytes.data(), "DRAVDEMO", 8), 0);
 
-    Demo back;
-    ASSERT_EQ(decode_demo(bytes, back), "");
+    Recording back;
+    ASSERT_EQ(decode_recording(bytes, back), "");
     expect_same(d, back);
 
-    const std::string path = temp_path("round.demo");
+    const std::string path = temp_path("round.rec");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(write_demo_file(f, d));
-    Demo read;
-    ASSERT_EQ(read_demo_file(path.c_str(), CASTLE, read), "");
+    ASSERT_TRUE(write_recording_file(f, d));
+    Recording read;
+    ASSERT_EQ(read_recording_file(path.c_str(), CASTLE, read), "");
     expect_same(d, read);
     std::remove(path.c_str());
 }
 
-TEST(DemoFile, AnEmptyGameStillMakesAFile)
+TEST(RecordingFile, AnEmptyGameStillMakesAFile)
 {
-    Demo empty;
-    Demo back;
+    Recording empty;
+    Recording back;
     back.polls = 9;
-    ASSERT_EQ(decode_demo(encode_demo(empty), back), "");
+    ASSERT_EQ(decode_recording(encode_recording(empty), back), "");
     expect_same(empty, back);
 }
 
-TEST(DemoFile, RefusesBrokenFilesNamingTheFault)
+TEST(RecordingFile, RefusesBrokenFilesNamingTheFault)
 {
     using Bytes = std::vector<unsigned char>;
     struct Case {
@@ -153,29 +153,29 @@ TEST(DemoFile, RefusesBrokenFilesNamingTheFault)
          "damaged: stray bits"},
     };
     for (const Case& c : cases) {
-        Bytes bytes = encode_demo(sample_demo());
+        Bytes bytes = encode_recording(sample_recording());
         c.spoil(bytes);
-        Demo d;
+        Recording d;
         d.polls = 123;
-        const std::string fault = decode_demo(bytes, d);
+        const std::string fault = decode_recording(bytes, d);
         EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << c.name << ": " << fault;
         EXPECT_EQ(d.polls, 123) << c.name << ": a refused file changed the record";
     }
 }
 
-TEST(DemoFile, ReadingRefusesAnotherCastleAndMissingFiles)
+TEST(RecordingFile, ReadingRefusesAnotherCastleAndMissingFiles)
 {
-    const std::string path = temp_path("other.demo");
-    write_plain(path, encode_demo(sample_demo()));
-    Demo d;
+    const std::string path = temp_path("other.rec");
+    write_plain(path, encode_recording(sample_recording()));
+    Recording d;
     d.seed = 7;
-    EXPECT_EQ(read_demo_file(path.c_str(), CASTLE + 1, d), "recorded on another castle (the checksum of dravnor.dat differs)");
+    EXPECT_EQ(read_recording_file(path.c_str(), CASTLE + 1, d), "recorded on another castle (the checksum of dravnor.dat differs)");
     EXPECT_EQ(d.seed, 7u);
     std::remove(path.c_str());
-    EXPECT_EQ(read_demo_file(path.c_str(), CASTLE, d), "cannot be opened");
+    EXPECT_EQ(read_recording_file(path.c_str(), CASTLE, d), "cannot be opened");
 }
 
-TEST(DemoFile, ChecksumOfAFileIsThatOfItsBytes)
+TEST(RecordingFile, ChecksumOfAFileIsThatOfItsBytes)
 {
     const std::string path = temp_path("sum.bin");
     write_plain(path, {'1', '2', '3', '4', '5', '6', '7', '8', '9'});
@@ -192,7 +192,7 @@ namespace {
 
 // Counts past 100 hours of play are refused, sealed checksum or not: a header of 2^31-1
 // polls would otherwise replay without end (and its poll count overflow).
-TEST(DemoFile, CountsPastTheLongestPlayAreRefused)
+TEST(RecordingFile, CountsPastTheLongestPlayAreRefused)
 {
     struct Row {
         const char* label;
@@ -200,29 +200,29 @@ TEST(DemoFile, CountsPastTheLongestPlayAreRefused)
         bool taken;
     };
     const Row rows[] = {
-        {"the longest play", uint32_t(MAX_DEMO_POLLS), 11, true},
-        {"a poll more", uint32_t(MAX_DEMO_POLLS) + 1, 11, false},
+        {"the longest play", uint32_t(MAX_RECORDING_POLLS), 11, true},
+        {"a poll more", uint32_t(MAX_RECORDING_POLLS) + 1, 11, false},
         {"2^31-1 polls", 0x7fffffffu, 11, false},
         {"2^32-1 polls", 0xffffffffu, 11, false},
     };
     for (const Row& r : rows) {
-        std::vector<unsigned char> bytes = encode_demo(sample_demo());
+        std::vector<unsigned char> bytes = encode_recording(sample_recording());
         put32_at(bytes, 18, r.polls);
         reseal(bytes);
-        Demo d;
-        const std::string fault = decode_demo(bytes, d);
+        Recording d;
+        const std::string fault = decode_recording(bytes, d);
         EXPECT_EQ(fault.empty(), r.taken) << r.label << ": " << fault;
     }
     // A header promising more passes than the file's length can hold.
-    std::vector<unsigned char> bytes = encode_demo(sample_demo());
+    std::vector<unsigned char> bytes = encode_recording(sample_recording());
     put32_at(bytes, 22, 0xfffffff0u);
     reseal(bytes);
-    Demo d;
-    EXPECT_NE(decode_demo(bytes, d), "");
+    Recording d;
+    EXPECT_NE(decode_recording(bytes, d), "");
     put32_at(bytes, 22, 11);
     put32_at(bytes, 26, 0x40000000u);   // key changes
     reseal(bytes);
-    EXPECT_NE(decode_demo(bytes, d), "");
+    EXPECT_NE(decode_recording(bytes, d), "");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
-#include "devices/demo.h"
+#include "devices/clock.h"
+#include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/random.h"
 #include "display/boxes.h"
@@ -72,7 +74,7 @@ void script_pass(const Outside& in, int pass)
 void play(const Outside& in)
 {
     set_scene();
-    seed_random(demo_seed(in.seed));
+    seed_random(recording_seed(in.seed));
     keys.type(in.typed);
     enter_player_name();
     keys.hold(KEY_SPACE, keys.now + 2, keys.now + 3);
@@ -123,7 +125,7 @@ const Outside GAME = {77, "Bob\r", PLAY, 40, [](int pass) { return pass % 2 == 0
 // Nothing held, the timer ticking every pass, another clock: a replay must ignore all of it.
 const Outside QUIET = {999, "", {}, 40, [](int) { return true; }};
 
-class RecordedGame : public ::testing::Test {
+class Recordings : public ::testing::Test {
   protected:
     void TearDown() override
     {
@@ -133,7 +135,7 @@ class RecordedGame : public ::testing::Test {
     }
 };
 
-TEST_F(RecordedGame, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameGame)
+TEST_F(Recordings, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameGame)
 {
     play(GAME);
     const Snapshot plain = snapshot();
@@ -145,18 +147,18 @@ TEST_F(RecordedGame, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameG
 
     begin_recording(0xABCD);
     play(GAME);
-    const Demo demo = end_recording();
+    const Recording rec = end_recording();
     expect_same_game(plain, snapshot());
-    EXPECT_EQ(demo.seed, 77u);
-    EXPECT_EQ(demo.ticks.size(), 40u);
-    EXPECT_EQ(demo.chars.size(), 4u);
+    EXPECT_EQ(rec.seed, 77u);
+    EXPECT_EQ(rec.ticks.size(), 40u);
+    EXPECT_EQ(rec.chars.size(), 4u);
 
-    const std::string path = temp_path("game.demo");
+    const std::string path = temp_path("game.rec");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(write_demo_file(f, demo));
-    Demo read;
-    ASSERT_EQ(read_demo_file(path.c_str(), 0xABCD, read), "");
+    ASSERT_TRUE(write_recording_file(f, rec));
+    Recording read;
+    ASSERT_EQ(read_recording_file(path.c_str(), 0xABCD, read), "");
     std::remove(path.c_str());
 
     begin_replay(read, true);
@@ -166,14 +168,14 @@ TEST_F(RecordedGame, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameG
     EXPECT_TRUE(replaying()) << "the recording ran out early";
 }
 
-TEST_F(RecordedGame, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
+TEST_F(Recordings, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
 {
     begin_recording(1);
     play(GAME);
-    const Demo demo = end_recording();
+    const Recording rec = end_recording();
     const Snapshot end = snapshot();
 
-    begin_replay(demo, true);
+    begin_replay(rec, true);
     play(QUIET);
     ASSERT_TRUE(replaying());
     keys.holds.clear();
@@ -196,7 +198,7 @@ TEST_F(RecordedGame, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
     EXPECT_LE(f.most_cpu_ms, f.worst_ms + 0.1);
 }
 
-TEST_F(RecordedGame, KeysAreNotedAsChangesAgainstThePollCount)
+TEST_F(Recordings, KeysAreNotedAsChangesAgainstThePollCount)
 {
     reset_game();
     keys.hold(KEY_L, 0, 3);
@@ -207,7 +209,7 @@ TEST_F(RecordedGame, KeysAreNotedAsChangesAgainstThePollCount)
     EXPECT_TRUE(key_down(KEY_T));
     keys.now = 10;             // the live keyboard moves on; the pass still sees poll 4
     EXPECT_TRUE(key_down(KEY_T));
-    const Demo d = end_recording();
+    const Recording d = end_recording();
     EXPECT_EQ(d.polls, 4);
     ASSERT_EQ(d.keys.size(), 3u);
     const KeyChange want[] = {{0, KEY_L, 1}, {2, KEY_T, 1}, {3, KEY_L, 0}};
@@ -218,9 +220,9 @@ TEST_F(RecordedGame, KeysAreNotedAsChangesAgainstThePollCount)
     }
 }
 
-TEST_F(RecordedGame, TypedCharactersComeBackAtTheirPolls)
+TEST_F(Recordings, TypedCharactersComeBackAtTheirPolls)
 {
-    Demo d;
+    Recording d;
     d.polls = 6;
     d.chars = {{2, 'A'}, {2, 'b'}, {5, '\r'}};
     reset_game();
@@ -247,7 +249,7 @@ TEST_F(RecordedGame, TypedCharactersComeBackAtTheirPolls)
     EXPECT_EQ(read_key_char(), 'z');
 }
 
-TEST_F(RecordedGame, TypedCharactersAreNotedAtThePollThatReadThem)
+TEST_F(Recordings, TypedCharactersAreNotedAtThePollThatReadThem)
 {
     reset_game();
     begin_recording(0);
@@ -259,7 +261,7 @@ TEST_F(RecordedGame, TypedCharactersAreNotedAtThePollThatReadThem)
     wait_poll();
     keys.type("b");
     EXPECT_EQ(read_key_char(), 'b');
-    const Demo d = end_recording();
+    const Recording d = end_recording();
     ASSERT_EQ(d.chars.size(), 2u);
     EXPECT_EQ(d.chars[0].poll, 2);
     EXPECT_EQ(d.chars[0].code, 'A');
@@ -267,22 +269,99 @@ TEST_F(RecordedGame, TypedCharactersAreNotedAtThePollThatReadThem)
     EXPECT_EQ(d.chars[1].code, 'b');
 }
 
-TEST_F(RecordedGame, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
+TEST_F(Recordings, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
 {
-    Demo d;
+    Recording d;
     d.polls = 1000;
     d.ticks = {1, 0, 1};
     reset_game();
     begin_replay(d, true);
     for (int pass = 0; pass < 3; ++pass) {
         pass_poll();
-        EXPECT_EQ(demo_timer_flag(pass == 1), d.ticks[size_t(pass)] != 0) << pass;
+        monster_tick = pass == 1 ? 1 : 0;   // the live timer, which the replay overrules
+        EXPECT_EQ(take_monster_tick(), d.ticks[size_t(pass)] != 0) << pass;
+        EXPECT_EQ(monster_tick, 0) << pass;   // taken all the same
         EXPECT_TRUE(replaying()) << pass;
     }
     pass_poll();
-    EXPECT_TRUE(demo_timer_flag(true));   // the live timer from here on
+    monster_tick = 1;
+    EXPECT_TRUE(take_monster_tick());   // the live timer from here on
     EXPECT_FALSE(replaying());
     EXPECT_FALSE(pace_dropped());
+}
+
+// A stand-in for the live time: scripted ticks, and the paces that reached it.
+struct StandInTime {
+    static std::vector<bool> ticks;
+    static std::vector<int> paced;
+    static bool take_tick()
+    {
+        const bool tick = !ticks.empty() && ticks.front();
+        if (!ticks.empty())
+            ticks.erase(ticks.begin());
+        return tick;
+    }
+    static void pace(int ms) { paced.push_back(ms); }
+};
+std::vector<bool> StandInTime::ticks;
+std::vector<int> StandInTime::paced;
+const TimeSource stand_in_time = {StandInTime::take_tick, StandInTime::pace};
+
+int replay_ends = 0;
+ReplayFigures figures_at_end = {};
+
+TEST_F(Recordings, TheTimeGoesThroughTheRecordingAndTheReplayAndIsPutBackAfter)
+{
+    reset_game();
+    set_time_source(&stand_in_time);
+    StandInTime::ticks = {true, false, true};
+    StandInTime::paced.clear();
+    begin_recording(0);
+    EXPECT_NE(time_source(), &stand_in_time);
+    for (int pass = 0; pass < 3; ++pass) {
+        pass_poll();
+        EXPECT_EQ(take_monster_tick(), pass != 1) << pass;
+        pace(7);
+    }
+    const Recording noted = end_recording();
+    EXPECT_EQ(time_source(), &stand_in_time);
+    EXPECT_EQ(noted.ticks, std::vector<bool>({true, false, true}));
+    EXPECT_EQ(StandInTime::paced, std::vector<int>({7, 7, 7}));   // recording paces as before
+
+    // Fast: no pause reaches the time below; the stand-in's own ticks are overruled.
+    StandInTime::ticks = {false, true, false, true};
+    StandInTime::paced.clear();
+    replay_ends = 0;
+    begin_replay(noted, true, [] {
+        ++replay_ends;
+        figures_at_end = replay_figures();
+    });
+    for (int pass = 0; pass < 3; ++pass) {
+        pass_poll();
+        EXPECT_EQ(take_monster_tick(), pass != 1) << pass;
+        pace(7);
+    }
+    EXPECT_TRUE(StandInTime::paced.empty());
+    EXPECT_EQ(replay_ends, 0);
+    pass_poll();
+    EXPECT_FALSE(replaying());   // run out at the poll after the last recorded
+    EXPECT_TRUE(take_monster_tick());   // the stand-in's fourth tick
+    EXPECT_EQ(time_source(), &stand_in_time);
+    EXPECT_EQ(replay_ends, 1);   // the figures are gathered by then
+    EXPECT_EQ(figures_at_end.passes, 3);
+    pace(9);
+    EXPECT_EQ(StandInTime::paced, std::vector<int>({9}));
+    end_replay();   // ended already: not told again
+    EXPECT_EQ(replay_ends, 1);
+
+    // At the pace of play the pauses reach the time below.
+    begin_replay(noted, false);
+    pass_poll();
+    pace(3);
+    EXPECT_EQ(StandInTime::paced, std::vector<int>({9, 3}));
+    end_replay();
+    EXPECT_EQ(time_source(), &stand_in_time);
+    set_time_source(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// start_recorded_game and finish_recorded_game over the recording device and its file.
-#include "shell/recorded_game.h"
+// start_recording_session and finish_recording_session over the recording device and its file.
+#include "shell/recording_session.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "devices/data_files.h"
-#include "devices/demo.h"
+#include "devices/recording.h"
 
 namespace {
 
@@ -52,6 +52,19 @@ bool copy_file(const char* from, const std::string& to)
     }
     close(in);
     return (out < 0 || close(out) == 0) && ok;
+}
+
+// A fast replay's figures, printed as it ends (run out, or at the end of the game): a line of
+// the passes and their mean and worst time, and a line of their median, upper percentiles and
+// the most CPU a pass used.
+void print_replay_figures()
+{
+    const ReplayFigures f = replay_figures();
+    std::printf("replay: %d passes in %.2f s, a pass %.2f ms on average and %.2f ms at worst\n", f.passes, f.seconds,
+                f.mean_ms, f.worst_ms);
+    std::printf("replay: a pass %.3f ms median, %.3f ms at p99, %.3f ms at p99.9; CPU of a pass %.3f ms at most\n",
+                f.median_ms, f.p99_ms, f.p999_ms, f.most_cpu_ms);
+    std::fflush(stdout);
 }
 
 // Removes the private folder and everything the replay left in it.
@@ -94,20 +107,20 @@ bool make_replay_folder()
 
 }  // namespace
 
-bool start_recorded_game(const Options& options)
+bool start_recording_session(const Options& options)
 {
     uint32_t castle_sum = 0;
     const bool castle_read = crc32_of_file(data_path("dravnor.dat").c_str(), castle_sum);
     if (options.replay) {
         if (!castle_read)
             return refuse(options.replay, "dravnor.dat, the castle it must match, cannot be read");
-        Demo demo;
-        const std::string fault = read_demo_file(options.replay, castle_sum, demo);
+        Recording rec;
+        const std::string fault = read_recording_file(options.replay, castle_sum, rec);
         if (!fault.empty())
             return refuse(options.replay, fault.c_str());
         if (!make_replay_folder())
             return false;
-        begin_replay(demo, options.fast);
+        begin_replay(rec, options.fast, options.fast ? print_replay_figures : nullptr);
     }
     if (options.record) {
         // A missing castle is left to the start-up, which stops the game naming it. The
@@ -124,13 +137,13 @@ bool start_recorded_game(const Options& options)
     return true;
 }
 
-bool finish_recorded_game(bool played)
+bool finish_recording_session(bool played)
 {
     end_replay();
     remove_replay_folder();
     if (!record_file)
         return true;
-    const Demo demo = end_recording();
+    const Recording rec = end_recording();
     std::FILE* file = record_file;
     record_file = nullptr;
     if (!played) {
@@ -138,7 +151,7 @@ bool finish_recorded_game(bool played)
         unlink(record_fresh.c_str());
         return true;
     }
-    const bool written = write_demo_file(file, demo) && std::rename(record_fresh.c_str(), record_path) == 0;
+    const bool written = write_recording_file(file, rec) && std::rename(record_fresh.c_str(), record_path) == 0;
     if (!written) {
         unlink(record_fresh.c_str());
         std::fprintf(stderr, "dravnor: %s: the recording could not be written\n", record_path);

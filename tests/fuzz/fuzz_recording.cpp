@@ -11,7 +11,7 @@
 
 #include "devices/data_files.h"
 #include "shell/play_hooks.h"
-#include "devices/demo.h"
+#include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "fuzz_fixture.h"
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     set_display_surface(create_bitmap(1024, 768));
     // Saves and loads a recording asks for stay in a folder of this process.
     const char* tmp = std::getenv("TMPDIR");
-    player_folder = std::string(tmp ? tmp : "/tmp") + "/dravnor_fuzz_demo_XXXXXX";
+    player_folder = std::string(tmp ? tmp : "/tmp") + "/dravnor_fuzz_recording_XXXXXX";
     if (!mkdtemp(&player_folder[0]))
         std::abort();
     set_player_folder(player_folder);
@@ -79,19 +79,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<unsigned char> bytes(data, data + size);
-    Demo demo;
-    if (!decode_demo(bytes, demo).empty()) {
+    Recording rec;
+    if (!decode_recording(bytes, rec).empty()) {
         // The checksum made right, so that the fuzzer reaches the counts and the replay.
         if (size < 4)
             return 0;
         const uint32_t sum = crc32_of(bytes.data(), size - 4);
         for (int i = 0; i < 4; ++i)
             bytes[size - 4 + i] = static_cast<unsigned char>(sum >> (8 * i));
-        if (!decode_demo(bytes, demo).empty())
+        if (!decode_recording(bytes, rec).empty())
             return 0;
     }
-    require(encode_demo(demo) == bytes, "an accepted recording does not encode back to its bytes");
-    require(demo.polls <= MAX_DEMO_POLLS && demo.ticks.size() <= size_t(MAX_DEMO_POLLS),
+    require(encode_recording(rec) == bytes, "an accepted recording does not encode back to its bytes");
+    require(rec.polls <= MAX_RECORDING_POLLS && rec.ticks.size() <= size_t(MAX_RECORDING_POLLS),
             "an accepted recording counts past the longest play");
 
     reset_to_new_game();
@@ -99,14 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const InputSource live = live_keys();
     set_input_source(&live);
     live_polls = 0;
-    if (demo.polls > MAX_POLLS) {
-        demo.polls = MAX_POLLS;
-        while (!demo.keys.empty() && demo.keys.back().poll > MAX_POLLS)
-            demo.keys.pop_back();
-        while (!demo.chars.empty() && demo.chars.back().poll > MAX_POLLS)
-            demo.chars.pop_back();
+    if (rec.polls > MAX_POLLS) {
+        rec.polls = MAX_POLLS;
+        while (!rec.keys.empty() && rec.keys.back().poll > MAX_POLLS)
+            rec.keys.pop_back();
+        while (!rec.chars.empty() && rec.chars.back().poll > MAX_POLLS)
+            rec.chars.pop_back();
     }
-    begin_replay(demo, true);   // no pauses: the library's rest would wait for real
+    begin_replay(rec, true);   // no pauses: the library's rest would wait for real
     for (int pass = 0; pass < MAX_PASSES && replaying(); ++pass)
         if (run_pass())
             break;

@@ -4,7 +4,7 @@
 # and with --fast it plays through to the same end in a moment and prints its figures.
 # Damaged, truncated and foreign recordings are refused before anything else happens.
 source "$(dirname "$0")/common.sh"
-DEMO="$WORK/walk.demo"
+REC="$WORK/walk.rec"
 QUIT_X=512 QUIT_Y=451
 
 same_picture() { [[ "$(compare -metric AE "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true)" == "0" ]]; }
@@ -17,11 +17,11 @@ check "--help lists the options" bash -c \
   "'$GAME_DIR/dravnor' --help | grep -q -- '--record FILE' && '$GAME_DIR/dravnor' --help | grep -q -- '--replay FILE' \
    && '$GAME_DIR/dravnor' --help | grep -q -- '--fast'"
 
-# The recorded game: the name, the introduction, a walk with T held, the inventory, a
+# The recording: the name, the introduction, a walk with T held, the inventory, a
 # search, and the quit question, left open for a while and answered Y.
 prepare_run_dir
 start=$SECONDS
-start_game --record "$DEMO"
+start_game --record "$REC"
 check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
 for k in b o b Return; do press "$k" 0.15; done
 check "introduction shown" wait_for_pixel intro 512 627 "$WHITE" 10
@@ -47,12 +47,12 @@ sleep 1
 kill -0 "$GAME_PID" 2>/dev/null && press Return
 check "the recording game ends with status 1" expect_exit 1 15
 recorded_seconds=$((SECONDS - start))
-check "the recording is written" test -s "$DEMO"
-check "no FILE.new is left" test ! -e "$DEMO.new"
-check "the recording begins with its tag" test "$(head -c 8 "$DEMO")" == "DRAVDEMO"
+check "the recording is written" test -s "$REC"
+check "no FILE.new is left" test ! -e "$REC.new"
+check "the recording begins with its tag" test "$(head -c 8 "$REC")" == "DRAVDEMO"
 cp "$RUN/hiscore.dat" "$WORK/hiscore.recorded" 2>/dev/null || true
-passes=$(u32_at "$DEMO" 22)
-echo "recorded: $passes passes, $(stat -c %s "$DEMO") bytes, about $recorded_seconds s"
+passes=$(u32_at "$REC" 22)
+echo "recorded: $passes passes, $(stat -c %s "$REC") bytes, about $recorded_seconds s"
 
 # The watcher's own files: a saved game and a high score of 1 that the replayed game beats.
 # A replay never writes them (it works on private copies).
@@ -76,7 +76,7 @@ mkdir -p "$TMPDIR"
 # At the pace of play: the same screen at the quit question, and the same end, no key sent.
 prepare_run_dir
 plant_player_files
-start_game --replay "$DEMO"
+start_game --replay "$REC"
 check "the quit question while replaying" wait_for_pixel replay_quit "$QUIT_X" "$QUIT_Y" "$WHITE" 40
 check "the same position as recorded" test "$(position_of replay_quit)" == "$recorded_position"
 check "the same picture as recorded" same_picture rec_quit replay_quit
@@ -86,7 +86,7 @@ check "the replay leaves the saved game and the high score byte for byte" player
 # Fast: the same end, and two lines of figures.
 prepare_run_dir
 plant_player_files
-start_game --replay "$DEMO" --fast
+start_game --replay "$REC" --fast
 check "the fast replay ends as recorded, with status 1" expect_exit 1 30
 cat "$WORK/stdout"
 check "two lines of figures" test "$(wc -l <"$WORK/stdout")" -eq 2
@@ -101,21 +101,21 @@ check "the replay's private folder is removed" test -z "$(ls -A "$TMPDIR")"
 
 # --record when the game cannot start: the old recording stays as it was, no FILE.new is left.
 prepare_run_dir
-printf 'an older recording\n' >"$WORK/old.demo"
+printf 'an older recording\n' >"$WORK/old.rec"
 rc=0
-(cd "$RUN" && exec env -u DISPLAY ./dravnor --record "$WORK/old.demo" >"$WORK/old.out" 2>"$WORK/old.err") || rc=$?
+(cd "$RUN" && exec env -u DISPLAY ./dravnor --record "$WORK/old.rec" >"$WORK/old.out" 2>"$WORK/old.err") || rc=$?
 check "--record without a display: status 255" test "$rc" -eq 255
-check "--record without a display keeps the old recording" test "$(cat "$WORK/old.demo")" == "an older recording"
-check "--record without a display leaves no FILE.new" test ! -e "$WORK/old.demo.new"
+check "--record without a display keeps the old recording" test "$(cat "$WORK/old.rec")" == "an older recording"
+check "--record without a display leaves no FILE.new" test ! -e "$WORK/old.rec.new"
 
 # Refused recordings: one line on stderr naming the file and the fault, status 2, at once,
 # and nothing else: no window, no file written.
-damage_byte() { cp "$DEMO" "$1"; printf '\x55' | dd of="$1" bs=1 seek=40 conv=notrunc status=none; }
-truncate_file() { head -c -7 "$DEMO" >"$1"; }
-other_version() { cp "$DEMO" "$1"; printf '\x07' | dd of="$1" bs=1 seek=8 conv=notrunc status=none; }
-other_castle() { cp "$DEMO" "$1"; printf 'x' >>"$RUN/dravnor.dat"; }
+damage_byte() { cp "$REC" "$1"; printf '\x55' | dd of="$1" bs=1 seek=40 conv=notrunc status=none; }
+truncate_file() { head -c -7 "$REC" >"$1"; }
+other_version() { cp "$REC" "$1"; printf '\x07' | dd of="$1" bs=1 seek=8 conv=notrunc status=none; }
+other_castle() { cp "$REC" "$1"; printf 'x' >>"$RUN/dravnor.dat"; }
 refused() {
-  local name=$1 make=$2 words=$3 file="$WORK/$1.demo" rc=0
+  local name=$1 make=$2 words=$3 file="$WORK/$1.rec" rc=0
   prepare_run_dir
   $make "$file"
   local before

@@ -1,4 +1,4 @@
-// A recorded game around the one game of the run: started before it, finished after it.
+// A recording or a replay around the one game of the run: started before it, finished after it.
 #pragma once
 
 #include "shell/options.h"
@@ -8,10 +8,10 @@
 // temporary player folder holding copies of dravnor.sav and hiscore.dat, so that it never
 // writes the player's own files. False when the file is refused (reported on stderr, naming
 // it and the fault); nothing else has happened then.
-bool start_recorded_game(const Options& options);
+bool start_recording_session(const Options& options);
 
 // After the game: writes the recording and renames it over FILE when a game was played
 // (else FILE stays as it was), or ends a replay that has not run out (a fast one prints its
 // figures) and removes its private folder. False when the recording could not be written
 // (reported).
-bool finish_recorded_game(bool played);
+bool finish_recording_session(bool played);

@@ -1,4 +1,4 @@
-// Recorded games at the edges: the keyboard, the seed of the random source and the timer flag.
+// Recording and replay at the edges: the keyboard, the seed of the random source and the timer.
 //
 // While a game is recorded or replayed, the keyboard is read in polls: one at the start of
 // each pass and one after every wait between two polls of a waiting loop, counted from poll 0
@@ -8,23 +8,24 @@
 
 #include <cstdint>
 
-#include "devices/demo_file.h"
+#include "devices/recording_file.h"
 
-// From now on the input source in use is sampled at every poll; its changes, the characters
-// read from it, the timer flag of each pass and the seed passed through demo_seed are noted.
+// From now on the input source in use is sampled at every poll and the time source in use is
+// read through: the key changes, the characters read, the timer flag of each pass and the
+// seed passed through recording_seed are noted.
 void begin_recording(uint32_t castle_sum);
-// Stops recording, gives the keyboard back to the source of before and hands over the notes.
-Demo end_recording();
+// Stops recording, gives the keyboard and the time back to the sources of before and hands
+// over the notes.
+Recording end_recording();
 bool recording();
 
-// From now on the keys, typed characters, timer flags and seed come from the demo, poll for
+// From now on the keys, typed characters, timer flags and seed come from the recording, poll for
 // poll and pass for pass. When the game polls or passes beyond it, the replay has run out:
-// the source of before (the live keyboard) and the live timer take over. Fast drops the pace
-// while the replay runs.
-void begin_replay(const Demo& demo, bool fast);
-// Ends a replay that has not run out. A fast replay prints its figures as it ends: a line of
-// the passes and their mean and worst time, and a line of their median, upper percentiles and
-// the most CPU a pass used.
+// the sources of before (the live keyboard and the live time) take over. Fast drops the pace
+// while the replay runs. `ended`, when given, is called as the replay ends, its figures
+// gathered (the shell prints them there).
+void begin_replay(const Recording& rec, bool fast, void (*ended)() = nullptr);
+// Ends a replay that has not run out.
 void end_replay();
 bool replaying();
 // True while a fast replay runs.
@@ -45,7 +46,4 @@ ReplayFigures replay_figures();
 
 // The seed for the game's random source: the recorded one during a replay, else live_seed
 // (which a recording notes).
-uint32_t demo_seed(uint32_t live_seed);
-// The timer flag of this pass: the recorded one during a replay, else live (noted when
-// recording). Called once a pass.
-bool demo_timer_flag(bool live);
+uint32_t recording_seed(uint32_t live_seed);

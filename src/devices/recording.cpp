@@ -1,11 +1,10 @@
-// Recording and replay as an input source laid over the one in use, plus the seed and timer
-// flag they note or give back.
-#include "devices/demo.h"
+// Recording and replay as an input source and a time source laid over the ones in use, plus
+// the seed they note or give back.
+#include "devices/recording.h"
 
 #include <allegro.h>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -20,13 +19,15 @@ enum class Mode { off, record, replay };
 
 Mode mode = Mode::off;
 const InputSource* below = nullptr;   // the source the recording samples, or that a replay hands back to
+const TimeSource* time_below = nullptr;   // the same for the time
 bool snapshot[KEY_MAX];
 int32_t poll_count = 0;
-Demo demo;                            // being noted, or being replayed
+Recording notes;    // being noted, or being replayed
 size_t next_key = 0;
 size_t next_char = 0;
 size_t next_tick = 0;
 bool fast = false;
+void (*replay_ended)() = nullptr;
 
 // Replay timing.
 bool clock_running = false;
@@ -68,7 +69,7 @@ void sample_below()
         const bool down = below->key_down(k);
         if (down != snapshot[k]) {
             snapshot[k] = down;
-            demo.keys.push_back({poll_count, static_cast<uint8_t>(k), static_cast<uint8_t>(down)});
+            notes.keys.push_back({poll_count, static_cast<uint8_t>(k), static_cast<uint8_t>(down)});
         }
     }
 }
@@ -98,7 +99,7 @@ bool record_char_ready() { return below->char_ready(); }
 int record_read_char()
 {
     const int c = below->read_char();
-    demo.chars.push_back({poll_count, static_cast<uint8_t>(c)});
+    notes.chars.push_back({poll_count, static_cast<uint8_t>(c)});
     return c;
 }
 
@@ -106,6 +107,17 @@ void record_clear_chars() { below->clear_chars(); }
 
 const InputSource recorder = {snapshot_down,    record_idle,        record_char_ready,
                               record_read_char, record_clear_chars, record_pass_poll};
+
+bool record_take_tick()
+{
+    const bool live = time_below->take_tick();
+    notes.ticks.push_back(live);
+    return live;
+}
+
+void record_pace(int ms) { time_below->pace(ms); }
+
+const TimeSource recorder_time = {record_take_tick, record_pace};
 
 // Replay.
 
@@ -133,21 +145,19 @@ void stop_replay()
     figures.p99_ms = percentile(pass_ms, 0.99);
     figures.p999_ms = percentile(pass_ms, 0.999);
     set_input_source(below);
+    set_time_source(time_below);
     mode = Mode::off;
-    if (fast) {
-        std::printf("replay: %d passes in %.2f s, a pass %.2f ms on average and %.2f ms at worst\n", figures.passes,
-                    figures.seconds, figures.mean_ms, figures.worst_ms);
-        std::printf("replay: a pass %.3f ms median, %.3f ms at p99, %.3f ms at p99.9; CPU of a pass %.3f ms at most\n",
-                    figures.median_ms, figures.p99_ms, figures.p999_ms, figures.most_cpu_ms);
-        std::fflush(stdout);
-    }
     fast = false;
+    if (void (*ended)() = replay_ended) {
+        replay_ended = nullptr;
+        ended();
+    }
 }
 
 void apply_changes()
 {
-    while (next_key < demo.keys.size() && demo.keys[next_key].poll <= poll_count) {
-        const KeyChange& k = demo.keys[next_key++];
+    while (next_key < notes.keys.size() && notes.keys[next_key].poll <= poll_count) {
+        const KeyChange& k = notes.keys[next_key++];
         snapshot[k.key] = k.down != 0;
     }
 }
@@ -164,7 +174,7 @@ void replay_poll()
     // replay and reaches the game at once.
     if (below->pass_poll)
         below->pass_poll();
-    if (poll_count >= demo.polls || below->key_down(KEY_WINDOW_CLOSE)) {
+    if (poll_count >= notes.polls || below->key_down(KEY_WINDOW_CLOSE)) {
         stop_replay();
         return;
     }
@@ -189,9 +199,9 @@ void replay_pass_poll()
     }
 }
 
-bool replay_char_ready() { return next_char < demo.chars.size() && demo.chars[next_char].poll <= poll_count; }
+bool replay_char_ready() { return next_char < notes.chars.size() && notes.chars[next_char].poll <= poll_count; }
 
-int replay_read_char() { return replay_char_ready() ? demo.chars[next_char++].code : 0; }
+int replay_read_char() { return replay_char_ready() ? notes.chars[next_char++].code : 0; }
 
 // Characters typed live meanwhile are not the game's: they go with the buffer.
 void replay_clear_chars() { below->clear_chars(); }
@@ -199,9 +209,29 @@ void replay_clear_chars() { below->clear_chars(); }
 const InputSource player = {snapshot_down,    replay_idle,        replay_char_ready,
                             replay_read_char, replay_clear_chars, replay_pass_poll};
 
+// The flag of the time below is taken every pass all the same, so a tick that came during
+// the replay never reaches the game after it.
+bool replay_take_tick()
+{
+    const bool live = time_below->take_tick();
+    if (next_tick < notes.ticks.size())
+        return notes.ticks[next_tick++] != 0;
+    stop_replay();
+    return live;
+}
+
+void replay_pace(int ms)
+{
+    if (!fast)
+        time_below->pace(ms);
+}
+
+const TimeSource player_time = {replay_take_tick, replay_pace};
+
 void start(Mode m)
 {
     below = input_source();
+    time_below = time_source();
     mode = m;
     poll_count = 0;
     next_key = next_char = next_tick = 0;
@@ -214,29 +244,32 @@ void start(Mode m)
 void begin_recording(uint32_t castle_sum)
 {
     start(Mode::record);
-    demo = Demo();
-    demo.castle_sum = castle_sum;
+    notes = Recording();
+    notes.castle_sum = castle_sum;
     sample_below();
     set_input_source(&recorder);
+    set_time_source(&recorder_time);
 }
 
-Demo end_recording()
+Recording end_recording()
 {
-    demo.polls = poll_count;
+    notes.polls = poll_count;
     if (mode == Mode::record) {
         set_input_source(below);
+        set_time_source(time_below);
         mode = Mode::off;
     }
-    return std::move(demo);
+    return std::move(notes);
 }
 
 bool recording() { return mode == Mode::record; }
 
-void begin_replay(const Demo& d, bool fast_pace)
+void begin_replay(const Recording& d, bool fast_pace, void (*ended)())
 {
     start(Mode::replay);
-    demo = d;
+    notes = d;
     fast = fast_pace;
+    replay_ended = ended;
     clock_running = false;
     pass_open = false;
     figures = {};
@@ -244,6 +277,7 @@ void begin_replay(const Demo& d, bool fast_pace)
     pass_ms.clear();
     apply_changes();
     set_input_source(&player);
+    set_time_source(&player_time);
 }
 
 void end_replay()
@@ -258,21 +292,9 @@ bool pace_dropped() { return mode == Mode::replay && fast; }
 
 ReplayFigures replay_figures() { return figures; }
 
-uint32_t demo_seed(uint32_t live_seed)
+uint32_t recording_seed(uint32_t live_seed)
 {
     if (mode == Mode::record)
-        demo.seed = live_seed;
-    return mode == Mode::replay ? demo.seed : live_seed;
-}
-
-bool demo_timer_flag(bool live)
-{
-    if (mode == Mode::record)
-        demo.ticks.push_back(live ? 1 : 0);
-    if (mode == Mode::replay) {
-        if (next_tick < demo.ticks.size())
-            return demo.ticks[next_tick++] != 0;
-        stop_replay();
-    }
-    return live;
+        notes.seed = live_seed;
+    return mode == Mode::replay ? notes.seed : live_seed;
 }

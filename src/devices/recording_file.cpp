@@ -17,7 +17,7 @@
 // Reading trusts nothing: the length must be exactly what the header promises, the checksum
 // must match, polls must run in order within the recorded count, every key change must
 // change its key, and the castle's checksum must be that of the castle at hand.
-#include "devices/demo_file.h"
+#include "devices/recording_file.h"
 
 #include <allegro.h>
 #include <cstring>
@@ -63,7 +63,7 @@ void put32(std::vector<unsigned char>& out, uint32_t v)
 uint32_t get16(const unsigned char* p) { return p[0] | (uint32_t(p[1]) << 8); }
 uint32_t get32(const unsigned char* p) { return get16(p) | (get16(p + 2) << 16); }
 
-std::string check_polls(const Demo& d)
+std::string check_polls(const Recording& d)
 {
     bool down[KEY_MAX] = {};
     int32_t last = 0;
@@ -114,35 +114,35 @@ bool crc32_of_file(const char* path, uint32_t& sum)
     return ok;
 }
 
-std::vector<unsigned char> encode_demo(const Demo& demo)
+std::vector<unsigned char> encode_recording(const Recording& rec)
 {
     std::vector<unsigned char> out(TAG, TAG + sizeof TAG);
-    put16(out, DEMO_VERSION);
-    put32(out, demo.castle_sum);
-    put32(out, demo.seed);
-    put32(out, static_cast<uint32_t>(demo.polls));
-    put32(out, static_cast<uint32_t>(demo.ticks.size()));
-    put32(out, static_cast<uint32_t>(demo.keys.size()));
-    put32(out, static_cast<uint32_t>(demo.chars.size()));
-    for (const KeyChange& k : demo.keys) {
+    put16(out, RECORDING_VERSION);
+    put32(out, rec.castle_sum);
+    put32(out, rec.seed);
+    put32(out, static_cast<uint32_t>(rec.polls));
+    put32(out, static_cast<uint32_t>(rec.ticks.size()));
+    put32(out, static_cast<uint32_t>(rec.keys.size()));
+    put32(out, static_cast<uint32_t>(rec.chars.size()));
+    for (const KeyChange& k : rec.keys) {
         put32(out, static_cast<uint32_t>(k.poll));
         out.push_back(k.key);
         out.push_back(k.down);
     }
-    for (const TypedChar& c : demo.chars) {
+    for (const TypedChar& c : rec.chars) {
         put32(out, static_cast<uint32_t>(c.poll));
         out.push_back(c.code);
     }
     const size_t flags_at = out.size();
-    out.resize(flags_at + (demo.ticks.size() + 7) / 8, 0);
-    for (size_t i = 0; i < demo.ticks.size(); ++i)
-        if (demo.ticks[i])
+    out.resize(flags_at + (rec.ticks.size() + 7) / 8, 0);
+    for (size_t i = 0; i < rec.ticks.size(); ++i)
+        if (rec.ticks[i])
             out[flags_at + i / 8] |= static_cast<unsigned char>(1u << (i % 8));
     put32(out, crc32_of(out.data(), out.size()));
     return out;
 }
 
-std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo)
+std::string decode_recording(const std::vector<unsigned char>& bytes, Recording& rec)
 {
     const size_t size = bytes.size();
     const unsigned char* p = bytes.data();
@@ -151,9 +151,9 @@ std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo)
     if (size < sizeof TAG + 2)
         return "truncated: it ends inside its header";
     const uint32_t version = get16(p + 8);
-    if (version != DEMO_VERSION)
+    if (version != RECORDING_VERSION)
         return "recorded in format version " + std::to_string(version) + ", this game reads version " +
-               std::to_string(DEMO_VERSION);
+               std::to_string(RECORDING_VERSION);
     if (size < HEADER_BYTES + SUM_BYTES)
         return "truncated: it ends inside its header";
 
@@ -162,7 +162,7 @@ std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo)
     const uint32_t key_count = get32(p + 26);
     const uint32_t char_count = get32(p + 30);
     // Every count is bounded by what the file's length can hold, and by a sane play length.
-    if (polls > uint32_t(MAX_DEMO_POLLS) || passes > uint32_t(MAX_DEMO_POLLS))
+    if (polls > uint32_t(MAX_RECORDING_POLLS) || passes > uint32_t(MAX_RECORDING_POLLS))
         return "damaged: its header counts " + std::to_string(polls) + " polls and " + std::to_string(passes) +
                " passes, more than 100 hours of play";
     const size_t body = size - HEADER_BYTES - SUM_BYTES;
@@ -177,7 +177,7 @@ std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo)
     if (get32(p + size - SUM_BYTES) != crc32_of(p, size - SUM_BYTES))
         return "damaged: its checksum does not match its contents";
 
-    Demo d;
+    Recording d;
     d.castle_sum = get32(p + 10);
     d.seed = get32(p + 14);
     d.polls = static_cast<int32_t>(polls);
@@ -196,11 +196,11 @@ std::string decode_demo(const std::vector<unsigned char>& bytes, Demo& demo)
     const std::string fault = check_polls(d);
     if (!fault.empty())
         return fault;
-    demo = std::move(d);
+    rec = std::move(d);
     return "";
 }
 
-std::string read_demo_file(const char* path, uint32_t castle_sum, Demo& demo)
+std::string read_recording_file(const char* path, uint32_t castle_sum, Recording& rec)
 {
     std::FILE* f = std::fopen(path, "rb");
     if (!f)
@@ -219,19 +219,19 @@ std::string read_demo_file(const char* path, uint32_t castle_sum, Demo& demo)
         return "cannot be read";
     if (bytes.size() > size_t(MAX_FILE_BYTES))
         return "too large to be a recording";
-    Demo d;
-    const std::string fault = decode_demo(bytes, d);
+    Recording d;
+    const std::string fault = decode_recording(bytes, d);
     if (!fault.empty())
         return fault;
     if (d.castle_sum != castle_sum)
         return "recorded on another castle (the checksum of dravnor.dat differs)";
-    demo = std::move(d);
+    rec = std::move(d);
     return "";
 }
 
-bool write_demo_file(std::FILE* file, const Demo& demo)
+bool write_recording_file(std::FILE* file, const Recording& rec)
 {
-    const std::vector<unsigned char> bytes = encode_demo(demo);
+    const std::vector<unsigned char> bytes = encode_recording(rec);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return (std::fclose(file) == 0) && written;
 }
