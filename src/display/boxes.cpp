@@ -10,7 +10,6 @@
 #include "display/screen.h"
 #include "state/game_state.h"
 #include "devices/input.h"
-#include "world/castle_places.h"
 
 namespace {
 
@@ -65,20 +64,6 @@ void wait_for_close_key()
 bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '; }
 
 }  // namespace
-
-void set_new_game_values()
-{
-    game.player_x = START_X;
-    game.player_y = START_Y;
-    game.player_dir = DIR_DOWN;
-    game.player_frame = 4;
-    game.carried = 0;
-    game.carried_count = 0;
-    game.worn = 0;
-    game.current_room = START_ROOM;
-    game.health = FULL_HEALTH;
-    game.rooms_visited = 1;
-}
 
 bool box_close_key_held()
 {
@@ -157,7 +142,6 @@ void show_inventory()
 
 void enter_player_name()
 {
-    set_new_game_values();
     const int w = widest(name_prompt, 6) + 16;
     BITMAP* box = create_bitmap(w, 208);
     draw_screen();

@@ -6,3 +6,11 @@ int32_t stair_touch;
 std::atomic<int32_t> monster_tick{0};
 bool game_over;
 bool player_drowned;
+
+void reset_flags()
+{
+    stair_touch = 0;
+    monster_tick = 0;
+    game_over = false;
+    player_drowned = false;
+}

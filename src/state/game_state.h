@@ -1,4 +1,4 @@
-// The one global game state, the records it holds, and the three flags beside it.
+// The one global game state, the records it holds, and the four flags beside it.
 #pragma once
 
 #include <atomic>
@@ -96,5 +96,8 @@ extern bool game_over;
 
 // How the game ended when game_over came from the trap rather than a monster or the way out.
 extern bool player_drowned;
+
+// Clears the four flags above: stair_touch, monster_tick, game_over and player_drowned.
+void reset_flags();
 
 inline Room& current_room_record() { return game.rooms[game.current_room - 1]; }

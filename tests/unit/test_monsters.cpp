@@ -7,6 +7,7 @@
 
 #include "actors/monster_step.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "support/headless.h"
 
 namespace {
