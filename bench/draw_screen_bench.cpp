@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "actors/monster_step.h"
 #include "devices/data_files.h"
 #include "devices/presenter.h"
 #include "display/resources.h"
 #include "display/screen.h"
-#include "items/pickup_search.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "world/castle_file.h"
 #include "world/room_change.h"
 
@@ -55,19 +54,17 @@ int set_up_game()
         std::fprintf(stderr, "draw_screen_bench: no X screen: %s\n", allegro_error);
         return 0;
     }
-    game.datafile = load_datafile(data_path("data.dat").c_str());
-    if (!game.datafile || !check_resources(game.datafile).empty()) {
-        std::fprintf(stderr, "draw_screen_bench: %s: not a usable resource file\n", data_path("data.dat").c_str());
+    const std::string resources = load_resources(data_path("data.dat"));
+    if (!resources.empty()) {
+        std::fprintf(stderr, "draw_screen_bench: %s: %s\n", data_path("data.dat").c_str(), resources.c_str());
         return 0;
     }
-    game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
     const std::string fault = load_castle(data_path("dravnor.dat").c_str());
     if (!fault.empty()) {
         std::fprintf(stderr, "draw_screen_bench: %s: %s\n", data_path("dravnor.dat").c_str(), fault.c_str());
         return 0;
     }
-    init_monsters();
-    init_items();
+    start_new_game();
     memory_display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     game.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     set_display_surface(on_x11 ? nullptr : memory_display);

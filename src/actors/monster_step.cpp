@@ -1,4 +1,4 @@
-// Monster set-up and the monster step.
+// The monster step.
 #include "actors/monster_step.h"
 
 #include <allegro.h>
@@ -45,12 +45,6 @@ void strike(MonsterRecord& m)
 fixed to_fixed(int v) { return v * 0x10000; }
 
 }  // namespace
-
-void init_monsters()
-{
-    for (int i = 0; i < MONSTER_COUNT; ++i)
-        game.monsters[i] = monster_table[i];
-}
 
 int monster_facing(int dx, int dy)
 {

@@ -1,7 +1,6 @@
-// The monsters: a new game's set-up and one step of the current room's monsters.
+// The monsters: one step of the current room's monsters (a new game's set-up is in
+// state/new_game.h).
 #pragma once
-
-void init_monsters();
 
 // The living monsters of the room turn to the player and animate; monsters 0..7 close in
 // by 8 pixels on each axis and strike when a move would touch him. One strike per step.

@@ -12,7 +12,6 @@
 #include "display/text.h"
 #include "state/game_state.h"
 #include "devices/input.h"
-#include "world/castle_places.h"
 
 const char intro_lines[INTRO_LINES][40] = {
     "You are trapped in a deserted Castle   ",
@@ -67,20 +66,6 @@ void wait_for_close_key()
 bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '; }
 
 }  // namespace
-
-void set_new_game_values()
-{
-    game.player_x = START_X;
-    game.player_y = START_Y;
-    game.player_dir = DIR_DOWN;
-    game.player_frame = 4;
-    game.carried = 0;
-    game.carried_count = 0;
-    game.worn = 0;
-    game.current_room = START_ROOM;
-    game.health = FULL_HEALTH;
-    game.rooms_visited = 1;
-}
 
 bool box_close_key_held()
 {
@@ -159,7 +144,6 @@ void show_inventory()
 
 void enter_player_name()
 {
-    set_new_game_values();
     const int w = widest(name_prompt, 6) + 16;
     BITMAP* box = create_bitmap(w, 208);
     draw_screen();

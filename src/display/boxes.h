@@ -11,11 +11,8 @@ constexpr int INTRO_LINES = 14;
 extern const char intro_lines[INTRO_LINES][40];
 void show_inventory();
 
-// The player's values at a new game: room 1 at (384, 412) facing down, health 200, nothing
-// carried, one room visited.
-void set_new_game_values();
-
-// Sets the player's new-game values, then asks for the name ("Sir " and at most 11 more).
+// Asks for the player's name ("Sir " and at most 11 more) in a box over the game's screen,
+// drawn as the game stands (a new game: state/new_game.h first).
 void enter_player_name();
 
 // True while ENTER, keypad ENTER, ESC or SPACE is held and not taken (the keys that close a

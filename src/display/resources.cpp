@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <cstdio>
 
+#include "devices/data_walk.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 
@@ -87,4 +88,24 @@ std::string check_castle_tiles(const DATAFILE* data)
 bool tile_has_picture(const DATAFILE* data, char c)
 {
     return data && check_bitmap(data, object_count(data), tile_object(c), TILE, TILE).empty();
+}
+
+std::string load_resources(const std::string& path)
+{
+    if (!exists(path.c_str()))
+        return "the file is missing";
+    const std::string walk_fault = resource_file_fault(path.c_str());
+    if (!walk_fault.empty())
+        return walk_fault;
+    DATAFILE* data = load_datafile(path.c_str());
+    if (!data)
+        return "the file could not be read as a resource file";
+    const std::string fault = check_resources(data);
+    if (!fault.empty()) {
+        unload_datafile(data);
+        return fault;
+    }
+    game.datafile = data;
+    game.game_font = static_cast<FONT*>(data[OBJ_FONT].dat);
+    return "";
 }

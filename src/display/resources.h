@@ -24,6 +24,13 @@ int tile_object(char c);
 
 BITMAP* object_bitmap(int index);
 
+// Loads the resource file (data.dat) at path into game.datafile, its font into
+// game.game_font: the file must be there, pass the walk of devices/data_walk.h (the library's
+// loader is never handed a truncated or damaged file), load, and hold every object the game
+// addresses (check_resources). Empty on success; else what is wrong with the file, and
+// game.datafile and game.game_font are left as they were.
+std::string load_resources(const std::string& path);
+
 // Empty when the datafile holds every object the game addresses with the right type and
 // size, and a tile picture for every character in the loaded rooms; else what is wrong.
 std::string check_resources(const DATAFILE* data);

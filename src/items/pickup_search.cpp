@@ -1,4 +1,4 @@
-// Item placing, pick-up and search.
+// Item pick-up and search.
 #include "items/pickup_search.h"
 
 #include <allegro.h>
@@ -7,16 +7,6 @@
 #include "state/game_state.h"
 #include "state/messages.h"
 #include "world/tiles.h"
-
-void init_items()
-{
-    for (int i = 0; i < ITEM_COUNT; ++i) {
-        const ItemRecord& it = item_table[i];
-        game.items[i] = it;
-        if (!item_hidden(it) && in_stored_grid(it.col - 1, it.row - 1))
-            game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = static_cast<char>('A' + it.sprite);
-    }
-}
 
 bool pick_up_item(char letter, int row, int col)
 {

@@ -1,8 +1,6 @@
-// Placing the items of a new game, taking an item walked into, and searching for hidden ones.
+// Taking an item walked into, and searching for hidden ones (a new game's placing of the
+// items is in state/new_game.h).
 #pragma once
-
-// Copies the item table and writes the visible items' letters into the loaded rooms.
-void init_items();
 
 // The player's step met item letter c at (row, col) of the current room. Takes it unless six
 // items are carried; true when the item was taken (the step goes on).

@@ -13,10 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "actors/monster_step.h"
 #include "devices/clock.h"
 #include "devices/data_files.h"
-#include "devices/data_walk.h"
 #include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
@@ -24,10 +22,10 @@
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "display/room_layer.h"
-#include "items/pickup_search.h"
 #include "persist/high_score.h"
 #include "persist/packed_file.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "world/castle_file.h"
 
 // The library's X11 system: the window's name and its class (WM_CLASS).
@@ -122,19 +120,13 @@ void choose_display(int scale, bool whole_screen)
     fullscreen = whole_screen;
 }
 
-std::string new_game()
+std::string load_game_castle()
 {
-    game.message_line1[0] = '\0';
-    game.message_line2[0] = '\0';
-    std::string why = load_castle(data_path("dravnor.dat").c_str());
-    if (why.empty())
-        why = check_castle_tiles(game.datafile);
-    if (!why.empty())
-        return why;
-    init_monsters();
-    init_items();
-    enter_player_name();
-    return "";
+    const std::string castle = data_path("dravnor.dat");
+    if (!exists(castle.c_str()))
+        return "the file is missing";
+    const std::string why = load_castle(castle.c_str());
+    return why.empty() ? check_castle_tiles(game.datafile) : why;
 }
 
 int init_system()
@@ -159,21 +151,9 @@ int init_system()
     start_keyboard_edge();
 
     const std::string resources = data_path("data.dat");
-    if (!exists(resources.c_str()))
-        return stop_start_up(resources.c_str(), "the file is missing");
-    // The library's loader crashes on a truncated or damaged file: it only gets one the walk accepts.
-    const std::string walk_fault = resource_file_fault(resources.c_str());
-    if (!walk_fault.empty())
-        return stop_start_up(resources.c_str(), walk_fault);
-    game.datafile = load_datafile(resources.c_str());
-    if (!game.datafile)
-        return stop_start_up(resources.c_str(), "the file could not be read as a resource file");
-    const std::string resource_fault = check_resources(game.datafile);
-    if (!resource_fault.empty()) {
-        release_resources();
+    const std::string resource_fault = load_resources(resources);
+    if (!resource_fault.empty())
         return stop_start_up(resources.c_str(), resource_fault);
-    }
-    game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
 
     game.back_buffer = create_bitmap(screen_w(), screen_h());
     install_play_hooks();
@@ -186,16 +166,13 @@ int init_system()
     start_monster_timer();
     seed_random(recording_seed(static_cast<uint32_t>(std::time(nullptr))));
 
-    const std::string castle = data_path("dravnor.dat");
-    if (!exists(castle.c_str())) {
-        release_resources();
-        return stop_start_up(castle.c_str(), "the file is missing");
-    }
-    const std::string castle_fault = new_game();
+    const std::string castle_fault = load_game_castle();
     if (!castle_fault.empty()) {
         release_resources();
-        return stop_start_up(castle.c_str(), castle_fault);
+        return stop_start_up(data_path("dravnor.dat").c_str(), castle_fault);
     }
+    start_new_game();
+    enter_player_name();
     read_high_score();
     return 0;
 }

@@ -10,8 +10,10 @@ void choose_display(int scale, bool whole_screen);
 // 0 when the game is ready; -1 when it cannot run (the reason has been reported).
 int init_system();
 
-// Empties the messages, loads and checks the castle, sets up monsters and items and asks
-// the player's name. Empty on success, else what is wrong with the castle file.
-std::string new_game();
+// Loads the castle of the data folder (dravnor.dat) into the rooms and checks that every
+// tile has its picture in the loaded resources; nothing else of the game changes. Empty on
+// success, else what is wrong with the castle file. A new game then starts with
+// start_new_game (state/new_game.h) and the name box (enter_player_name).
+std::string load_game_castle();
 
 void shutdown_game();

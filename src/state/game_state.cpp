@@ -5,3 +5,10 @@ GameState game;
 int32_t stair_touch;
 bool game_over;
 bool player_drowned;
+
+void reset_flags()
+{
+    stair_touch = 0;
+    game_over = false;
+    player_drowned = false;
+}

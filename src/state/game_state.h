@@ -95,4 +95,8 @@ extern bool game_over;
 // How the game ended when game_over came from the trap rather than a monster or the way out.
 extern bool player_drowned;
 
+// Clears the three flags above: stair_touch, game_over and player_drowned. (The monster
+// timer's flag belongs to the clock.)
+void reset_flags();
+
 inline Room& current_room_record() { return game.rooms[game.current_room - 1]; }

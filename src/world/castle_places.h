@@ -3,10 +3,9 @@
 // from the same start, so a place moved here moves everywhere.
 #pragma once
 
-// A new game: the knight's box in room 1, in playfield pixels.
-constexpr int START_ROOM = 1;
-constexpr int START_X = 384;
-constexpr int START_Y = 412;
+// A new game: the knight's box in room 1, in playfield pixels (START_ROOM, START_X, START_Y),
+// kept with the new game's set-up in the bottom layer.
+#include "state/new_game.h"
 
 // The Scepter, used in room 1, rewrites the gate row.
 constexpr int GATE_ROOM = 1;

@@ -27,6 +27,7 @@
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 
 namespace {
 
@@ -233,12 +234,14 @@ AutoplayResult play_game(const AutoplayOptions& options)
         use_seeded_random(options.seed);
     }
     feed_type(options.name + "\r");
-    result.start_fault = new_game();
+    result.start_fault = load_game_castle();
     if (!result.start_fault.empty()) {
         if (record)
             end_recording();
         return result;
     }
+    start_new_game();
+    enter_player_name();
     if (options.after_load)
         options.after_load();
     if (record)

@@ -22,7 +22,7 @@ struct AutoplayOptions {
 // How the game stood when the player program stopped. Integration point: the end box and
 // the recorded game are checked from here, with the game state left as the last pass left it.
 struct AutoplayResult {
-    std::string start_fault;   // what new_game refused, if anything
+    std::string start_fault;   // what load_game_castle refused, if anything
     bool ended = false;        // run_pass reported the end of the game
     int outcome = -1;          // decide_outcome() once ended
     int passes = 0;            // passes of the main loop after the introduction

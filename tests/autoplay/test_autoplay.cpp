@@ -19,6 +19,7 @@
 #include "persist/score.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "support/frame_check.h"
 #include "support/headless.h"
 #include "world/special_rooms.h"
@@ -144,7 +145,9 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     install_key_feed();
     begin_replay(d, true);
     seed_random(recording_seed(0));
-    ASSERT_EQ(new_game(), "");
+    ASSERT_EQ(load_game_castle(), "");
+    start_new_game();
+    enter_player_name();
     show_intro();
     int passes = 0;
     bool ended = false;

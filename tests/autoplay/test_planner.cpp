@@ -14,6 +14,7 @@
 #include "state/item_table.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "support/headless.h"
 
 namespace {

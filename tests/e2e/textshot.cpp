@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "display/resources.h"
+#include "state/game_state.h"
+
 namespace {
 
 int render(const char* data_file, const char* text, const char* out)
@@ -16,10 +19,13 @@ int render(const char* data_file, const char* text, const char* out)
     FONT* f = font;
     DATAFILE* data = nullptr;
     if (std::strcmp(data_file, "-") != 0) {
-        data = load_datafile(data_file);
-        if (!data)
+        const std::string why = load_resources(data_file);
+        if (!why.empty()) {
+            std::fprintf(stderr, "textshot: %s: %s\n", data_file, why.c_str());
             return 1;
-        f = static_cast<FONT*>(data[89].dat);
+        }
+        data = game.datafile;
+        f = game.game_font;
     }
     BITMAP* b = create_bitmap(text_length(f, text), text_height(f));
     clear_to_color(b, makecol(0, 0, 0));

@@ -9,21 +9,19 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "actors/monster_step.h"
-#include "display/boxes.h"
-#include "items/pickup_search.h"
 #include "devices/clock.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "support/fixture_data.h"
 
 namespace {
 
-GameState new_game;
+GameState fresh_game;
 std::string input_path;
 
 void remove_input_file() { std::remove(input_path.c_str()); }
 
-void build_new_game()
+void build_fresh_game()
 {
     std::memset(&game, 0, sizeof game);
     game.datafile = fixture_datafile();
@@ -36,13 +34,11 @@ void build_new_game()
         }
         std::snprintf(room.text[0], TEXT_WIDTH, "A room");
     }
-    init_monsters();
-    init_items();
-    set_new_game_values();
+    start_new_game();
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Fuzz");
     std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Gorvil");
     game.high_score = 121;
-    std::memcpy(&new_game, &game, sizeof game);
+    std::memcpy(&fresh_game, &game, sizeof game);
 }
 
 }  // namespace
@@ -54,7 +50,7 @@ void fuzz_setup()
         std::abort();
     }
     set_color_depth(16);
-    build_new_game();
+    build_fresh_game();
     const char* dir = std::getenv("TMPDIR");
     input_path = std::string(dir ? dir : "/tmp") + "/dravnor_fuzz_" + std::to_string(getpid());
     std::atexit(remove_input_file);
@@ -62,11 +58,8 @@ void fuzz_setup()
 
 void reset_to_new_game()
 {
-    std::memcpy(&game, &new_game, sizeof game);
-    stair_touch = 0;
-    monster_tick = 0;
-    game_over = false;
-    player_drowned = false;
+    std::memcpy(&game, &fresh_game, sizeof game);
+    reset_flags();
 }
 
 const std::string& write_input_file(const uint8_t* data, size_t size)

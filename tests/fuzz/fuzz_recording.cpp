@@ -13,6 +13,7 @@
 #include "shell/play_hooks.h"
 #include "devices/recording.h"
 #include "devices/input.h"
+#include "devices/stand_in_keys.h"
 #include "devices/presenter.h"
 #include "fuzz_fixture.h"
 #include "shell/main_loop.h"
@@ -25,25 +26,12 @@ constexpr int32_t MAX_POLLS = 20000;  // the replay is cut here: a box may wait 
 
 // The live keyboard under the replay: once the recording runs out inside a wait, these keys
 // go down and up in turn, so every wait for a press or a release ends.
-int live_polls = 0;
-bool live_key_down(int scancode)
+void press_and_release()
 {
-    return (live_polls % 2 == 1) && (scancode == KEY_N || scancode == KEY_ENTER || scancode == KEY_ESC);
-}
-void live_idle() { ++live_polls; }
-bool no_char() { return false; }
-int no_read() { return 0; }
-void no_clear() {}
-
-InputSource live_keys()
-{
-    InputSource s{};
-    s.key_down = live_key_down;
-    s.idle = live_idle;
-    s.char_ready = no_char;
-    s.read_char = no_read;
-    s.clear_chars = no_clear;
-    return s;
+    if (key_script.now % 2 == 1)
+        key_script.hold_only({KEY_N, KEY_ENTER, KEY_ESC});
+    else
+        key_script.hold_only({});
 }
 
 std::string player_folder;
@@ -96,9 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     reset_to_new_game();
     game.back_buffer = back_buffer;
-    static const InputSource live = live_keys();
-    set_input_source(&live);
-    live_polls = 0;
+    key_script.clear();
+    use_scripted_keys(press_and_release);
     if (rec.polls > MAX_POLLS) {
         rec.polls = MAX_POLLS;
         while (!rec.keys.empty() && rec.keys.back().poll > MAX_POLLS)

@@ -15,28 +15,28 @@
 #include <unistd.h>
 #include <vector>
 
-#include "actors/monster_step.h"
 #include "devices/input.h"
-#include "display/boxes.h"
+#include "devices/stand_in_keys.h"
+#include "display/resources.h"
 #include "state/item_table.h"
 #include "devices/recording_file.h"
-#include "items/pickup_search.h"
 #include "persist/high_score.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "shell/save_keys.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "world/castle_file.h"
 
 namespace {
 
-bool only_y_held(int scancode) { return scancode == KEY_Y; }
-void no_wait() {}
-// Y counts once per press: between two polls it is let go and pressed again.
-void press_y_again() { forget_taken_keys(); }
-bool no_char() { return false; }
-int no_read() { return 0; }
-const InputSource always_yes = {only_y_held, press_y_again, no_char, no_read, no_wait, nullptr};
+// Every question answered yes: Y held, and counting once per press, so between two polls it
+// is let go and pressed again.
+void answer_yes()
+{
+    key_script.hold_only({KEY_Y});
+    use_scripted_keys(forget_taken_keys);
+}
 
 const char* const TARGETS[] = {"saved_game", "high_score", "castle", "recording"};
 
@@ -71,13 +71,6 @@ bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
     return std::fclose(f) == 0 && ok;
 }
 
-void start_game()
-{
-    init_monsters();
-    init_items();
-    set_new_game_values();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -98,11 +91,13 @@ int main(int argc, char** argv)
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return fail("the library did not start");
     set_color_depth(16);
-    game.datafile = load_datafile((game_dir + "/data.dat").c_str());
-    if (!game.datafile || !load_castle((game_dir + "/dravnor.dat").c_str()).empty())
-        return fail("the game's data files could not be read from " + game_dir);
-    game.game_font = font;
-    set_input_source(&always_yes);
+    const std::string resources = load_resources(game_dir + "/data.dat");
+    if (!resources.empty())
+        return fail(game_dir + "/data.dat: " + resources);
+    const std::string castle = load_castle((game_dir + "/dravnor.dat").c_str());
+    if (!castle.empty())
+        return fail(game_dir + "/dravnor.dat: " + castle);
+    answer_yes();
 
     mkdir((out + "/seeds").c_str(), 0755);
     mkdir((out + "/corpus").c_str(), 0755);
@@ -114,7 +109,7 @@ int main(int argc, char** argv)
     const std::string saves = out + "/seeds/saved_game";
     if (chdir(saves.c_str()) != 0)
         return fail("no folder " + saves);
-    start_game();
+    start_new_game();
     save_game();
     if (std::rename("dravnor.sav", "new_game.sav") != 0)
         return fail("the new game was not saved");

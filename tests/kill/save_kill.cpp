@@ -17,28 +17,27 @@
 #include <unistd.h>
 #include <vector>
 
-#include "actors/monster_step.h"
 #include "devices/input.h"
-#include "display/boxes.h"
+#include "devices/stand_in_keys.h"
 #include "state/item_table.h"
-#include "items/pickup_search.h"
 #include "display/resources.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "shell/save_keys.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "world/castle_file.h"
 
 namespace {
 
-bool only_y_held(int scancode) { return scancode == KEY_Y; }
-void no_wait() {}
-// Y counts once per press: between two polls it is let go and pressed again.
-void press_y_again() { forget_taken_keys(); }
-bool no_char() { return false; }
-int no_read() { return 0; }
-const InputSource always_yes = {only_y_held, press_y_again, no_char, no_read, no_wait, nullptr};
+// Every question answered yes: Y held, and counting once per press, so between two polls it
+// is let go and pressed again.
+void answer_yes()
+{
+    key_script.hold_only({KEY_Y});
+    use_scripted_keys(forget_taken_keys);
+}
 
 // Removes the temporary files (dravnor.sav.XXXXXX) a killed save left; how many there were.
 int remove_temporary_files()
@@ -51,13 +50,6 @@ int remove_temporary_files()
         globfree(&found);
     }
     return n;
-}
-
-void start_game()
-{
-    init_monsters();
-    init_items();
-    set_new_game_values();
 }
 
 // The second game: the knight elsewhere, carrying the Sword, a room visited.
@@ -88,13 +80,12 @@ int main(int argc, char** argv)
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return fail("the library did not start");
     set_color_depth(16);
-    game.datafile = load_datafile((game_dir + "/data.dat").c_str());
-    if (!game.datafile || !load_castle((game_dir + "/dravnor.dat").c_str()).empty())
+    // The overwrite question is drawn in the game's font, though nowhere is shown.
+    if (!load_resources(game_dir + "/data.dat").empty() || !load_castle((game_dir + "/dravnor.dat").c_str()).empty())
         return fail("the game's data files could not be read");
-    game.game_font = font;   // the overwrite question is drawn, though nowhere is shown
-    set_input_source(&always_yes);
+    answer_yes();
 
-    start_game();
+    start_new_game();
     static GameState first_game, second_game;
     first_game = game;
     const std::vector<uint8_t> first = saved_game_stream();

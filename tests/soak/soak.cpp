@@ -23,20 +23,19 @@
 #include <unistd.h>
 #include <vector>
 
-#include "actors/monster_step.h"
 #include "shell/play_hooks.h"
 #include "autoplay/autoplayer.h"
 #include "devices/clock.h"
 #include "devices/input.h"
-#include "display/boxes.h"
 #include "devices/presenter.h"
 #include "devices/random.h"
+#include "devices/stand_in_keys.h"
 #include "display/resources.h"
 #include "state/item_table.h"
-#include "items/pickup_search.h"
 #include "shell/main_loop.h"
 #include "support/frame_check.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "world/castle_file.h"
 
 namespace {
@@ -54,7 +53,6 @@ std::mt19937 game_random;
 unsigned seed = DEFAULT_SEED;
 long pass = 0;
 
-std::vector<bool> held(KEY_MAX, false);
 std::deque<Keys> answers;   // what is held at each coming poll of a wait
 int polls_this_pass = 0;
 
@@ -66,35 +64,20 @@ int polls_this_pass = 0;
 
 int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(key_random); }
 
-void hold_only(const Keys& keys)
-{
-    std::fill(held.begin(), held.end(), false);
-    for (int k : keys)
-        held[k] = true;
-}
-
-bool soak_key_down(int scancode) { return scancode >= 0 && scancode < KEY_MAX && held[scancode]; }
-
 // A wait polls again: the next planned answer, or, when the plan is used up, nothing and
 // one of the keys that end a wait in turn.
-void soak_idle()
+void soak_wait_poll()
 {
     if (++polls_this_pass > WAIT_LIMIT)
         broken("a wait for a key never ended");
     if (!answers.empty()) {
-        hold_only(answers.front());
+        key_script.hold_only(answers.front());
         answers.pop_front();
         return;
     }
     static const int ENDERS[] = {KEY_ENTER, KEY_ESC, KEY_N, KEY_Y, KEY_SPACE, KEY_DOWN};
-    const bool any = std::find(held.begin(), held.end(), true) != held.end();
-    hold_only(any ? Keys{} : Keys{ENDERS[below(6)]});
+    key_script.hold_only(key_script.any_down() ? Keys{} : Keys{ENDERS[below(6)]});
 }
-
-bool no_char() { return false; }
-int no_read() { return 0; }
-void no_clear() {}
-const InputSource soak_keys = {soak_key_down, soak_idle, no_char, no_read, no_clear, nullptr};
 
 int game_draw() { return static_cast<int>(game_random() & 0x7fffffff); }
 
@@ -103,14 +86,7 @@ void new_game(const std::string& castle)
     const std::string why = load_castle(castle.c_str());
     if (!why.empty())
         broken("the castle did not load: " + why);
-    init_monsters();
-    init_items();
-    set_new_game_values();
-    game.message_line1[0] = game.message_line2[0] = '\0';
-    stair_touch = 0;
-    monster_tick = 0;
-    game_over = false;
-    player_drowned = false;
+    start_new_game();
 }
 
 // A game started by the player program, stopped after a random number of passes along its
@@ -123,7 +99,7 @@ bool deep_game(unsigned game_number)
     options.max_passes = ROUTE_PASSES_MIN + below(ROUTE_PASSES_MAX - ROUTE_PASSES_MIN);
     const AutoplayResult r = play_game(options);
     set_random_source(game_draw);
-    set_input_source(&soak_keys);
+    use_scripted_keys(soak_wait_poll);
     if (!r.start_fault.empty())
         broken("the player program could not start: " + r.start_fault);
     game.message_line1[0] = game.message_line2[0] = '\0';
@@ -304,13 +280,9 @@ int main(int argc, char** argv)
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return fail("the library did not start");
     set_color_depth(16);
-    game.datafile = load_datafile((game_dir + "/data.dat").c_str());
-    if (!game.datafile)
-        return fail("data.dat could not be read");
-    const std::string resources = check_resources(game.datafile);
+    const std::string resources = load_resources(game_dir + "/data.dat");
     if (!resources.empty())
         return fail(("data.dat: " + resources).c_str());
-    game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
     game.back_buffer = create_bitmap(1024, 768);
     install_play_hooks();
     BITMAP* display = create_bitmap(1024, 768);
@@ -335,7 +307,8 @@ int main(int argc, char** argv)
     key_random.seed(seed);
     game_random.seed(seed ^ 0x5bd1e995u);
     set_random_source(game_draw);
-    set_input_source(&soak_keys);
+    key_script.clear();
+    use_scripted_keys(soak_wait_poll);
     std::printf("soak: seed %u, %ld passes (repeat with --seed %u)\n", seed, passes, seed);
     std::fflush(stdout);
 
@@ -345,7 +318,7 @@ int main(int argc, char** argv)
     new_game(castle);
     start_frame_check();
     for (pass = 1; pass <= passes; ++pass) {
-        hold_only(plan_pass());
+        key_script.hold_only(plan_pass());
         polls_this_pass = 0;
         monster_tick = below(10) != 0;
         const bool ended = run_pass();

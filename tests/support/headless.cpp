@@ -10,7 +10,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "actors/monster_step.h"
 #include "devices/clock.h"
 #include "devices/presenter.h"
 #include "display/boxes.h"
@@ -20,10 +19,12 @@
 #include "display/shown_frame.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "devices/input.h"
 #include "devices/random.h"
+#include "devices/stand_in_keys.h"
 
-KeyScript keys;
+KeyScript& keys = key_script;
 
 namespace {
 
@@ -33,29 +34,13 @@ BITMAP* display = nullptr;
 std::vector<int> random_values;
 size_t random_next = 0;
 
-bool scripted_down(int k) { return keys.down(k); }
-
-void scripted_idle()
+void fail_endless_wait()
 {
-    if (++keys.now > POLL_LIMIT) {
+    if (keys.now > POLL_LIMIT) {
         ADD_FAILURE() << "a wait for a key never ended";
         keys.holds.clear();
     }
 }
-
-bool scripted_char_ready() { return !keys.chars.empty(); }
-
-int scripted_read_char()
-{
-    const int c = keys.chars.front();
-    keys.chars.erase(keys.chars.begin());
-    return c;
-}
-
-void scripted_clear() {}
-
-const InputSource scripted = {scripted_down,      scripted_idle,  scripted_char_ready,
-                              scripted_read_char, scripted_clear, nullptr};
 
 int scripted_random()
 {
@@ -78,7 +63,7 @@ class HeadlessEnvironment : public ::testing::Environment {
         game.game_font = font;
         game.back_buffer = create_bitmap(1024, 768);
         install_play_hooks();
-        set_input_source(&scripted);
+        use_scripted_keys(fail_endless_wait);
     }
 };
 
@@ -87,22 +72,6 @@ const auto* environment = ::testing::AddGlobalTestEnvironment(new HeadlessEnviro
 }  // namespace
 
 BITMAP* test_display() { return display; }
-
-KeyScript::KeyScript() { forget_taken_keys(); }
-
-bool KeyScript::down(int key) const
-{
-    for (const Hold& h : holds)
-        if (h.key == key && now >= h.from && now < h.until)
-            return true;
-    return false;
-}
-
-void KeyScript::type(const std::string& text)
-{
-    for (char c : text)
-        chars.push_back(static_cast<unsigned char>(c));
-}
 
 void script_random(const std::vector<int>& values)
 {
@@ -136,10 +105,7 @@ void reset_game()
     game.datafile = data;
     game.back_buffer = back;
     game.game_font = f;
-    stair_touch = 0;
-    monster_tick = 0;
-    game_over = false;
-    player_drowned = false;
+    reset_flags();
 
     for (int n = 1; n <= ROOM_COUNT; ++n) {
         open_room(n);
@@ -160,7 +126,6 @@ void reset_game()
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Test");
 
     keys = KeyScript();
-    forget_taken_keys();
     set_random_source(nullptr);
     seed_random(1);
     random_values.clear();

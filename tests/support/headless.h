@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/stand_in_keys.h"
 #include "support/fixture_data.h"
 
 struct BITMAP;
@@ -24,24 +25,9 @@ void set_row(int room, int row, const char* tiles);
 // Fills a room with open floor (no walls at all) in its stored grid.
 void open_room(int room);
 
-// Keys scripted against the poll count: the count grows by one at every wait between polls.
-struct KeyScript {
-    struct Hold {
-        int key, from, until;
-    };
-    std::vector<Hold> holds;
-    std::vector<int> chars;
-    int now = 0;
-
-    // A new script lets every key go: no press is still taken from before.
-    KeyScript();
-
-    // The key is down for polls from <= now < until.
-    void hold(int key, int from = 0, int until = INT_MAX) { holds.push_back({key, from, until}); }
-    void type(const std::string& text);
-    bool down(int key) const;
-};
-extern KeyScript keys;
+// The keys of the scripted keyboard (devices/stand_in_keys.h), which every test starts on;
+// a wait that polls more than 100000 times fails the test.
+extern KeyScript& keys;
 
 // Scripted random draws: each call of the game's random source returns the next value.
 void script_random(const std::vector<int>& values);

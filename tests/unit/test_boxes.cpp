@@ -207,31 +207,22 @@ TEST_F(Boxes, InventoryBoxSizes)
 
 // ---- enter_player_name ----
 
-TEST_F(Boxes, NameEntrySetsTheNewGameValuesFirst)
+// The new game's values are start_new_game's (test_new_game.cpp): the box only asks.
+TEST_F(Boxes, NameEntrySetsOnlyTheName)
 {
-    game.player_x = 1;
-    game.player_y = 2;
-    game.player_dir = DIR_LEFT;
-    game.player_frame = 7;
-    game.carried = 0x55;
-    game.carried_count = 4;
-    game.worn = 0x40;
+    game.player_x = 96;
     game.current_room = 30;
     game.health = 5;
-    game.rooms_visited = 17;
+    game.carried = 0x5;
+    game.carried_count = 2;
     keys.type("Bob\r");
     enter_player_name();
     EXPECT_STREQ(game.player_name, "Sir Bob");
-    EXPECT_EQ(game.player_x, 384);
-    EXPECT_EQ(game.player_y, 412);
-    EXPECT_EQ(game.player_dir, DIR_DOWN);
-    EXPECT_EQ(game.player_frame, 4);
-    EXPECT_EQ(game.carried, 0);
-    EXPECT_EQ(game.carried_count, 0);
-    EXPECT_EQ(game.worn, 0);
-    EXPECT_EQ(game.current_room, 1);
-    EXPECT_EQ(game.health, 200);
-    EXPECT_EQ(game.rooms_visited, 1);
+    EXPECT_EQ(game.player_x, 96);
+    EXPECT_EQ(game.current_room, 30);
+    EXPECT_EQ(game.health, 5);
+    EXPECT_EQ(game.carried, 0x5);
+    EXPECT_EQ(game.carried_count, 2);
 }
 
 TEST_F(Boxes, NameEntryKeepsThePrefixAndFifteenCharacters)

@@ -11,6 +11,7 @@
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "support/headless.h"
 #include "shell/play_hooks.h"
 

@@ -9,6 +9,7 @@
 #include "persist/score.h"
 #include "state/game_state.h"
 #include "state/monster_table.h"
+#include "state/new_game.h"
 #include "support/headless.h"
 #include "world/castle_places.h"
 #include "world/room_change.h"

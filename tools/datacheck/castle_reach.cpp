@@ -14,6 +14,7 @@
 #include "actors/arrow_step.h"
 #include "actors/player_move.h"
 #include "devices/input.h"
+#include "devices/stand_in_keys.h"
 #include "items/item_commands.h"
 #include "state/item_table.h"
 #include "items/pickup_search.h"
@@ -29,11 +30,6 @@ constexpr long MAX_POSITIONS = 3000000;   // far above any castle; a bound, not 
 constexpr int ARROW_KEYS[4] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
 const char* const DIR_NAMES[4] = {"up", "down", "left", "right"};
 
-bool no_key(int) { return false; }
-void no_wait() {}
-bool no_char() { return false; }
-int zero_char() { return 0; }
-const InputSource no_keyboard = {no_key, no_wait, no_char, zero_char, no_wait, nullptr};
 
 struct Pos {
     int room, x, y;
@@ -364,7 +360,7 @@ ReachReport check_castle_reach()
     static GameState saved;
     std::memcpy(&saved, &game, sizeof game);
     const int32_t saved_stair = stair_touch;
-    set_input_source(&no_keyboard);
+    set_input_source(&no_keys);
     auto walk = std::make_unique<Walk>();   // its tile tables are too large for the stack
     ReachReport report = walk->run();
     set_input_source(nullptr);

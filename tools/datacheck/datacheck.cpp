@@ -32,12 +32,10 @@ int main(int argc, char** argv)
         return fail("allegro", "cannot start the library");
     set_color_depth(16);
 
-    DATAFILE* data = load_datafile(argv[1]);
-    if (!data)
-        return fail(argv[1], "cannot be read as a resource file");
-    std::string why = check_resources(data);
+    std::string why = load_resources(argv[1]);
     if (!why.empty())
         return fail(argv[1], why);
+    DATAFILE* data = game.datafile;
 
     why = load_castle(argv[2]);
     if (!why.empty())

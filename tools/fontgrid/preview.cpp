@@ -1,5 +1,6 @@
-// preview.cpp: fontpreview draws sample text with the game font (object 89 of data.dat)
-// onto a picture and prints the font's measures, to look at the font after a change.
+// preview.cpp: fontpreview draws sample text with the game font (object 89 of data.dat, which
+// is loaded and checked as the game loads it) onto a picture and prints the font's measures,
+// to look at the font after a change.
 // Usage: fontpreview data.dat out.bmp [line...]
 #include <allegro.h>
 
@@ -7,9 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "display/resources.h"
+#include "state/game_state.h"
 
-constexpr int kFontObject = 89;
+namespace {
 
 const std::vector<std::string> kSample = {
     "You are trapped in a deserted Castle   ",
@@ -35,18 +37,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     set_color_depth(16);
-    DATAFILE* data = load_datafile(argv[1]);
-    if (!data) {
-        std::fprintf(stderr, "%s: cannot load\n", argv[1]);
+    const std::string why = load_resources(argv[1]);
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], why.c_str());
         return 1;
     }
-    int count = 0;
-    while (data[count].type != DAT_END) ++count;
-    if (count <= kFontObject || data[kFontObject].type != DAT_FONT) {
-        std::fprintf(stderr, "%s: object %d is not a font\n", argv[1], kFontObject);
-        return 1;
-    }
-    FONT* f = static_cast<FONT*>(data[kFontObject].dat);
+    FONT* f = game.game_font;
 
     std::vector<std::string> lines(argv + 3, argv + argc);
     if (lines.empty()) lines = kSample;
@@ -67,6 +63,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     destroy_bitmap(out);
-    unload_datafile(data);
+    unload_datafile(game.datafile);
     return 0;
 }

@@ -49,13 +49,9 @@ int main(int argc, char** argv)
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return fail("allegro", "cannot start the library");
     set_color_depth(16);
-    game.datafile = load_datafile(data_file.c_str());
-    if (!game.datafile)
-        return fail(data_file, "cannot be read as a resource file");
-    std::string why = check_resources(game.datafile);
+    std::string why = load_resources(data_file);
     if (!why.empty())
         return fail(data_file, why);
-    game.game_font = static_cast<FONT*>(game.datafile[OBJ_FONT].dat);
     game.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     install_play_hooks();
     BITMAP* display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);

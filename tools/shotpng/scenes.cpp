@@ -9,19 +9,20 @@
 #include <string>
 #include <unistd.h>
 
-#include "actors/monster_step.h"
 #include "state/monster_table.h"
 #include "devices/clock.h"
 #include "devices/data_files.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "devices/random.h"
+#include "devices/stand_in_keys.h"
 #include "display/boxes.h"
 #include "shell/end_of_game.h"
 #include "display/screen.h"
 #include "display/item_chooser.h"
 #include "state/item_table.h"
 #include "items/pickup_search.h"
+#include "state/new_game.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
 #include "world/room_change.h"
@@ -33,16 +34,8 @@ namespace {
 constexpr int MONSTER_ROOM = 4;   // the Stone Gollem's yard
 constexpr int TRAP_ROW = 8;       // the flooding channel of the trap room
 
-int polls = 0;
-
-bool enter_after_first_poll(int scancode) { return polls > 0 && scancode == KEY_ENTER; }
-void next_poll() { ++polls; }
-bool no_char_ready() { return false; }
-int no_char() { return 0; }
-void no_chars_to_clear() {}
-
-const InputSource scene_keyboard = {enter_after_first_poll, next_poll, no_char_ready, no_char, no_chars_to_clear,
-                                    nullptr};
+// The scenes' keyboard: nothing held until a box waits, then ENTER, which closes it.
+void enter_at_the_wait() { key_script.hold_only({KEY_ENTER}); }
 
 // Walks the knight into room n from the room on its left, as a step across the edge does.
 void walk_in_from_left(int n, int y)
@@ -84,7 +77,7 @@ void chooser_with_six_items()
 {
     carry_six();
     draw_screen();
-    polls = 0;
+    key_script.clear();
     forget_taken_keys();   // a new scene: ENTER was let go
     choose_item("Drop Item");
 }
@@ -93,7 +86,7 @@ void inventory()
 {
     carry_six();
     draw_screen();
-    polls = 0;
+    key_script.clear();
     forget_taken_keys();   // a new scene: ENTER was let go
     show_inventory();
 }
@@ -159,7 +152,7 @@ void end_box_all_treasures()
     }
     game.rooms_visited = ROOM_COUNT;
     draw_screen();
-    polls = 0;
+    key_script.clear();
     // The end box keeps the high score at once: in a folder of its own, removed after.
     char folder[] = "/tmp/dravnor_shotpng_XXXXXX";
     const bool private_folder = mkdtemp(folder) != nullptr;
@@ -181,16 +174,8 @@ std::string start_scene_game(const std::string& castle_file)
     const std::string why = load_castle(castle_file.c_str());
     if (!why.empty())
         return why;
-    stair_touch = 0;
-    monster_tick = 0;
-    game_over = false;
-    player_drowned = false;
+    start_new_game();
     seed_random(1);
-    init_monsters();
-    init_items();
-    set_new_game_values();
-    game.message_line1[0] = '\0';
-    game.message_line2[0] = '\0';
     std::strcpy(game.player_name, "Sir Aldric");
     std::strcpy(game.high_score_name, "Sir Gorvil");
     game.high_score = 121;
@@ -199,9 +184,9 @@ std::string start_scene_game(const std::string& castle_file)
 
 void use_scene_keyboard()
 {
-    polls = 0;
+    key_script.clear();
     forget_taken_keys();   // a new scene: ENTER was let go
-    set_input_source(&scene_keyboard);
+    use_scripted_keys(enter_at_the_wait);
 }
 
 const std::vector<Scene>& gallery_scenes()

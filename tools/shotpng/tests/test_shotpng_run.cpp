@@ -71,8 +71,7 @@ class Shotpng : public ::testing::Test {
     {
         ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
         set_color_depth(16);
-        game.datafile = load_datafile(DATA_FILE);
-        ASSERT_NE(game.datafile, nullptr);
+        ASSERT_EQ(load_resources(DATA_FILE), "");
         ASSERT_EQ(load_castle(CASTLE_FILE), "");
         const char* tmp = std::getenv("TMPDIR");
         out = std::filesystem::path(tmp ? tmp : "/tmp") / ("dravnor_shotpng_" + std::to_string(getpid()));

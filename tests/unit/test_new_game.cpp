@@ -1,0 +1,89 @@
+// A new game's set-up: the tables, the player's starting values, the messages and the flags.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "state/game_state.h"
+#include "state/item_table.h"
+#include "state/messages.h"
+#include "state/monster_table.h"
+#include "state/new_game.h"
+#include "support/headless.h"
+
+namespace {
+
+// A game well under way: the knight elsewhere, hurt and laden, words on both lines, every
+// flag up, a monster slain and an item moved.
+void play_a_while()
+{
+    reset_game();
+    game.player_x = 1;
+    game.player_y = 2;
+    game.player_dir = DIR_LEFT;
+    game.player_frame = 7;
+    game.carried = 0x55;
+    game.carried_count = 4;
+    game.worn = 0x40;
+    game.current_room = 30;
+    game.health = 5;
+    game.rooms_visited = 17;
+    say("You Found a Lamp!", "The Bat Hit You!");
+    stair_touch = 2;
+    game_over = true;
+    player_drowned = true;
+    game.monsters[0].state = MONSTER_DEAD;
+    game.monsters[0].hit_points = 0;
+    game.items[ITEM_LAMP].room = 99;
+    game.rooms[16].tiles[13][18] = 'c';
+    std::snprintf(game.player_name, sizeof game.player_name, "Sir Bob");
+    std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Gorvil");
+    game.high_score = 121;
+}
+
+TEST(NewGame, SetsThePlayersStartingValues)
+{
+    play_a_while();
+    start_new_game();
+    EXPECT_EQ(game.player_x, 384);
+    EXPECT_EQ(game.player_y, 412);
+    EXPECT_EQ(game.player_dir, DIR_DOWN);
+    EXPECT_EQ(game.player_frame, 4);
+    EXPECT_EQ(game.carried, 0);
+    EXPECT_EQ(game.carried_count, 0);
+    EXPECT_EQ(game.worn, 0);
+    EXPECT_EQ(game.current_room, 1);
+    EXPECT_EQ(game.health, 200);
+    EXPECT_EQ(game.rooms_visited, 1);
+}
+
+TEST(NewGame, EmptiesTheMessagesClearsTheFlagsAndCopiesTheTables)
+{
+    play_a_while();
+    start_new_game();
+    EXPECT_STREQ(game.message_line1, "");
+    EXPECT_STREQ(game.message_line2, "");
+    EXPECT_EQ(stair_touch, 0);
+    EXPECT_FALSE(game_over);
+    EXPECT_FALSE(player_drowned);
+    EXPECT_EQ(std::memcmp(game.monsters, monster_table, sizeof game.monsters), 0);
+    EXPECT_EQ(std::memcmp(game.items, item_table, sizeof game.items), 0);
+    EXPECT_EQ(game.rooms[16].tiles[13][18], 'A');   // the Lamp's letter back in its room
+    // Who plays and the best score stay: the name box and the score file set those.
+    EXPECT_STREQ(game.player_name, "Sir Bob");
+    EXPECT_STREQ(game.high_score_name, "Sir Gorvil");
+    EXPECT_EQ(game.high_score, 121);
+}
+
+TEST(NewGame, ResetFlagsClearsTheThreeFlagsAndNothingElse)
+{
+    play_a_while();
+    reset_flags();
+    EXPECT_EQ(stair_touch, 0);
+    EXPECT_FALSE(game_over);
+    EXPECT_FALSE(player_drowned);
+    EXPECT_EQ(game.current_room, 30);
+    EXPECT_STREQ(game.message_line1, "You Found a Lamp!");
+}
+
+}  // namespace
