@@ -190,7 +190,7 @@ check "the starting folder still empty" test -z "$(ls -A "$START_DIR")"
 mkdir -p "$WORK/demos"
 printf 'hello' >"$WORK/demos/junk.demo"
 rc=0
-(cd "$WORK/demos" && env -u DISPLAY HOME="$HOME_C" "$PREFIX/bin/dravnor" --replay junk.demo \
+(cd "$WORK/demos" && env -u DISPLAY -u XDG_DATA_HOME HOME="$HOME_C" "$PREFIX/bin/dravnor" --replay junk.demo \
   >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
 check "a relative recording is found and judged on the installed castle" bash -c \
   "[[ $rc == 2 ]] && grep -q '^dravnor: $WORK/demos/junk.demo: recording refused: not a Dravnor recording' '$WORK/stderr'"
@@ -198,7 +198,7 @@ check "a relative recording is found and judged on the installed castle" bash -c
 # Through a link from another folder (as from /usr/games) the launcher still finds the game.
 mkdir -p "$WORK/links"
 ln -s "$PREFIX/bin/dravnor" "$WORK/links/dravnor"
-(cd "$START_DIR" && exec env HOME="$HOME_C" "$WORK/links/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
+(cd "$START_DIR" && exec env -u XDG_DATA_HOME HOME="$HOME_C" "$WORK/links/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
 GAME_PID=$!
 if wait_for_pixel link_name 512 "$NAME_BOX_Y" "$WHITE"; then
   pass "through a link: name box shown"
