@@ -20,6 +20,9 @@ check "name box shown" wait_for_pixel name_box 512 487 "$WHITE"
 for k in b o b; do press "$k" 0.03; done
 press Return 0.03
 check "introduction shown" wait_for_pixel intro 512 627 "$WHITE"
+# The introduction stays open a while in the recording, so that its replay at the pace of play
+# shows it long enough to be seen between two screenshots of a loaded machine.
+sleep 3
 press Escape 0.03
 check "ESC closes the introduction" wait_for_pixel_not intro_closed 512 627 "$WHITE"
 
