@@ -51,18 +51,18 @@ for k in b o b Return; do press "$k" 0.15; done
 wait_white 512 627 || exit 2            # the introduction
 measure "introduction"
 press Return
-sleep 0.5
+wait_for_pixel_not bench 512 627 "$WHITE" || exit 2
 measure "idle play"
 press i 0.2
 wait_white 512 416 || exit 2            # the inventory, nothing carried: 66 high
 measure "inventory"
 press Return
-sleep 0.5
+wait_for_pixel_not bench 512 416 "$WHITE" || exit 2
 press d 0.2
 wait_white 512 416 || exit 2            # the chooser of D, nothing carried: 66 high
 measure "chooser"
 press Escape                            # the chooser waits for ESC's release: no quit question
-sleep 0.5
+wait_for_pixel_not bench 512 416 "$WHITE" || exit 2
 measure "idle play"
 press Escape
 wait_white 512 451 || exit 2            # the quit question
@@ -71,7 +71,7 @@ press y
 wait_white 512 531 || exit 2            # the end box
 measure "end box"
 press Return
-for _ in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+expect_exit 1 >&2 || true
 
 # Idle play: the mean of its two measurements.
 idle=$(for i in "${!states[@]}"; do if [[ "${states[$i]}" == "idle play" ]]; then echo "${figures[$i]}"; fi; done |

@@ -1,62 +1,29 @@
-# Shared helpers of the benchmark scripts: a virtual X screen, the game in a scratch copy of
-# its folder, key events, pixel checks and the CPU time of the game's threads.
+# Shared helpers of the benchmark scripts: the CPU time of the game's threads and of the X
+# server, on top of tests/support/x_session.sh (the screen, the game, keys, waits).
 # Sourced with ROOT set to the source tree; WORK is made here and removed at exit. The game
 # comes from build/game, or from the folder GAME_DIR names.
 
 WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
+GAME_DIR=${GAME_DIR:-$ROOT/build/game}
+source "$ROOT/tests/support/x_session.sh"
 
 bench_cleanup() {
-  if [[ -n "$GAME_PID" ]]; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
-  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  x_session_stop
   rm -rf "$WORK"
   return 0
 }
 trap bench_cleanup EXIT
 
-source "$ROOT/tests/support/xvfb.sh"
-start_x() { start_xvfb 1024x768x16 "$WORK/xvfb.log" || exit 1; }
-
 # Sound to ALSA's null output (it takes samples faster than real time, so mixing costs more
 # than with a sound card), or with "none" to no device at all (the game plays silent).
-set_sound() {
-  if [[ "$1" == none ]]; then
-    printf 'pcm.!default { type hw card 99 }\n' >"$WORK/alsa.conf"
-  else
-    printf 'pcm.!default { type null }\n' >"$WORK/alsa.conf"
-  fi
-  export ALSA_CONFIG_PATH="$WORK/alsa.conf"
-  unset DRAVNOR_DATA_DIR
-}
+set_sound() { sound_to "$1"; }
 
-# A fresh copy of the built game folder.
-prepare_run_dir() {
-  rm -rf "$WORK/run"
-  mkdir -p "$WORK/run"
-  cp "${GAME_DIR:-$ROOT/build/game}"/* "$WORK/run"/
-}
-
-# Arguments go to the game; its output goes to $WORK/stdout.
-start_game() {
-  (cd "$WORK/run" && exec ./dravnor "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
-  GAME_PID=$!
-}
-
-press() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"; sleep 0.15; }
-
-is_white() {
-  [[ "$(xwd -root -silent | convert xwd:- -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)]" info:)" == "255,255" ]]
-}
-
-# Waits (at most 15 s) for a white pixel: a box's bottom frame line.
+# Waits for a white pixel: a box's bottom frame line.
 wait_white() {
-  local start=$SECONDS
-  until is_white "$1" "$2"; do
-    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game stopped" >&2; return 1; }
-    (( SECONDS - start < 15 )) || { echo "no white pixel at $1,$2" >&2; return 1; }
-    sleep 0.1
-  done
+  wait_for_pixel bench "$1" "$2" "$WHITE" && return 0
+  game_running || echo "the game stopped" >&2
+  echo "no white pixel at $1,$2" >&2
+  return 1
 }
 
 # Nanoseconds on the CPU of the game thread and of all the other threads (the library's: X11
@@ -93,20 +60,16 @@ machine() {
 answer_ms() {
   prepare_run_dir
   start_game
-  wait_white 512 487 || return 1
-  for k in b o b Return; do press "$k" 0.15; done
-  wait_white 512 627 || return 1
-  press Return
-  sleep 0.5
+  enter_game answer >&2 || return 1
   press Escape
   wait_white 512 451 || return 1
   sleep 0.5
   "$1" 512 531 "$(command -v xdotool)" keydown y
   xdotool keyup y
-  sleep 0.3
+  wait_white 512 531 || return 1
   press Return
-  for _ in $(seq 1 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  GAME_PID=""
+  expect_exit 1 >&2 || true
+  stop_game
 }
 
 # Nanoseconds on the CPU of the X server (all its threads).
@@ -123,21 +86,16 @@ xserver_ns() {
 # $2 seconds, in % of one core: "game-thread library-threads x-server".
 rest_cpu() {
   local g0 o0 x0 g1 o1 x1
-  GAME_DIR=$1 prepare_run_dir
+  prepare_run_dir "$1"
   start_game
-  wait_white 512 487 || return 1
-  for k in b o b Return; do press "$k" 0.15; done
-  wait_white 512 627 || return 1
-  press Return
-  sleep 1.5
+  enter_game rest >&2 || return 1
+  sleep 1.5   # past the music's start: the rest is measured
   read -r g0 o0 < <(thread_ns)
   x0=$(xserver_ns)
   sleep "$2"
   read -r g1 o1 < <(thread_ns)
   x1=$(xserver_ns)
-  kill -9 "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID=""
+  stop_game
   awk -v g=$((g1 - g0)) -v o=$((o1 - o0)) -v x=$((x1 - x0)) -v s="$2" \
     'BEGIN { printf "%.3f %.3f %.3f\n", g / (s * 1e7), o / (s * 1e7), x / (s * 1e7) }'
 }

@@ -1,5 +1,6 @@
-# Shared helpers of the end-to-end tests: a virtual X screen, the game in a scratch copy of
-# its folder, real key events, screenshots and pixel checks.
+# Shared helpers of the end-to-end tests: the checks and their report, and the game's texts
+# and position line read from screenshots. The screen, the game, keys and waits come from
+# tests/support/x_session.sh.
 # Each test script is called as: test_x.sh GAME_DIR WORK_DIR (TEXTSHOT in the environment).
 
 set -euo pipefail
@@ -8,23 +9,10 @@ GAME_DIR=$(cd "$1" && pwd)
 WORK=$2
 rm -rf "$WORK"
 mkdir -p "$WORK"
-RUN="$WORK/run"
-SHOTS="$WORK/shots"
-mkdir -p "$SHOTS"
 FAILURES=0
-# Sound goes to ALSA's null output: the game starts the same with or without a sound card.
-printf 'pcm.!default { type null }\n' >"$WORK/alsa.conf"
-export ALSA_CONFIG_PATH="$WORK/alsa.conf"
-# The game's data files come from its folder, whatever the calling shell names.
-unset DRAVNOR_DATA_DIR
-XVFB_PID=""
-GAME_PID=""
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 
-cleanup() {
-  [[ -n "$GAME_PID" ]] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  return 0
-}
+cleanup() { x_session_stop; }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
@@ -35,90 +23,6 @@ finish() {
   echo "screenshots: $SHOTS"
   if [[ $FAILURES -eq 0 ]]; then echo "all checks passed"; exit 0; fi
   echo "$FAILURES check(s) failed"; exit 1
-}
-
-# A virtual screen, 1024x768 in 16-bit colour unless a size is given ("2560x1600x16").
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-start_x() { start_xvfb "${1:-1024x768x16}" "$WORK/xvfb.log" || exit 1; }
-
-# A fresh copy of the game folder, so runs never touch the build's own files.
-prepare_run_dir() {
-  rm -rf "$RUN"
-  mkdir -p "$RUN"
-  cp "$GAME_DIR"/* "$RUN"/
-}
-
-# Arguments go to the game.
-start_game() {
-  (cd "$RUN" && exec ./dravnor "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
-  GAME_PID=$!
-}
-
-# One tap as ONE xdotool process, held for the seconds given (0.2 by default), then a short
-# gap so the next tap of the same key is a new press.
-press() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"; sleep 0.15; }
-
-# A tap sent to the game's window alone (found by its class), with no modifier added: the
-# way to press right Shift by itself (xdotool's plain keydown Shift_R also presses Shift_L).
-press_in_window() {
-  xdotool search --classname dravnor keydown --window %1 "$1" sleep "${2:-0.2}" keyup --window %1 "$1" 2>/dev/null
-  sleep 0.15
-}
-
-# The game's window, found by its class.
-game_window() { xdotool search --classname dravnor | head -1; }
-
-shot() { xwd -root -silent | convert xwd:- "$SHOTS/$1.png"; }
-
-# "r,g,b" of one pixel of a screenshot.
-pixel() {
-  convert "$SHOTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
-is_pixel() { [[ "$(pixel "$1" "$2" "$3")" == "$4" ]]; }
-
-# Takes screenshots until the pixel has the colour, for at most $5 seconds.
-wait_for_pixel() {
-  local name=$1 x=$2 y=$3 colour=$4 limit=${5:-15} start=$SECONDS
-  while (( SECONDS - start < limit )); do
-    shot "$name"
-    is_pixel "$name" "$x" "$y" "$colour" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Takes screenshots until the pixel no longer has the colour, for at most $5 seconds.
-wait_for_pixel_not() {
-  local name=$1 x=$2 y=$3 colour=$4 limit=${5:-15} start=$SECONDS
-  while (( SECONDS - start < limit )); do
-    shot "$name"
-    is_pixel "$name" "$x" "$y" "$colour" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Takes screenshots until the text shows at (x, y), for at most $6 seconds; $7 rows at its
-# top left out (a box's title sits on its frame line).
-wait_for_text() {
-  local name=$1 font=$2 text=$3 x=$4 y=$5 limit=${6:-15} skip_top=${7:-0} start=$SECONDS
-  while (( SECONDS - start < limit )); do
-    shot "$name"
-    shows_text "$name" "$font" "$text" "$x" "$y" "$skip_top" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits until the file exists, for at most $2 seconds.
-wait_for_file() {
-  local file=$1 limit=${2:-15} start=$SECONDS
-  while (( SECONDS - start < limit )); do
-    [[ -e "$file" ]] && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # Width and height of a text as the game draws it ("-" for the library's small font).
@@ -144,26 +48,12 @@ shows_text() {
   [[ "$diff" == "0" ]]
 }
 
-# Waits for the game to end; true when it exits with the status.
-expect_exit() {
-  local status=$1 limit=${2:-15} start=$SECONDS
-  while (( SECONDS - start < limit )); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      local rc=0
-      wait "$GAME_PID" || rc=$?
-      GAME_PID=""
-      [[ $rc -eq $status ]] && return 0
-      echo "exit status $rc, expected $status"
-      return 1
-    fi
-    sleep 0.2
-  done
-  echo "the game did not exit"
-  return 1
+# wait_for_text NAME FONT TEXT X Y [SECONDS] [SKIP_TOP] [SKIP_LEFT] [MAX_ROWS]: screenshots
+# until the text shows at (x, y).
+wait_for_text() {
+  local name=$1 font=$2 text=$3 x=$4 y=$5 limit=${6:-$X_DEADLINE}
+  wait_for_shot "$name" "$limit" shows_text "$name" "$font" "$text" "$x" "$y" "${7:-0}" "${8:-0}" "${9:-999}"
 }
-
-WHITE="255,255,255"
-BLACK="0,0,0"
 
 # The position line of a screenshot taken with T held ("Room 1, (384,412)").
 position_of() {
@@ -171,10 +61,29 @@ position_of() {
   "$TEXTSHOT" read "$WORK/position.bmp"
 }
 
-# With T held: the position line now.
-position_now() {
-  shot position_now
-  position_of position_now
+# With T held, the position line: read_position [NAME] screenshots (NAME, by default
+# position_now) until the line reads as a place, and sets ROOM, X and Y from it.
+ROOM=0 X=0 Y=0
+POSITION_RE='^Room ([0-9]+), \((-?[0-9]+),(-?[0-9]+)\)$'
+position_readable() {
+  local line
+  line=$(position_of "$1")
+  [[ "$line" =~ $POSITION_RE ]] || return 1
+  ROOM=${BASH_REMATCH[1]} X=${BASH_REMATCH[2]} Y=${BASH_REMATCH[3]}
+}
+read_position() {
+  local name=${1:-position_now}
+  wait_for_shot "$name" "$X_DEADLINE" position_readable "$name" && return 0
+  echo "cannot read the position line: '$(position_of "$name")'"
+  return 1
+}
+
+# wait_for_position CONDITION [NAME] [SECONDS]: with T held, screenshots until the position
+# line reads as a place where CONDITION (an arithmetic test on ROOM, X and Y) holds.
+position_holds() { position_readable "$1" && (( $2 )); }
+wait_for_position() {
+  local condition=$1 name=${2:-position_now} limit=${3:-$X_DEADLINE}
+  wait_for_shot "$name" "$limit" position_holds "$name" "$condition"
 }
 
 # The end box for a game ended with OUTCOME_TEXT and SCORE: 296 high (rows 236 to 531),
@@ -191,3 +100,9 @@ end_box_geometry() {
   END_X=$(( (1024 - END_W) / 2 ))
 }
 end_centred() { local w; read -r w _ < <(text_size "$GAME_DIR/data.dat" "$1"); echo $((END_X + END_W / 2 - w / 2)); }
+
+# With T held: the position line now.
+position_now() {
+  shot position_now
+  position_of position_now
+}

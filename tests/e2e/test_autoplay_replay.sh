@@ -43,7 +43,7 @@ check "one line of figures, counting every recorded pass" \
 end_box_geometry "You Have Escaped the Castle!" "$SCORE"
 ex=$END_X ew=$END_W
 centred() { end_centred "$1"; }
-check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
+check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE"
 check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
 check "the knight escaped" \
   shows_text end_box "$DATA" "You Have Escaped the Castle!" "$(centred "You Have Escaped the Castle!")" $((236 + 24))
@@ -69,6 +69,6 @@ check "the icons lie on the box's black" is_pixel end_box "$tx" "$ty" "$BLACK"
 
 check "the end box waits for the live keyboard" kill -0 "$GAME_PID"
 press Return
-check "ENTER ends the game with status 1" expect_exit 1 15
+check "ENTER ends the game with status 1" expect_exit 1
 check "the watcher's high score file is byte for byte as it was" cmp -s "$WORK/hiscore.planted" "$RUN/hiscore.dat"
 finish

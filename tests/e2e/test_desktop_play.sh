@@ -16,79 +16,75 @@ start_game --record "$REC"
 # row 351 to 416; the quit question's last row is 451.
 box_title_x() { local w; read -r w _ < <(text_size "$DATA" "$1"); echo $((512 - w / 2)); }
 
-check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
+check "name box shown" wait_for_pixel name_box 512 487 "$WHITE"
 for k in b o b; do press "$k" 0.03; done
 press Return 0.03
-check "introduction shown" wait_for_pixel intro 512 627 "$WHITE" 10
+check "introduction shown" wait_for_pixel intro 512 627 "$WHITE"
+# The introduction stays open a while in the recording, so that its replay at the pace of play
+# shows it long enough to be seen between two screenshots of a loaded machine.
+sleep 3
 press Escape 0.03
-check "ESC closes the introduction" wait_for_pixel_not intro_closed 512 627 "$WHITE" 5
+check "ESC closes the introduction" wait_for_pixel_not intro_closed 512 627 "$WHITE"
 
 # Ten 30 ms taps of I, each closed with a 30 ms ESC: the next inventory opening shows that
 # no quit question came in between.
 opened=0
 for n in $(seq 1 10); do
   press i 0.03
-  if wait_for_pixel "inventory_$n" 512 416 "$WHITE" 3; then
+  if wait_for_pixel "inventory_$n" 512 416 "$WHITE"; then
     opened=$((opened + 1))
     press Escape 0.03
-    wait_for_pixel_not "inventory_closed_$n" 512 416 "$WHITE" 3 || break
+    wait_for_pixel_not "inventory_closed_$n" 512 416 "$WHITE" || break
   fi
 done
 echo "30 ms taps of I: $opened of 10 opened the inventory"
 check "every 30 ms tap of I opens the inventory" test "$opened" -eq 10
 
-# A 30 ms arrow tap is one step (16 pixels), with T held for the position line.
-xdotool keydown t
-read_x() {
-  local line
-  for _ in 1 2 3 4 5; do
-    line=$(position_now || true)
-    if [[ "$line" =~ \(([0-9]+), ]]; then echo "${BASH_REMATCH[1]}"; return 0; fi
-  done
-  echo "cannot read the position line: '$line'" >&2
-  echo 0
-}
-wait_x_change() {
-  local from=$1 start=$SECONDS x
-  while (( SECONDS - start < 3 )); do x=$(read_x); [[ -n "$x" && "$x" != "$from" ]] && { echo "$x"; return; }; done
-  echo "$from"
-}
+# A 30 ms arrow tap is one step (16 pixels), with T held for the position line. No second
+# step comes after it: the inventory, opened after the first step showed, opens in a later
+# pass than that step, and a held arrow would have stepped again in that pass (arrows act
+# before the command keys); the position is read again once it is closed.
+hold_key t
+read_x() { read_position >&2 && echo "$X"; }
 steps=()
 for arrow in Left Left Right; do
   x0=$(read_x)
   press "$arrow" 0.03
-  x1=$(wait_x_change "$x0")
-  sleep 0.5   # five more passes: a second step would show by now
+  wait_for_position "X != $x0" position_now || true
+  x1=$X
+  press i 0.15
+  wait_for_pixel "after_$arrow" 512 416 "$WHITE" || true
+  press Escape 0.03
+  wait_for_pixel_not "after_${arrow}_closed" 512 416 "$WHITE" || true
   x2=$(read_x)
   steps+=("$arrow:$x0>$x1>$x2")
   [[ $arrow == Left ]] && want=-16 || want=16
   check "a 30 ms tap of $arrow is one step" test "$((x2 - x0))" -eq "$want" -a "$x1" -eq "$x2"
 done
 echo "30 ms arrow taps: ${steps[*]}"
-xdotool keyup t
-
+release_key t
 # Left Shift alone opens the Look chooser, right Shift alone the Wear chooser. Each is sent to
 # the window on its own: xdotool's keydown Shift_R presses Shift_L as well (as the next check
 # uses), and the library reports exactly the keys that come.
 press_in_window Shift_L 0.1
-check "left Shift opens the Look chooser" wait_for_text look "$DATA" "Look Item" "$(box_title_x "Look Item")" 351 5 1
+check "left Shift opens the Look chooser" wait_for_text look "$DATA" "Look Item" "$(box_title_x "Look Item")" 351 "$X_DEADLINE" 1
 press Escape 0.03
-wait_for_pixel_not look_closed 512 416 "$WHITE" 3 || true
+wait_for_pixel_not look_closed 512 416 "$WHITE" || true
 press_in_window Shift_R 0.1
-check "right Shift opens the Wear chooser" wait_for_text wear "$DATA" "Wear Item" "$(box_title_x "Wear Item")" 351 5 1
+check "right Shift opens the Wear chooser" wait_for_text wear "$DATA" "Wear Item" "$(box_title_x "Wear Item")" 351 "$X_DEADLINE" 1
 press Escape 0.03
-wait_for_pixel_not wear_closed 512 416 "$WHITE" 3 || true
+wait_for_pixel_not wear_closed 512 416 "$WHITE" || true
 # Both Shift keys in one pass: Look, then Wear.
 press Shift_R 0.1
-check "both Shift keys: Look first" wait_for_text both_look "$DATA" "Look Item" "$(box_title_x "Look Item")" 351 5 1
+check "both Shift keys: Look first" wait_for_text both_look "$DATA" "Look Item" "$(box_title_x "Look Item")" 351 "$X_DEADLINE" 1
 press Escape 0.03
-check "both Shift keys: then Wear" wait_for_text both_wear "$DATA" "Wear Item" "$(box_title_x "Wear Item")" 351 5 1
+check "both Shift keys: then Wear" wait_for_text both_wear "$DATA" "Wear Item" "$(box_title_x "Wear Item")" 351 "$X_DEADLINE" 1
 press Escape 0.03
-wait_for_pixel_not both_closed 512 416 "$WHITE" 3 || true
+wait_for_pixel_not both_closed 512 416 "$WHITE" || true
 
 # One 300 ms press of F1 in a new game saves once and asks nothing.
 press F1 0.3
-check "F1 saves the game" wait_for_file "$RUN/dravnor.sav" 5
+check "F1 saves the game" wait_for_file "$RUN/dravnor.sav"
 asked=0
 for n in $(seq 1 8); do
   shot "after_save_$n"
@@ -100,36 +96,36 @@ check "one press of F1 asks nothing" test "$asked" -eq 0
 # Pause: P shows "Paused"; nothing on the screen changes in 3 s (health, treasures, the
 # room); P goes on.
 press p 0.05
-check "P pauses" wait_for_text paused "$DATA" "Paused" "$(box_title_x "Paused")" $((351 + 22)) 5
+check "P pauses" wait_for_text paused "$DATA" "Paused" "$(box_title_x "Paused")" $((351 + 22))
 sleep 3
 shot paused_later
 check "nothing changes while paused" test "$(compare -metric AE "$SHOTS/paused.png" "$SHOTS/paused_later.png" null: 2>&1)" == 0
 press p 0.05
-check "P again goes on" wait_for_pixel_not unpaused 512 416 "$WHITE" 5
+check "P again goes on" wait_for_pixel_not unpaused 512 416 "$WHITE"
 
 # Losing the focus (to the root window here; a window manager gives it to another window)
 # pauses the same way; with the focus back, ENTER goes on.
 xdotool windowfocus "$(xwininfo -root | awk '/Window id/ { print $4 }')" 2>/dev/null
-check "losing the focus pauses" wait_for_text focus_paused "$DATA" "Paused" "$(box_title_x "Paused")" $((351 + 22)) 5
+check "losing the focus pauses" wait_for_text focus_paused "$DATA" "Paused" "$(box_title_x "Paused")" $((351 + 22))
 xdotool windowfocus "$(game_window)" 2>/dev/null
 press Return 0.05
-check "ENTER goes on" wait_for_pixel_not focus_unpaused 512 416 "$WHITE" 5
+check "ENTER goes on" wait_for_pixel_not focus_unpaused 512 416 "$WHITE"
 
 # The close button in play asks the quit question; N goes on.
 window=$(game_window)
 check "the window is there" test -n "$window"
 "$WM_DELETE" "$window"
-check "the close button asks the quit question" wait_for_pixel close_asks 512 451 "$WHITE" 5
+check "the close button asks the quit question" wait_for_pixel close_asks 512 451 "$WHITE"
 press n 0.05
-check "N goes on" wait_for_pixel_not close_no 512 451 "$WHITE" 5
+check "N goes on" wait_for_pixel_not close_no 512 451 "$WHITE"
 
 # At the end box the close button ends the game with the high score written.
 press Escape 0.05
-wait_for_pixel quit_question 512 451 "$WHITE" 5 || true
+wait_for_pixel quit_question 512 451 "$WHITE" || true
 press y 0.05
-check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
+check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE"
 "$WM_DELETE" "$window"
-check "the close button at the end box ends the game with status 1" expect_exit 1 15
+check "the close button at the end box ends the game with status 1" expect_exit 1
 check "the high score is written" test -s "$RUN/hiscore.dat"
 
 # The recording replays to the same end, through the pause and the close button.
@@ -138,18 +134,18 @@ passes=$(od -An -tu4 -j22 -N4 "$REC" | tr -d ' ')
 # The game saved with F1 into a folder without a saved game: so must its replay.
 rm -f "$RUN/dravnor.sav"
 start_game --replay "$REC" --fast
-check "the replay ends as the game did: status 1" expect_exit 1 60
+check "the replay ends as the game did: status 1" expect_exit 1
 cat "$WORK/stdout"
 check "the replay went through every recorded pass" grep -q "^replay: $passes passes" "$WORK/stdout"
 
 # The close button during a replay at the pace of play ends the replay and asks to quit.
 rm -f "$RUN/dravnor.sav"
 start_game --replay "$REC"
-check "the replay shows the introduction" wait_for_pixel replay_intro 512 627 "$WHITE" 20
+check "the replay shows the introduction" wait_for_pixel replay_intro 512 627 "$WHITE"
 "$WM_DELETE" "$(game_window)"
-check "the close button during a replay asks the quit question" wait_for_pixel replay_quit 512 451 "$WHITE" 10
+check "the close button during a replay asks the quit question" wait_for_pixel replay_quit 512 451 "$WHITE"
 press y 0.05
-check "the replay's game ends" wait_for_pixel replay_end 512 531 "$WHITE" 10
+check "the replay's game ends" wait_for_pixel replay_end 512 531 "$WHITE"
 press Return 0.05
-check "and the program with status 1" expect_exit 1 15
+check "and the program with status 1" expect_exit 1
 finish

@@ -86,9 +86,12 @@ snapshot() { (cd "$PREFIX" && find . -printf '%p %y %s %m %T@\n' | sort && find 
 snapshot >"$WORK/prefix.before"
 
 # The music goes into a file, silence being 32768 in each 16-bit sample.
-printf 'pcm.discard { type null }\npcm.!default { type file slave.pcm "discard" file "%s" format "raw" }\n' \
-  "$WORK/sound.raw" >"$WORK/alsa.conf"
-sounding_samples() { od -An -tu2 -v "$WORK/sound.raw" | tr -s ' ' '\n' | grep -c -v -e '^32768$' -e '^$' || true; }
+sound_to "$WORK/sound.raw"
+# The file grows faster than real time: only its last megabyte is read.
+music_plays() {
+  (( $(stat -c %s "$WORK/sound.raw" 2>/dev/null || echo 0) >= 1000000 )) &&
+    (( $(tail -c 1000000 "$WORK/sound.raw" | od -An -tu2 -v | tr -s ' ' '\n' | grep -c -v -e '^32768$' -e '^$') > 1000 ))
+}
 
 # Starts the launcher from the folder $1 with the environment given after it.
 start_launcher() {
@@ -98,42 +101,27 @@ start_launcher() {
   GAME_PID=$!
 }
 
-# A few 16-pixel steps west of the start at (384,412), by the position line.
-stepped_west() { [[ "$1" =~ ^Room\ 1,\ \((336|352|368),412\)$ ]]; }
+# Steps west of the start at (384,412) on its row, by the position line.
+STEPPED_WEST="ROOM == 1 && Y == 412 && X < 384 && (384 - X) % 16 == 0"
 
-# Name, introduction, a step, ESC and Y; then the end box when there is one.
+# Name, introduction, a step, ESC and Y, the end box and ENTER.
 play_short_game() {
   local run=$1
-  if wait_for_pixel "${run}_name" 512 487 "$WHITE" 20; then
-    pass "$run: name box shown"
-  else
-    fail "$run: name box shown"
-    sed 's/^/  stderr: /' "$WORK/stderr"
+  if ! enter_game "$run"; then
+    fail "$run: the game starts (name box, introduction, play)"
+    stop_game
+    return
   fi
-  for k in b o b; do press "$k" 0.15; done
-  press Return
-  check "$run: introduction shown" wait_for_pixel "${run}_intro" 512 627 "$WHITE" 10
-  sleep 1.5
-  check "$run: the music plays from the installed instruments" test "$(sounding_samples)" -gt 1000
-  press Return
-  sleep 0.5
-  press Left 0.12
-  xdotool keydown t; sleep 0.4
-  shot "${run}_room"
-  xdotool keyup t; sleep 0.2
+  pass "$run: the game starts (name box, introduction, play)"
+  check "$run: the music plays from the installed instruments" wait_until "$X_DEADLINE" music_plays
+  press Left
+  hold_key t
+  check "$run: the knight stepped west in room 1" wait_for_position "$STEPPED_WEST" "${run}_room"
+  release_key t
+  echo "$run: $(position_of "${run}_room")"
   check "$run: room drawn" is_pixel "${run}_room" 512 0 "$WHITE"
-  local where
-  where=$(position_of "${run}_room")
-  check "$run: the knight stepped west in room 1 ($where)" stepped_west "$where"
-  xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-  check "$run: quit question shown" wait_for_pixel "${run}_quit" 512 451 "$WHITE" 5
-  press y
-  sleep 1.5
-  if kill -0 "$GAME_PID" 2>/dev/null; then
-    shot "${run}_end_box"
-    press Return
-  fi
-  check "$run: the game ends with status 1" expect_exit 1 15
+  check "$run: quit question, end box, ENTER" quit_game "$run"
+  check "$run: the game ends with status 1" expect_exit 1
   # (ALSA itself may complain on stderr about the mixer of the file output.)
   check "$run: no fault reported" bash -c "! grep -q '^dravnor' '$WORK/stderr'"
 }
@@ -202,7 +190,7 @@ check "the starting folder still empty" test -z "$(ls -A "$START_DIR")"
 mkdir -p "$WORK/recordings"
 printf 'hello' >"$WORK/recordings/junk.rec"
 rc=0
-(cd "$WORK/recordings" && env -u DISPLAY HOME="$HOME_C" "$PREFIX/bin/dravnor" --replay junk.rec \
+(cd "$WORK/recordings" && env -u DISPLAY -u XDG_DATA_HOME HOME="$HOME_C" "$PREFIX/bin/dravnor" --replay junk.rec \
   >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
 check "a relative recording is found and judged on the installed castle" bash -c \
   "[[ $rc == 2 ]] && grep -q '^dravnor: $WORK/recordings/junk.rec: recording refused: not a Dravnor recording' '$WORK/stderr'"
@@ -210,12 +198,16 @@ check "a relative recording is found and judged on the installed castle" bash -c
 # Through a link from another folder (as from /usr/games) the launcher still finds the game.
 mkdir -p "$WORK/links"
 ln -s "$PREFIX/bin/dravnor" "$WORK/links/dravnor"
-(cd "$START_DIR" && exec env HOME="$HOME_C" "$WORK/links/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
+(cd "$START_DIR" && exec env -u XDG_DATA_HOME HOME="$HOME_C" "$WORK/links/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
 GAME_PID=$!
-check "through a link: name box shown" wait_for_pixel link_name 512 487 "$WHITE" 20
-kill "$GAME_PID" 2>/dev/null || true
-wait "$GAME_PID" 2>/dev/null || true
-GAME_PID=""
+if wait_for_pixel link_name 512 "$NAME_BOX_Y" "$WHITE"; then
+  pass "through a link: name box shown"
+else
+  fail "through a link: name box shown"
+  game_running || echo "the game has ended"
+  show_stderr
+fi
+stop_game
 
 snapshot >"$WORK/prefix.after"
 check "nothing in the prefix changed" cmp -s "$WORK/prefix.before" "$WORK/prefix.after"

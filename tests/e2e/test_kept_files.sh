@@ -4,36 +4,12 @@
 # is written through, an unreadable one is never replaced, and two games ending in one folder
 # keep the better score.
 source "$(dirname "$0")/common.sh"
-QUIT_X=512 QUIT_Y=451
 
 start_x
 
-# From the name box to the first pass of play.
-enter_game() {
-  wait_for_pixel "$1_name" 512 487 "$WHITE" 20 || return 1
-  for k in b o b Return; do press "$k" 0.15; done
-  wait_for_pixel "$1_intro" 512 627 "$WHITE" 10 || return 1
-  press Return
-  sleep 0.5
-}
-
-# Quits with ESC and Y, and closes the end box with ENTER.
-quit_game() {
-  xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-  wait_for_pixel "$1_quit" "$QUIT_X" "$QUIT_Y" "$WHITE" 10 || return 1
-  press y
-  sleep 1
-  kill -0 "$GAME_PID" 2>/dev/null && press Return
-  return 0
-}
-
 # Each case starts afresh: a game of the case before that still runs (hung) is stopped.
 next_case() {
-  if [[ -n "$GAME_PID" ]]; then
-    kill -9 "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-    GAME_PID=""
-  fi
+  stop_game
   prepare_run_dir
 }
 
@@ -58,7 +34,7 @@ press F1
 check "size limit: the game survives F1" kill -0 "$GAME_PID"
 check "size limit: no saved game is left" test ! -e "$RUN/dravnor.sav"
 check "size limit: the quit question" quit_game limit
-check "size limit: the game ends with status 1" expect_exit 1 15
+check "size limit: the game ends with status 1" expect_exit 1
 check "size limit: one line on stderr says why" grep -q "file-size limit" "$WORK/stderr"
 check "size limit: the old high score is kept" cmp -s "$WORK/old_score.dat" "$RUN/hiscore.dat"
 check "size limit: no temporary file is left" test "$(ls "$RUN" | grep -c '^hiscore\.dat\.\|^dravnor\.sav')" -eq 0
@@ -69,7 +45,7 @@ mkfifo "$RUN/hiscore.dat"
 start_game
 check "FIFO: the game starts" enter_game fifo
 check "FIFO: the quit question" quit_game fifo
-check "FIFO: the game ends with status 1" expect_exit 1 15
+check "FIFO: the game ends with status 1" expect_exit 1
 check "FIFO: hiscore.dat is still the FIFO" test -p "$RUN/hiscore.dat"
 check "FIFO: stderr says why it is not kept" grep -q "not a regular file" "$WORK/stderr"
 
@@ -80,7 +56,7 @@ ln -s elsewhere/best.dat "$RUN/hiscore.dat"
 start_game
 check "link: the game starts" enter_game link
 check "link: the quit question" quit_game link
-check "link: the game ends with status 1" expect_exit 1 15
+check "link: the game ends with status 1" expect_exit 1
 check "link: hiscore.dat is still a link" test -L "$RUN/hiscore.dat"
 check "link: its target holds the high score" test -n "$(score_of "$RUN/elsewhere/best.dat")"
 
@@ -95,7 +71,7 @@ if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
   GAME_PID=$!
   check "unreadable: the game starts" enter_game unreadable
   check "unreadable: the quit question" quit_game unreadable
-  check "unreadable: the game ends with status 1" expect_exit 1 15
+  check "unreadable: the game ends with status 1" expect_exit 1
   check "unreadable: the record is kept" test "$(score_of "$RUN/hiscore.dat")" == 2470
   check "unreadable: stderr says why" grep -q "cannot be read" "$WORK/stderr"
 fi
@@ -108,6 +84,6 @@ check "two copies: the game starts" enter_game copy
 make_score "$WORK/other.dat" "Sir Other" 1281
 mv "$WORK/other.dat" "$RUN/hiscore.dat"
 check "two copies: the quit question" quit_game copy
-check "two copies: the game ends with status 1" expect_exit 1 15
+check "two copies: the game ends with status 1" expect_exit 1
 check "two copies: the better score survives a worse game" test "$(score_of "$RUN/hiscore.dat")" == 1281
 finish

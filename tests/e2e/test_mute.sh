@@ -12,27 +12,23 @@ sounding_between() {
   tail -c +"$(($1 + 1))" "$WORK/sound.raw" | head -c "$(($2 - $1))" | od -An -tu2 -v |
     tr -s ' ' '\n' | grep -c -v -e '^32768$' -e '^$' || true
 }
-# Waits until the file has grown by $1 bytes beyond $2, for at most 15 s.
+# Waits until the file has grown by $1 bytes beyond $2.
 wait_growth() {
   local start=$SECONDS
-  while (( SECONDS - start < 15 )); do (( $(size) >= $2 + $1 )) && return 0; sleep 0.1; done
+  while (( SECONDS - start < X_DEADLINE )); do (( $(size) >= $2 + $1 )) && return 0; sleep 0.1; done
   return 1
 }
-# Waits until the bytes written after $1 hold sound, for at most 15 s.
+# Waits until the bytes written after $1 hold sound.
 wait_sound_after() {
   local start=$SECONDS
-  while (( SECONDS - start < 15 )); do (( $(sounding_between "$1" "$(size)") > 1000 )) && return 0; sleep 0.2; done
+  while (( SECONDS - start < X_DEADLINE )); do (( $(sounding_between "$1" "$(size)") > 1000 )) && return 0; sleep 0.2; done
   return 1
 }
 
 start_x
 prepare_run_dir
 start_game
-check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
-press b 0.05
-press Return 0.05
-check "introduction shown" wait_for_pixel intro 512 627 "$WHITE" 10
-press Return 0.05
+check "into the game" enter_game game b 0.05
 check "the music plays" wait_sound_after 0
 
 press m 0.05
@@ -48,10 +44,6 @@ check "silent while muted" test "$(sounding_between "$muted_from" "$muted_to")" 
 
 press m 0.05
 check "M again brings the music back" wait_sound_after "$muted_to"
-press Escape 0.05
-wait_for_pixel quit 512 451 "$WHITE" 5 || true
-press y 0.05
-wait_for_pixel end_box 512 531 "$WHITE" 5 || true
-press Return 0.05
-check "the game ends with status 1" expect_exit 1 15
+check "quit question, end box, ENTER" quit_game end 0.05
+check "the game ends with status 1" expect_exit 1
 finish

@@ -22,30 +22,28 @@ check "--help lists the options" bash -c \
 prepare_run_dir
 start=$SECONDS
 start_game --record "$REC"
-check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
-for k in b o b Return; do press "$k" 0.15; done
-check "introduction shown" wait_for_pixel intro 512 627 "$WHITE" 10
-press Return
-sleep 0.5
-xdotool keydown t
+check "into the game while recording" enter_game rec
+hold_key t
 press Left 0.6
 press Up 0.5
 press Right 0.3
 press space
-xdotool keydown i; sleep 0.3; xdotool keyup i; sleep 0.4
+press i 0.3
+check "the inventory while recording" wait_for_pixel rec_inventory 512 416 "$WHITE"
 press Return
+check "ENTER closes it" wait_for_pixel_not rec_closed 512 416 "$WHITE"
 press Down 0.4
-xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-check "the quit question while recording" wait_for_pixel rec_quit "$QUIT_X" "$QUIT_Y" "$WHITE" 5
-xdotool keyup t
+press Escape 0.3
+check "the quit question while recording" wait_for_pixel rec_quit "$QUIT_X" "$QUIT_Y" "$WHITE"
+release_key t
 recorded_position=$(position_of rec_quit)
 check "the position line is readable" test -n "$recorded_position"
+# The question stays open for a while in the recording: its replay waits as long.
 sleep 2.5
 press y
-# A game that shows an end box after the loop closes it with ENTER.
-sleep 1
-kill -0 "$GAME_PID" 2>/dev/null && press Return
-check "the recording game ends with status 1" expect_exit 1 15
+check "the end box while recording" wait_for_pixel rec_end 512 531 "$WHITE"
+press Return
+check "the recording game ends with status 1" expect_exit 1
 recorded_seconds=$((SECONDS - start))
 check "the recording is written" test -s "$REC"
 check "no FILE.new is left" test ! -e "$REC.new"
@@ -63,11 +61,11 @@ plant_player_files() {
   pack "$WORK/low.raw" "$RUN/hiscore.dat" >/dev/null
   cp "$RUN/dravnor.sav" "$WORK/planted.sav"
   cp "$RUN/hiscore.dat" "$WORK/planted.dat"
-  PLANTED_LIST=$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)
+  PLANTED_LIST=$(run_dir_state)
 }
 player_files_kept() {
   cmp -s "$WORK/planted.sav" "$RUN/dravnor.sav" && cmp -s "$WORK/planted.dat" "$RUN/hiscore.dat" &&
-    [[ "$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)" == "$PLANTED_LIST" ]]
+    [[ "$(run_dir_state)" == "$PLANTED_LIST" ]]
 }
 # The replay's private folder is made under TMPDIR: one of this test's own.
 export TMPDIR="$WORK/tmp"
@@ -77,17 +75,17 @@ mkdir -p "$TMPDIR"
 prepare_run_dir
 plant_player_files
 start_game --replay "$REC"
-check "the quit question while replaying" wait_for_pixel replay_quit "$QUIT_X" "$QUIT_Y" "$WHITE" 40
+check "the quit question while replaying" wait_for_pixel replay_quit "$QUIT_X" "$QUIT_Y" "$WHITE"
 check "the same position as recorded" test "$(position_of replay_quit)" == "$recorded_position"
 check "the same picture as recorded" same_picture rec_quit replay_quit
-check "the replay ends as recorded, with status 1" expect_exit 1 20
+check "the replay ends as recorded, with status 1" expect_exit 1
 check "the replay leaves the saved game and the high score byte for byte" player_files_kept
 
 # Fast: the same end, and two lines of figures.
 prepare_run_dir
 plant_player_files
 start_game --replay "$REC" --fast
-check "the fast replay ends as recorded, with status 1" expect_exit 1 30
+check "the fast replay ends as recorded, with status 1" expect_exit 1
 cat "$WORK/stdout"
 check "two lines of figures" test "$(wc -l <"$WORK/stdout")" -eq 2
 check "the figures count every recorded pass" \
@@ -110,23 +108,29 @@ check "--record without a display leaves no FILE.new" test ! -e "$WORK/old.rec.n
 
 # Refused recordings: one line on stderr naming the file and the fault, status 2, at once,
 # and nothing else: no window, no file written.
-damage_byte() { cp "$REC" "$1"; printf '\x55' | dd of="$1" bs=1 seek=40 conv=notrunc status=none; }
+# One byte inverted: a fixed value written there may be the byte already there.
+damage_byte() {
+  local b
+  cp "$REC" "$1"
+  b=$(od -An -tu1 -j40 -N1 "$1" | tr -d ' ')
+  printf "$(printf '\\%03o' $((b ^ 255)))" | dd of="$1" bs=1 seek=40 conv=notrunc status=none
+}
 truncate_file() { head -c -7 "$REC" >"$1"; }
 other_version() { cp "$REC" "$1"; printf '\x07' | dd of="$1" bs=1 seek=8 conv=notrunc status=none; }
-other_castle() { cp "$REC" "$1"; printf 'x' >>"$RUN/dravnor.dat"; }
+other_castle() { cp "$REC" "$1"; own_copy dravnor.dat; printf 'x' >>"$RUN/dravnor.dat"; }
 refused() {
   local name=$1 make=$2 words=$3 file="$WORK/$1.rec" rc=0
   prepare_run_dir
   $make "$file"
   local before
-  before=$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)
+  before=$(run_dir_state)
   (cd "$RUN" && exec timeout 10 ./dravnor --replay "$file" --fast >"$WORK/$name.out" 2>"$WORK/$name.err") || rc=$?
   cat "$WORK/$name.err"
   check "$name: status 2" test "$rc" -eq 2
   check "$name: one line naming the file and the fault" \
     bash -c "[[ \$(wc -l <'$WORK/$name.err') -eq 1 ]] && grep -q -- '$file: recording refused: $words' '$WORK/$name.err'"
   check "$name: nothing on stdout" test ! -s "$WORK/$name.out"
-  check "$name: no file written" test "$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)" == "$before"
+  check "$name: no file written" test "$(run_dir_state)" == "$before"
 }
 refused damaged damage_byte "damaged"
 refused truncated truncate_file "truncated"

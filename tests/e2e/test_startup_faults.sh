@@ -41,34 +41,36 @@ wrong_type() {
   (cd "$SCRATCH" && dat -a -t DATA "$RUN/data.dat" A.txt >/dev/null)
 }
 
+# The library's message window (xmessage) is on the screen.
+message_window_shown() { xdotool search --onlyvisible --class Xmessage >/dev/null 2>&1; }
+game_ended_or_message_shown() { ! game_running || message_window_shown; }
+
 run_case() {
   local name=$1 setup=$2 file=$3 words=$4 display=${5:-$DISPLAY}
   prepare_run_dir
   $setup
   local before after rc=0
-  before=$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)
+  before=$(run_dir_state)
   if [[ "$display" != none ]]; then
     (cd "$RUN" && DISPLAY=$display exec ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
   else
     (cd "$RUN" && exec env -u DISPLAY ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
   fi
   GAME_PID=$!
-  # With a display the message also shows in a window that ENTER closes.
-  local waited=0
-  while kill -0 "$GAME_PID" 2>/dev/null && (( waited < 20 )); do sleep 0.25; waited=$((waited + 1)); done
-  if kill -0 "$GAME_PID" 2>/dev/null; then
+  # With a display the message also shows in a window that ENTER closes: the game waits for it.
+  wait_until "$X_DEADLINE" game_ended_or_message_shown || true
+  if game_running; then
+    check "$name: the message window is shown" message_window_shown
     shot "$name"
-    xdotool key Return
-    waited=0
-    while kill -0 "$GAME_PID" 2>/dev/null && (( waited < 40 )); do sleep 0.25; waited=$((waited + 1)); done
+    press Return
   fi
-  if kill -0 "$GAME_PID" 2>/dev/null; then
+  if game_running && ! wait_until "$X_DEADLINE" bash -c "! kill -0 $GAME_PID 2>/dev/null"; then
     kill -9 "$GAME_PID"
     rc=124
   fi
   wait "$GAME_PID" || rc=$?
   GAME_PID=""
-  after=$(cd "$RUN" && ls -lA --time-style=full-iso | sha1sum)
+  after=$(run_dir_state)
   local msg
   msg=$(grep -i "dravnor:" "$WORK/$name.err" || true)
   echo "$name: exit $rc: $msg"
@@ -85,13 +87,14 @@ run_case short_castle truncate_castle dravnor.dat "too short"
 run_case exit_above_84 "patch_castle 610 85" dravnor.dat "room 85"
 run_case tile_without_picture "patch_castle 0 123" dravnor.dat "no picture"
 run_case missing_resources "rm $RUN/data.dat" data.dat "missing"
-run_case garbage_resources "eval echo garbage >$RUN/data.dat" data.dat "could not be read"
+garbage() { rm "$RUN/data.dat"; echo garbage >"$RUN/data.dat"; }
+run_case garbage_resources garbage data.dat "could not be read"
 run_case too_few_objects few_objects data.dat "object 10 is"
 run_case object_of_wrong_type wrong_type data.dat "not a bitmap"
 # data.dat cut short anywhere: the library's loader would crash on it, so it never gets it.
 truncate_resources() {
   local size
-  size=$(stat -c %s "$RUN/data.dat")
+  size=$(stat -L -c %s "$RUN/data.dat")
   head -c $((size * $1 / 100)) "$RUN/data.dat" >"$SCRATCH/short.dat"
   mv "$SCRATCH/short.dat" "$RUN/data.dat"
 }

@@ -15,16 +15,16 @@ pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
 LC_ALL=C.UTF-8 start_game
 
 # Name box: 208 high, centred, so its bottom frame line is row 487.
-check "name box shown" wait_for_pixel name_box 512 487 "$WHITE" 20
+check "name box shown" wait_for_pixel name_box 512 487 "$WHITE"
 check "name box is black inside" is_pixel name_box 512 486 "$BLACK"
 for k in b o b; do press "$k" 0.15; done
 # Only A-Z, a-z and space are taken: a digit, punctuation and a letter outside A-Z are not.
 for k in 7 period eacute; do press "$k" 0.15; done
 press space 0.15
 xdotool keydown Shift_L keydown k sleep 0.15 keyup k keyup Shift_L; sleep 0.15
-shot name_typed
 # The name is drawn in light blue (100, 100, 255 in 16-bit colour) centred at row 280 + 160.
-check "typed name shows in light blue" bash -c "convert '$SHOTS/name_typed.png' -crop 300x20+362+440 -format %c histogram:info: | grep -q '(99,101,255)'"
+name_in_blue() { convert "$SHOTS/name_typed.png" -crop 300x20+362+440 -format %c histogram:info: | grep -q '(99,101,255)'; }
+check "typed name shows in light blue" wait_for_shot name_typed "$X_DEADLINE" name_in_blue
 press Return
 
 # Introduction box: 488 high, so its frame runs from row 140 to row 627.
@@ -50,7 +50,7 @@ for line in "${intro_lines[@]}"; do
   (( w > widest )) && widest=$w
 done
 box_x=$(( (1024 - (widest + 8)) / 2 ))
-check "introduction shown" wait_for_pixel intro 512 627 "$WHITE" 10
+check "introduction shown" wait_for_pixel intro 512 627 "$WHITE"
 check "introduction line 1" shows_text intro "$DATA" "${intro_lines[1]}" $((box_x + 8)) $((140 + 24 + 32))
 check "introduction line 13" shows_text intro "$DATA" "${intro_lines[13]}" $((box_x + 8)) $((140 + 24 + 32 * 13))
 press Return
@@ -59,9 +59,9 @@ press Return
 read -r _ font_h < <(text_size "$DATA" "X")
 step=$((font_h - 6))
 room1_text=$(awk '/^room 1$/{r=1; next} r && /^text \|/{sub(/^text \|/, ""); sub(/\|$/, ""); print; exit}' "$REPO"/assets/castle/*.txt)
-sleep 0.6
-shot room1
-check "introduction closed" test "$(pixel room1 512 627)" != "$WHITE"
+# Room 1 is up once the introduction is gone and the status lines are drawn.
+room1_up() { ! is_pixel room1 512 627 "$WHITE" && shows_text room1 "$DATA" "Treasures 0 of 13" 840 $((598 + step)) 2; }
+check "introduction closed" wait_for_shot room1 "$X_DEADLINE" room1_up
 check "border corner cut" is_pixel room1 0 0 "$BLACK"
 check "border top line" is_pixel room1 512 0 "$WHITE"
 check "border bottom-right corner cut" is_pixel room1 1023 767 "$BLACK"
@@ -76,40 +76,42 @@ check "status line: treasures" shows_text room1 "$DATA" "Treasures 0 of 13" 840 
 check "no position line without T" is_pixel room1 3 3 "$BLACK"
 
 # T shows the position line in the library's small font; the border covers its top row and left column.
-xdotool keydown t; sleep 0.4; shot position; xdotool keyup t; sleep 0.2
-check "position line" shows_text position - "Room 1, (384,412)" 0 0 1 1
+hold_key t
+check "position line" wait_for_text position - "Room 1, (384,412)" 0 0 "$X_DEADLINE" 1 1
+release_key t
+wait_for_pixel_not position_gone 3 3 "$WHITE" || true
 
 # I opens the inventory: 200 by 66 with "Nothing".
-xdotool keydown i; sleep 0.3; shot inventory; xdotool keyup i; sleep 0.2
-check "inventory box top frame" is_pixel inventory 512 351 "$WHITE"
+press i
+check "inventory box top frame" wait_for_pixel inventory 512 351 "$WHITE"
 check "inventory box bottom frame" is_pixel inventory 512 416 "$WHITE"
 check "inventory says Nothing" shows_text inventory "$DATA" "Nothing" $((412 + 8)) $((351 + 24))
 press Return
+check "ENTER closes the inventory" wait_for_pixel_not inventory_closed 512 416 "$WHITE"
 
 # ESC asks the quit question (136 high: rows 316 to 451); N goes on.
 read -r q1 _ < <(text_size "$DATA" "Are You Sure That You")
 read -r q2 _ < <(text_size "$DATA" "Want To Quit? <Y/N>")
 qw=$(( (q1 > q2 ? q1 : q2) + 16 ))
 qx=$(( (1024 - qw) / 2 ))
-xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-check "quit question shown" wait_for_pixel quit 512 451 "$WHITE" 5
+press Escape 0.3
+check "quit question shown" wait_for_pixel quit 512 451 "$WHITE"
 check "quit question second line" shows_text quit "$DATA" "Want To Quit? <Y/N>" $((qx + qw / 2 - q2 / 2)) $((316 + 92))
 press n
-sleep 0.5
+check "the question closes after N" wait_for_pixel_not after_no 512 451 "$WHITE"
 check "game goes on after N" kill -0 "$GAME_PID"
-shot after_no
 check "room drawn again after N" is_pixel after_no 512 451 "$(pixel room1 512 451)"
 
 # ESC then Y ends the game with status 1 and writes the high score.
-xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
-wait_for_pixel quit_again 512 451 "$WHITE" 5 || true
+press Escape 0.3
+check "quit question again" wait_for_pixel quit_again 512 451 "$WHITE"
 press y
 
 # The end box. Quitting scores the one room.
 end_box_geometry "You Are A Cowered!" 3
 ex=$END_X ew=$END_W
 centred() { end_centred "$1"; }
-check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE" 5
+check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE"
 check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
 check "quitting is cowardly" shows_text end_box "$DATA" "You Are A Cowered!" "$(centred "You Are A Cowered!")" $((236 + 24))
 check "the score" shows_text end_box "$DATA" "Your Score: 3" "$(centred "Your Score: 3")" $((236 + 216))
@@ -118,7 +120,7 @@ check "no treasure: None in green" has_colour "100x20+$((ex + ew / 2 - 50))+$((2
 check "no monster: None in red" has_colour "100x20+$((ex + ew / 2 - 50))+$((236 + 184))" "(255,0,0)"
 check "the game waits in the end box" kill -0 "$GAME_PID"
 press Return
-check "ENTER ends the game with status 1" expect_exit 1 15
+check "ENTER ends the game with status 1" expect_exit 1
 pack u "$RUN/hiscore.dat" "$WORK/hiscore.out" >/dev/null
 check "the player holds the high score" test "$(head -c 10 "$WORK/hiscore.out" | tr -d "\\0")" == "Sir bob K"
 check "with the score of the game" test "$(od -An -tu4 -j20 -N4 "$WORK/hiscore.out" | tr -d ' ')" == 3

@@ -1,0 +1,249 @@
+# The real game under a virtual X screen, driven as a player drives it: the screen, the game
+# in a run folder of its own, key taps, screenshots, pixel reads and waits with deadlines.
+# Sourced by the end-to-end tests (tests/e2e/common.sh) and the benchmarks (bench/lib.sh).
+#
+# The caller sets before sourcing:
+#   WORK      a scratch folder of its own (made here if missing; the caller removes it)
+#   GAME_DIR  the built game folder (build/game)
+# and gets RUN (the game's run folder), SHOTS (the screenshots), XVFB_PID and GAME_PID, and
+# x_session_stop to call on exit (it stops the game and the screen).
+#
+# Every wait has a deadline, generous by default (X_DEADLINE seconds, 60): the machines are
+# shared and loaded, and a deadline only costs time when something is wrong.
+
+X_DEADLINE=${X_DEADLINE:-60}
+RUN="$WORK/run"
+SHOTS="$WORK/shots"
+mkdir -p "$WORK" "$SHOTS"
+XVFB_PID=""
+GAME_PID=""
+WHITE="255,255,255"
+BLACK="0,0,0"
+
+x_session_stop() {
+  stop_game
+  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  XVFB_PID=""
+  return 0
+}
+
+# ---- The screen --------------------------------------------------------------------------
+
+# start_x [SIZE]: a virtual screen (1024x768x16 unless a size is given, as "2560x1600x24");
+# sets XVFB_PID and exports DISPLAY once the screen answers. Xvfb picks a free display itself
+# and tells its number once ready, so runs side by side never share one. -noreset: by default
+# the server resets itself when its last client leaves, and drops a client that connects
+# meanwhile; a game started just after the one before it ended then could not open the
+# display ("cannot start", status 255).
+start_x() {
+  local size=${1:-1024x768x16} number="$WORK/xvfb.display" start=$SECONDS
+  rm -f "$number"
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$number" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  while (( SECONDS - start < X_DEADLINE )); do
+    if [[ -s "$number" ]]; then
+      export DISPLAY=":$(head -n 1 "$number")"
+      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "cannot start Xvfb" >&2
+  cat "$WORK/xvfb.log" >&2
+  exit 1
+}
+
+# ---- Sound -------------------------------------------------------------------------------
+
+# sound_to null | none | FILE: ALSA's null output (the game starts the same with or without
+# a sound card; it takes samples faster than real time), no device at all (the game plays
+# silent), or the samples into FILE (raw, unsigned 16-bit; silence is 32768).
+sound_to() {
+  case $1 in
+    null) printf 'pcm.!default { type null }\n' ;;
+    none) printf 'pcm.!default { type hw card 99 }\n' ;;
+    *) printf 'pcm.discard { type null }\npcm.!default { type file slave.pcm "discard" file "%s" format "raw" }\n' "$1" ;;
+  esac >"$WORK/alsa.conf"
+  export ALSA_CONFIG_PATH="$WORK/alsa.conf"
+}
+sound_to null
+# The game's data files come from its run folder, whatever the calling shell names.
+unset DRAVNOR_DATA_DIR
+
+# ---- The game ----------------------------------------------------------------------------
+
+# The files the game writes itself: never brought into a run folder, so each run starts
+# without them and the game makes them there as files of its own.
+PLAYER_FILES=(hiscore.dat dravnor.sav)
+
+# prepare_run_dir [FOLDER]: a fresh run folder holding links to the program and the data
+# files of the game folder (GAME_DIR unless named). The player's files are left out.
+prepare_run_dir() {
+  local from=${1:-$GAME_DIR} f name
+  from=$(cd "$from" && pwd)
+  rm -rf "$RUN"
+  mkdir -p "$RUN"
+  for f in "$from"/*; do
+    name=${f##*/}
+    [[ -f "$f" ]] || continue
+    [[ " ${PLAYER_FILES[*]} " == *" $name "* ]] && continue
+    ln -s "$f" "$RUN/$name"
+  done
+}
+
+# own_copy NAME: the run folder's NAME as a file of its own, for a test that changes it
+# (writing through the link would change the build's file).
+own_copy() { cp --remove-destination "$(readlink -f "$RUN/$1")" "$RUN/$1"; }
+
+# The run folder as the game sees it (names, sizes, times of the files the links lead to),
+# to tell whether anything was written.
+run_dir_state() { (cd "$RUN" && ls -lAL --time-style=full-iso | sha1sum); }
+
+# start_game ARGS: the game from the run folder, its output in $WORK/stdout and $WORK/stderr.
+start_game() {
+  (cd "$RUN" && exec ./dravnor "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
+  GAME_PID=$!
+}
+
+game_running() { [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; }
+
+# expect_exit STATUS [SECONDS]: waits for the game to end; true when it ends with the status.
+expect_exit() {
+  local status=$1 limit=${2:-$X_DEADLINE} start=$SECONDS rc=0
+  while game_running; do
+    if (( SECONDS - start >= limit )); then
+      echo "the game did not exit within $limit s"
+      return 1
+    fi
+    sleep 0.1
+  done
+  wait "$GAME_PID" || rc=$?
+  GAME_PID=""
+  [[ $rc -eq $status ]] && return 0
+  echo "exit status $rc, expected $status"
+  show_stderr
+  return 1
+}
+
+# stop_game: stops the game if it still runs and waits for it. SIGTERM first: the library
+# then gives back the shared memory of its screen image, which a SIGKILL leaves behind.
+stop_game() {
+  [[ -n "$GAME_PID" ]] || return 0
+  kill "$GAME_PID" 2>/dev/null || true
+  wait_until 10 bash -c "! kill -0 $GAME_PID 2>/dev/null" || kill -9 "$GAME_PID" 2>/dev/null || true
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=""
+}
+
+show_stderr() { [[ -s "$WORK/stderr" ]] && sed 's/^/  stderr: /' "$WORK/stderr"; return 0; }
+
+# ---- Keys --------------------------------------------------------------------------------
+
+# press KEY [HOLD]: one tap as ONE xdotool process, held for the seconds given (0.2 by
+# default; the game looks at the keyboard about every 100 ms), then a short gap so that a
+# next tap of the same key is a new press. What a tap does is waited for by the caller.
+press() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"; sleep 0.15; }
+
+# press_in_window KEY [HOLD]: a tap sent to the game's window alone (found by its class), with
+# no modifier added: the way to press right Shift by itself (xdotool's plain keydown Shift_R
+# also presses Shift_L).
+press_in_window() {
+  xdotool search --classname dravnor keydown --window %1 "$1" sleep "${2:-0.2}" keyup --window %1 "$1" 2>/dev/null
+  sleep 0.15
+}
+
+# hold_key KEY / release_key KEY: a key held down while the test does other things (T, which
+# shows the position line while held).
+hold_key() { xdotool keydown "$1"; }
+release_key() { xdotool keyup "$1"; }
+
+# The game's window, found by its class.
+game_window() { xdotool search --classname dravnor 2>/dev/null | head -1; }
+
+# wait_for_window CLASS [SECONDS]: the id of the first window of the class once it is mapped.
+wait_for_window() {
+  local id
+  id=$(timeout "${2:-$X_DEADLINE}" xdotool search --sync --onlyvisible --classname "$1" 2>/dev/null | head -1) || true
+  [[ -n "$id" ]] && echo "$id"
+}
+
+# ---- Screenshots and waits ----------------------------------------------------------------
+
+# shot NAME: the whole screen into $SHOTS/NAME.png.
+shot() { xwd -root -silent | convert xwd:- "$SHOTS/$1.png"; }
+
+# pixel NAME X Y: "r,g,b" of one pixel of a screenshot.
+pixel() {
+  convert "$SHOTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+is_pixel() { [[ "$(pixel "$1" "$2" "$3")" == "$4" ]]; }
+
+# wait_until SECONDS COMMAND...: runs the command until it succeeds, for at most the seconds.
+wait_until() {
+  local limit=$1 start=$SECONDS
+  shift
+  until "$@"; do
+    (( SECONDS - start < limit )) || return 1
+    sleep 0.1
+  done
+}
+
+# wait_for_shot NAME SECONDS COMMAND...: takes screenshot NAME until the command, run on it,
+# succeeds, for at most the seconds. The last shot stays for the checks that follow.
+wait_for_shot() {
+  local name=$1 limit=$2 start=$SECONDS
+  shift 2
+  while :; do
+    shot "$name"
+    "$@" && return 0
+    (( SECONDS - start < limit )) || return 1
+    sleep 0.1
+  done
+}
+
+# wait_for_pixel NAME X Y COLOUR [SECONDS]: screenshots until the pixel has the colour.
+wait_for_pixel() { wait_for_shot "$1" "${5:-$X_DEADLINE}" is_pixel "$1" "$2" "$3" "$4"; }
+
+# wait_for_pixel_not NAME X Y COLOUR [SECONDS]: screenshots until the pixel no longer has it.
+wait_for_pixel_not() { wait_for_shot "$1" "${5:-$X_DEADLINE}" is_not_pixel "$1" "$2" "$3" "$4"; }
+is_not_pixel() { ! is_pixel "$@"; }
+
+# wait_for_file FILE [SECONDS]: until the file exists.
+wait_for_file() { wait_until "${2:-$X_DEADLINE}" test -e "$1"; }
+
+# ---- The way into a game ------------------------------------------------------------------
+# The boxes' bottom frame lines, white once a box is drawn: the name box (208 high, centred)
+# row 487, the introduction (488 high from row 140) row 627, the quit question row 451, the
+# end box row 531.
+NAME_BOX_Y=487 INTRO_Y=627 QUESTION_Y=451 END_BOX_Y=531
+
+# enter_game TAG [NAME] [HOLD]: from the start to play in room 1: waits for the name box,
+# types the name ("bob" unless given; letters only), ENTER, waits for the introduction, ENTER,
+# and waits until it is closed. Screenshots TAG_name, TAG_intro, TAG_play. Says which step
+# failed (and the game's stderr when no name box came).
+enter_game() {
+  local tag=$1 name=${2:-bob} hold=${3:-0.15} i
+  if ! wait_for_pixel "${tag}_name" 512 "$NAME_BOX_Y" "$WHITE"; then
+    echo "$tag: no name box"
+    game_running || echo "$tag: the game has ended"
+    show_stderr
+    return 1
+  fi
+  for (( i = 0; i < ${#name}; i++ )); do press "${name:i:1}" "$hold"; done
+  press Return "$hold"
+  wait_for_pixel "${tag}_intro" 512 "$INTRO_Y" "$WHITE" || { echo "$tag: no introduction"; return 1; }
+  press Return "$hold"
+  wait_for_pixel_not "${tag}_play" 512 "$INTRO_Y" "$WHITE" || { echo "$tag: the introduction stays"; return 1; }
+}
+
+# quit_game TAG [HOLD]: ESC, the quit question, Y, the end box, ENTER; the game's exit is left
+# to the caller (expect_exit). Screenshots TAG_quit and TAG_end.
+quit_game() {
+  local tag=$1 hold=${2:-0.3}
+  press Escape "$hold"
+  wait_for_pixel "${tag}_quit" 512 "$QUESTION_Y" "$WHITE" || { echo "$tag: no quit question"; return 1; }
+  press y "$hold"
+  wait_for_pixel "${tag}_end" 512 "$END_BOX_Y" "$WHITE" || { echo "$tag: no end box"; return 1; }
+  press Return "$hold"
+}
