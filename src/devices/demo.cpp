@@ -19,10 +19,10 @@ using Clock = std::chrono::steady_clock;
 enum class Mode { off, record, replay };
 
 Mode mode = Mode::off;
-const InputSource* below = nullptr;   // the source the recording samples, or that a replay hands back to
+const InputSource* below = nullptr;  // the source the recording samples, or that a replay hands back to
 bool snapshot[KEY_MAX];
 int32_t poll_count = 0;
-Demo demo;                            // being noted, or being replayed
+Demo demo;  // being noted, or being replayed
 size_t next_key = 0;
 size_t next_char = 0;
 size_t next_tick = 0;

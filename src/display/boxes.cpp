@@ -14,6 +14,7 @@
 
 namespace {
 
+// clang-format off
 const char intro_lines[14][40] = {
     "You are trapped in a deserted Castle   ",
     "and you must escape. It is rumored that",
@@ -30,6 +31,7 @@ const char intro_lines[14][40] = {
     "treasures. To  see the High Score, look",
     "at the wall in the courtyard.          ",
 };
+// clang-format on
 
 const char name_prompt[6][40] = {"New Player", "", "Please Enter Your Name", "Brave Knight!", "", ""};
 
@@ -60,7 +62,6 @@ void wait_for_close_key()
         wait_poll();
     take_box_close_keys();
 }
-
 
 bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '; }
 

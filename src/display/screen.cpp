@@ -31,9 +31,9 @@ constexpr int ITEM_LIST_NAME_X = 818;
 
 constexpr int HELP_ROWS = 6;
 const char key_help[2 * HELP_ROWS][40] = {
-    "(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item", "(P)ause",
-    "{Left Shift}Look Item", "{Right Shift}Wear Item", "{F2}Load Game", "{F1} Save Game", "{F10} {Escape}Quit",
-    "(M)ute Sound",
+    "(I)nventory",   "(L)ook Room",    "S[pace]earch",          "(D)rop Item",
+    "(U)se Item",    "(P)ause",        "{Left Shift}Look Item", "{Right Shift}Wear Item",
+    "{F2}Load Game", "{F1} Save Game", "{F10} {Escape}Quit",    "(M)ute Sound",
 };
 
 // Lines in the room text and key help sit 6 pixels closer than the font is tall.
@@ -110,8 +110,8 @@ void draw_player(BITMAP* target)
 {
     if (!valid_frame(game.player_frame))
         return;
-    sprite_over_layer(target, object_bitmap(OBJ_PLAYER_SHEET), 0, TILE * game.player_frame,
-                      game.player_x + PLAYFIELD_X, game.player_y + PLAYFIELD_Y);
+    sprite_over_layer(target, object_bitmap(OBJ_PLAYER_SHEET), 0, TILE * game.player_frame, game.player_x + PLAYFIELD_X,
+                      game.player_y + PLAYFIELD_Y);
 }
 
 void draw_room_items(BITMAP* target)
