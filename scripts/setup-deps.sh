@@ -7,6 +7,7 @@ packages=(
   g++ make cmake pkg-config             # the compiler and the build
   liballegro4-dev                       # the game library, with its dat and pat2dat tools
   libgtest-dev                          # unit tests
+  clang-format                          # the format check of the tests (clang-format 14)
   libfreetype-dev fonts-dejavu-core     # the game font is rasterised from DejaVu at build time
   fluid-soundfont-gm                    # instruments for the music synthesiser
   x11-utils                             # xmessage: start-up faults shown in a window

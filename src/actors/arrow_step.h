@@ -4,9 +4,9 @@
 #pragma once
 
 struct ArrowStep {
-    int room;             // the room the step was taken in, after any edge exit
-    int from_x, from_y;   // where the step started
-    int to_x, to_y;       // where it ended, before any stairs took the knight elsewhere
+    int room;            // the room the step was taken in, after any edge exit
+    int from_x, from_y;  // where the step started
+    int to_x, to_y;      // where it ended, before any stairs took the knight elsewhere
 };
 
 ArrowStep handle_arrow(int arrow_key);

@@ -20,12 +20,12 @@ void start_monster_timer();
 // the library; a recording notes what the source below it gives, a replay gives back what
 // was noted.
 struct TimeSource {
-    bool (*take_tick)();    // true when the monster timer has ticked since the last take
-    void (*pace)(int ms);   // a pause of ms milliseconds
+    bool (*take_tick)();   // true when the monster timer has ticked since the last take
+    void (*pace)(int ms);  // a pause of ms milliseconds
 };
 
-void set_time_source(const TimeSource* source);   // nullptr: the live timer and rest
-const TimeSource* time_source();                  // the source in use
+void set_time_source(const TimeSource* source);  // nullptr: the live timer and rest
+const TimeSource* time_source();                 // the source in use
 
 // Sleeps for ms milliseconds, as the source in use paces (a fast replay not at all).
 void pace(int ms);

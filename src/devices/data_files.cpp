@@ -8,7 +8,7 @@ namespace {
 
 const char DATA_DIR_VARIABLE[] = "DRAVNOR_DATA_DIR";
 std::string player_folder;
-std::string patches_link_folder;   // the folder of the link made by patches_setting
+std::string patches_link_folder;  // the folder of the link made by patches_setting
 
 // A name the library's file layer and a setting line take as it is.
 bool plain_name(const std::string& name)

@@ -33,8 +33,8 @@ constexpr uint32_t FONT_KIND = id('F', 'O', 'N', 'T');
 // Kinds the library's loader parses (beyond pictures and fonts), none of which the game uses.
 // Any other kind ("DATA", the dat tool's "info") is raw bytes that the loader only copies.
 constexpr uint32_t PARSED_KINDS[] = {id('F', 'I', 'L', 'E'), id('S', 'A', 'M', 'P'), id('M', 'I', 'D', 'I'),
-                                     id('P', 'A', 'T', ' '),  id('F', 'L', 'I', 'C'), id('R', 'L', 'E', ' '),
-                                     id('C', 'M', 'P', ' '),  id('X', 'C', 'M', 'P'), id('P', 'A', 'L', ' ')};
+                                     id('P', 'A', 'T', ' '), id('F', 'L', 'I', 'C'), id('R', 'L', 'E', ' '),
+                                     id('C', 'M', 'P', ' '), id('X', 'C', 'M', 'P'), id('P', 'A', 'L', ' ')};
 
 bool parsed_kind(uint32_t kind)
 {
@@ -45,7 +45,7 @@ bool parsed_kind(uint32_t kind)
 }
 constexpr uint32_t MAX_OBJECTS = 4096;
 constexpr uint32_t MAX_PROPERTY_BYTES = 4096;
-constexpr int MAX_SIDE = 4096;          // no picture of the game comes near it
+constexpr int MAX_SIDE = 4096;  // no picture of the game comes near it
 constexpr int MAX_RANGES = 256;
 constexpr uint32_t MAX_GLYPHS = 65536;
 

@@ -20,14 +20,14 @@ bool is_window_key(int k) { return k == KEY_WINDOW_CLOSE || k == KEY_FOCUS_LOST;
 // Written by the library's threads (keys, close button, focus), read at the polls.
 std::mutex key_event_lock;
 std::condition_variable key_event_signal;
-unsigned key_events = 0;        // guarded by key_event_lock, as are the three arrays below
-bool held[KEY_MAX];             // as the last key event left it
-bool latched[KEY_MAX];          // went down since the last poll
-bool window_event[KEY_MAX];     // the window keys, until a pass poll has shown them
-unsigned key_events_seen = 0;   // the count when the game thread last went on polling
+unsigned key_events = 0;       // guarded by key_event_lock, as are the three arrays below
+bool held[KEY_MAX];            // as the last key event left it
+bool latched[KEY_MAX];         // went down since the last poll
+bool window_event[KEY_MAX];    // the window keys, until a pass poll has shown them
+unsigned key_events_seen = 0;  // the count when the game thread last went on polling
 bool edge_started = false;
 
-bool polled[KEY_MAX];           // what the last poll saw; the game thread's own
+bool polled[KEY_MAX];  // what the last poll saw; the game thread's own
 
 void wake_waits()
 {
@@ -107,8 +107,8 @@ bool real_char_ready() { return keypressed() != 0; }
 int real_read_char() { return readkey() & 0xff; }
 void real_clear_chars() { clear_keybuf(); }
 
-const InputSource real_keyboard = {real_key_down,    real_idle,        real_char_ready,
-                                   real_read_char,   real_clear_chars, real_pass_poll};
+const InputSource real_keyboard = {real_key_down,  real_idle,        real_char_ready,
+                                   real_read_char, real_clear_chars, real_pass_poll};
 const InputSource* active = &real_keyboard;
 
 bool taken[KEY_MAX];

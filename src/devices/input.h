@@ -6,11 +6,11 @@
 
 struct InputSource {
     bool (*key_down)(int scancode);
-    void (*idle)();              // called between two polls of a waiting loop
+    void (*idle)();  // called between two polls of a waiting loop
     bool (*char_ready)();
-    int (*read_char)();          // the character code of the next typed key
+    int (*read_char)();  // the character code of the next typed key
     void (*clear_chars)();
-    void (*pass_poll)();         // the poll that starts a pass; nullptr: keys are read live
+    void (*pass_poll)();  // the poll that starts a pass; nullptr: keys are read live
 };
 
 // The window speaks through two keys no keyboard sends: the close button, and the window
@@ -19,8 +19,8 @@ struct InputSource {
 constexpr int KEY_WINDOW_CLOSE = KEY_UNKNOWN8;
 constexpr int KEY_FOCUS_LOST = KEY_UNKNOWN7;
 
-void set_input_source(const InputSource* source);   // nullptr: the real keyboard
-const InputSource* input_source();                  // the source in use
+void set_input_source(const InputSource* source);  // nullptr: the real keyboard
+const InputSource* input_source();                 // the source in use
 
 // The real keyboard: from now on the library's key handler and the window's close button
 // and focus feed the polls. Needs the keyboard and a window.

@@ -13,7 +13,7 @@ unsigned changes = 0;
 int scale = 1;
 int origin_x = 0;
 int origin_y = 0;
-BITMAP* scaled = nullptr;   // the frame at its presented size, kept from frame to frame
+BITMAP* scaled = nullptr;  // the frame at its presented size, kept from frame to frame
 
 // Stretches a memory bitmap into a memory bitmap of its presented size: every source pixel
 // becomes one scale-by-scale block. The copy then goes to the screen in one plain blit.
@@ -45,7 +45,7 @@ BITMAP* scaled_copy(BITMAP* source, BITMAP*& keep)
     }
     return keep;
 }
-}
+}  // namespace
 
 void set_display_surface(BITMAP* surface) { override_surface = surface; }
 

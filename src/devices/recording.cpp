@@ -18,11 +18,11 @@ using Clock = std::chrono::steady_clock;
 enum class Mode { off, record, replay };
 
 Mode mode = Mode::off;
-const InputSource* below = nullptr;   // the source the recording samples, or that a replay hands back to
-const TimeSource* time_below = nullptr;   // the same for the time
+const InputSource* below = nullptr;      // the source the recording samples, or that a replay hands back to
+const TimeSource* time_below = nullptr;  // the same for the time
 bool snapshot[KEY_MAX];
 int32_t poll_count = 0;
-Recording notes;    // being noted, or being replayed
+Recording notes;  // being noted, or being replayed
 size_t next_key = 0;
 size_t next_char = 0;
 size_t next_tick = 0;

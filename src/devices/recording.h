@@ -32,14 +32,14 @@ bool replaying();
 bool pace_dropped();
 
 struct ReplayFigures {
-    int passes;        // passes replayed
-    double seconds;    // from the first poll to the end of the replay
-    double mean_ms;    // time of a pass, from its start to the next one's
+    int passes;      // passes replayed
+    double seconds;  // from the first poll to the end of the replay
+    double mean_ms;  // time of a pass, from its start to the next one's
     double worst_ms;
     double median_ms;  // the pass times' median and upper percentiles (nearest rank)
     double p99_ms;
     double p999_ms;
-    double most_cpu_ms;   // the most CPU time the game's thread used in one pass
+    double most_cpu_ms;  // the most CPU time the game's thread used in one pass
 };
 // The figures of the replay that ended last.
 ReplayFigures replay_figures();

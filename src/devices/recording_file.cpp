@@ -30,7 +30,7 @@ constexpr size_t HEADER_BYTES = 34;
 constexpr size_t KEY_CHANGE_BYTES = 6;
 constexpr size_t CHAR_BYTES = 5;
 constexpr size_t SUM_BYTES = 4;
-constexpr long MAX_FILE_BYTES = 64L << 20;   // far beyond a day of play
+constexpr long MAX_FILE_BYTES = 64L << 20;  // far beyond a day of play
 
 const uint32_t* crc_table()
 {
@@ -168,8 +168,8 @@ std::string decode_recording(const std::vector<unsigned char>& bytes, Recording&
     const size_t body = size - HEADER_BYTES - SUM_BYTES;
     if (key_count > body / KEY_CHANGE_BYTES || char_count > body / CHAR_BYTES || (passes + 7) / 8 > body)
         return "truncated: its header counts more than " + std::to_string(size) + " bytes can hold";
-    const uint64_t expected = HEADER_BYTES + uint64_t(key_count) * KEY_CHANGE_BYTES + uint64_t(char_count) * CHAR_BYTES +
-                              (uint64_t(passes) + 7) / 8 + SUM_BYTES;
+    const uint64_t expected = HEADER_BYTES + uint64_t(key_count) * KEY_CHANGE_BYTES +
+                              uint64_t(char_count) * CHAR_BYTES + (uint64_t(passes) + 7) / 8 + SUM_BYTES;
     if (size < expected)
         return "truncated: " + std::to_string(size) + " bytes where its header promises " + std::to_string(expected);
     if (size > expected)

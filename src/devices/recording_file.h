@@ -22,12 +22,12 @@ struct TypedChar {
 };
 
 struct Recording {
-    uint32_t castle_sum = 0;          // CRC-32 of the dravnor.dat the game was played on
-    uint32_t seed = 0;                // the seed of the game's random source
-    int32_t polls = 0;                // keyboard polls taken after poll 0, the first sample
-    std::vector<KeyChange> keys;      // in poll order; every key starts up
-    std::vector<TypedChar> chars;     // in poll order
-    std::vector<bool> ticks;          // one bit per pass: true when the monster timer had ticked
+    uint32_t castle_sum = 0;       // CRC-32 of the dravnor.dat the game was played on
+    uint32_t seed = 0;             // the seed of the game's random source
+    int32_t polls = 0;             // keyboard polls taken after poll 0, the first sample
+    std::vector<KeyChange> keys;   // in poll order; every key starts up
+    std::vector<TypedChar> chars;  // in poll order
+    std::vector<bool> ticks;       // one bit per pass: true when the monster timer had ticked
 };
 
 constexpr int RECORDING_VERSION = 1;

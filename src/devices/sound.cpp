@@ -91,7 +91,7 @@ void start_music()
     tune = load_midi(data_path("lost.mid").c_str());
     if (tune)
         play_midi(tune, 1);
-    remove_patches_link();   // the instruments are loaded by now
+    remove_patches_link();  // the instruments are loaded by now
 }
 
 void play_step_sound() { play(step_sample); }

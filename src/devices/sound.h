@@ -8,8 +8,8 @@ bool start_sound();
 // Loads "lost.mid" and loops it for the rest of the run; a missing tune means no music.
 void start_music();
 
-void play_step_sound();   // "step.wav", loaded on the first step
-void play_trap_sound();   // "oops.wav", loaded when the trap first springs
+void play_step_sound();  // "step.wav", loaded on the first step
+void play_trap_sound();  // "oops.wav", loaded when the trap first springs
 
 // Mutes the music and the samples, or brings them back; true when now muted.
 bool toggle_mute();

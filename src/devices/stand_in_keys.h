@@ -20,7 +20,7 @@ struct KeyScript {
         int key, from, until;
     };
     std::vector<Hold> holds;
-    std::vector<int> chars;   // typed and not yet read, the next first
+    std::vector<int> chars;  // typed and not yet read, the next first
     int now = 0;
 
     // A new script lets every key go: no press is still taken from before.

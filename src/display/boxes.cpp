@@ -13,6 +13,7 @@
 #include "state/game_state.h"
 #include "devices/input.h"
 
+// clang-format off
 const char intro_lines[INTRO_LINES][40] = {
     "You are trapped in a deserted Castle   ",
     "and you must escape. It is rumored that",
@@ -29,6 +30,7 @@ const char intro_lines[INTRO_LINES][40] = {
     "treasures. To  see the High Score, look",
     "at the wall in the courtyard.          ",
 };
+// clang-format on
 
 namespace {
 
@@ -61,7 +63,6 @@ void wait_for_close_key()
         wait_poll();
     take_box_close_keys();
 }
-
 
 bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '; }
 

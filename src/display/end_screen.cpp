@@ -13,11 +13,11 @@
 namespace {
 
 constexpr int LINES = 8;
-constexpr int MIN_TEXT_WIDTH = 416;   // wide enough for all 13 treasure icons
+constexpr int MIN_TEXT_WIDTH = 416;  // wide enough for all 13 treasure icons
 constexpr int BOX_HEIGHT = 296;
 constexpr int TREASURE_ROW_Y = 120;
 constexpr int MONSTER_ROW_Y = 184;
-constexpr int SHOWN_MONSTERS = 9;     // the two Fairies are never shown
+constexpr int SHOWN_MONSTERS = 9;  // the two Fairies are never shown
 
 const char* const outcome_texts[] = {"You Have Escaped the Castle!", "You Died!", "You Are A Cowered!"};
 
@@ -43,8 +43,8 @@ void draw_row(BITMAP* box, int y, int count, int none_colour, Picture picture_of
 
 BITMAP* build_end_box(int outcome, int score)
 {
-    char lines[LINES][40] = {"", "", "You have collected these Treasues", "", "You have killed these Monsters", "",
-                             "", "(1550 is perfect)"};
+    char lines[LINES][40] = {
+        "", "", "You have collected these Treasues", "", "You have killed these Monsters", "", "", "(1550 is perfect)"};
     std::snprintf(lines[6], sizeof lines[6], "Your Score: %d", score);
     if (outcome >= OUTCOME_ESCAPED && outcome <= OUTCOME_QUIT)
         std::snprintf(lines[0], sizeof lines[0], "%s", outcome_texts[outcome]);

@@ -76,8 +76,8 @@ int choose_item(const char* title)
     }
     wait_key_release(KEY_ESC);
     // The close button cancels; the main loop then asks the quit question.
-    const bool chosen = !window_close_noted() &&
-                        (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
+    const bool chosen =
+        !window_close_noted() && (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
     take_box_close_keys();
     destroy_bitmap(box);
     return (chosen && highlighted >= 0) ? highlighted : -1;

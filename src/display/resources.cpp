@@ -77,8 +77,9 @@ std::string check_castle_tiles(const DATAFILE* data)
                 const std::string why = check_bitmap(data, count, tile_object(c), TILE, TILE);
                 if (!why.empty()) {
                     char where[240];
-                    std::snprintf(where, sizeof where, "room %d, row %d, column %d: tile character 0x%02x has no picture (%s)",
-                                  r + 1, row, col, static_cast<unsigned char>(c), why.c_str());
+                    std::snprintf(where, sizeof where,
+                                  "room %d, row %d, column %d: tile character 0x%02x has no picture (%s)", r + 1, row,
+                                  col, static_cast<unsigned char>(c), why.c_str());
                     return where;
                 }
             }

@@ -9,10 +9,10 @@ struct DATAFILE;
 constexpr int OBJ_STAR_TILE = 0;
 constexpr int OBJ_PLAYER_SHEET = 1;
 constexpr int OBJ_FLOOR_TILE = 2;
-constexpr int OBJ_FIRST_ICON = 3;          // icon of item sprite s: 3 + s
-constexpr int OBJ_FIRST_MONSTER = 25;      // 8 sets of 8 frames
+constexpr int OBJ_FIRST_ICON = 3;      // icon of item sprite s: 3 + s
+constexpr int OBJ_FIRST_MONSTER = 25;  // 8 sets of 8 frames
 constexpr int OBJ_FONT = 89;
-constexpr int OBJ_TILE_CHAR_OFFSET = 7;    // other map characters c: object c - 7
+constexpr int OBJ_TILE_CHAR_OFFSET = 7;  // other map characters c: object c - 7
 constexpr int MONSTER_SETS = 8;
 constexpr int PORTRAIT_FRAME = 4;
 constexpr int PLAYER_FRAMES = 8;

@@ -41,13 +41,13 @@ const BITMAP* frame_target = nullptr;
 Rect drawn[MAX_RECTS];
 int drawn_count = 0;
 bool drawn_overflow = false;
-unsigned layer_of_frame = 0;     // draws when the frame started
-bool presented = false;          // the frame went to the display, and nothing was drawn there since
+unsigned layer_of_frame = 0;  // draws when the frame started
+bool presented = false;       // the frame went to the display, and nothing was drawn there since
 unsigned presented_changes = 0;
 
 void read_source(LayerSource& s, int w, int h)
 {
-    std::memset(&s, 0, sizeof s);   // the padding too: sources are compared byte for byte
+    std::memset(&s, 0, sizeof s);  // the padding too: sources are compared byte for byte
     const Room& room = current_room_record();
     s.room = game.current_room;
     s.w = w;

@@ -19,11 +19,13 @@ constexpr int HELP_Y = 598;
 constexpr int TEXT_Y = 584;
 
 constexpr int HELP_ROWS = 6;
+// clang-format off
 const char key_help[2 * HELP_ROWS][40] = {
     "(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item", "(P)ause",
     "{Left Shift}Look Item", "{Right Shift}Wear Item", "{F2}Load Game", "{F1} Save Game", "{F10} {Escape}Quit",
     "(M)ute Sound",
 };
+// clang-format on
 
 // Lines in the room text and key help sit 6 pixels closer than the font is tall.
 int packed_line_step() { return line_height() - 6; }

@@ -27,8 +27,6 @@ constexpr int PANEL_LABEL_X = 808;
 constexpr int ITEM_LIST_ICON_X = 786;
 constexpr int ITEM_LIST_NAME_X = 818;
 
-
-
 bool valid_frame(int frame) { return frame >= 0 && frame < 8; }
 bool valid_set(int set) { return set >= 0 && set < MONSTER_SETS; }
 
@@ -60,7 +58,6 @@ bool help_covered()
 
 }  // namespace
 
-
 void draw_monsters(BITMAP* target)
 {
     for (const MonsterRecord& m : game.monsters) {
@@ -80,8 +77,8 @@ void draw_player(BITMAP* target)
 {
     if (!valid_frame(game.player_frame))
         return;
-    sprite_over_layer(target, object_bitmap(OBJ_PLAYER_SHEET), 0, TILE * game.player_frame,
-                      game.player_x + PLAYFIELD_X, game.player_y + PLAYFIELD_Y);
+    sprite_over_layer(target, object_bitmap(OBJ_PLAYER_SHEET), 0, TILE * game.player_frame, game.player_x + PLAYFIELD_X,
+                      game.player_y + PLAYFIELD_Y);
 }
 
 void draw_room_items(BITMAP* target)
@@ -105,7 +102,6 @@ void draw_messages(BITMAP* target)
     text_over_layer(target, game.message_line1, MESSAGE_X, MESSAGE1_Y);
     text_over_layer(target, game.message_line2, MESSAGE_X, MESSAGE2_Y);
 }
-
 
 // The frame in the order of its layers: room, monsters, player, the panel's item list,
 // messages, key help, status lines, position line, border. From the room layer, the room and the key help

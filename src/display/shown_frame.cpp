@@ -36,7 +36,7 @@ unsigned shown_version = 0;
 
 void read_source(FrameSource& s)
 {
-    std::memset(&s, 0, sizeof s);   // the padding too: sources are compared byte for byte
+    std::memset(&s, 0, sizeof s);  // the padding too: sources are compared byte for byte
     s.display = display_surface();
     s.w = screen_w();
     s.h = screen_h();

@@ -18,10 +18,7 @@ struct Lines {
     const char* line2;
 };
 
-void say(const Lines& lines)
-{
-    ::say(lines.line1, lines.line2);
-}
+void say(const Lines& lines) { ::say(lines.line1, lines.line2); }
 
 void write_row(int room, int row, const char* text)
 {
@@ -151,8 +148,7 @@ void use_item(int i)
             say({"As You Wave The Magic Wand,", "Nothing Happens!"});
         }
         return;
-    default:
-        say(silly_waving);
+    default: say(silly_waving);
     }
 }
 

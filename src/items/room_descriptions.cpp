@@ -36,16 +36,9 @@ void look_room()
             say("You Look Out Over The Garden!",
                 still_hidden(ITEM_LARGE_GEM) ? "There Is Something in the Fountain!" : "");
         break;
-    case 58:
-        say("The Shelves Are Empty, But There", "Somthing On That Middle Shelf");
-        break;
-    case 74:
-        say("You See Something Written On The Walls!", "\"Vexmoor Was Here!\"");
-        break;
-    case 79:
-        say("There Are Blood Stains", "On The Table! Yuch!");
-        break;
-    default:
-        say("You Don't See Anything Special!", "");
+    case 58: say("The Shelves Are Empty, But There", "Somthing On That Middle Shelf"); break;
+    case 74: say("You See Something Written On The Walls!", "\"Vexmoor Was Here!\""); break;
+    case 79: say("There Are Blood Stains", "On The Table! Yuch!"); break;
+    default: say("You Don't See Anything Special!", "");
     }
 }

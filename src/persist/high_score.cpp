@@ -92,10 +92,7 @@ void read_high_score(const char* filename)
     take_record(r);
 }
 
-bool write_high_score(const char* filename)
-{
-    return write_record(file_or_default(filename).c_str(), game_record());
-}
+bool write_high_score(const char* filename) { return write_record(file_or_default(filename).c_str(), game_record()); }
 
 bool keep_high_score(int score, const char* holder, const char* filename)
 {

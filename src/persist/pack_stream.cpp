@@ -5,14 +5,13 @@
 // matter.
 #include "persist/pack_stream.h"
 
-
 namespace {
 
 constexpr int WINDOW = 4096;
 constexpr int MAX_MATCH = 18;
 constexpr int MIN_MATCH = 3;
 constexpr int START = WINDOW - MAX_MATCH;
-constexpr int MAX_DISTANCE = WINDOW - MAX_MATCH;   // a copy never overwrites what it reads
+constexpr int MAX_DISTANCE = WINDOW - MAX_MATCH;  // a copy never overwrites what it reads
 constexpr int HASH_SIZE = 1 << 12;
 constexpr int CHAIN_LIMIT = 64;
 

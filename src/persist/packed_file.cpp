@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int MAX_LINKS = 40;   // as the kernel's own limit on a chain of links
+constexpr int MAX_LINKS = 40;  // as the kernel's own limit on a chain of links
 bool size_limit_hit = false;
 
 // Forces a file's (or a folder's) contents to the disk.
@@ -56,8 +56,8 @@ bool file_to_replace(const char* path, std::string& target)
         if (n < 0)
             return false;
         to[n] = '\0';
-        target = (to[0] == '/' || target.find('/') == std::string::npos) ? std::string(to)
-                                                                         : folder_of(target) + "/" + to;
+        target =
+            (to[0] == '/' || target.find('/') == std::string::npos) ? std::string(to) : folder_of(target) + "/" + to;
     }
     return false;
 }
@@ -218,8 +218,8 @@ bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& byte
         return false;
     const bool written = fchmod(fd, new_file_mode(target)) == 0 && write_packed(fd, bytes);
     std::vector<uint8_t> check;
-    const bool ready = close(fd) == 0 && written && read_packed_file(fresh.c_str(), bytes.size(), check) &&
-                       check == bytes;
+    const bool ready =
+        close(fd) == 0 && written && read_packed_file(fresh.c_str(), bytes.size(), check) && check == bytes;
     if (!ready || std::rename(fresh.c_str(), target.c_str()) != 0) {
         unlink(fresh.c_str());
         return false;
@@ -248,5 +248,5 @@ FolderLock::FolderLock(const char* path)
 FolderLock::~FolderLock()
 {
     if (fd_ >= 0)
-        close(fd_);   // closing releases the lock
+        close(fd_);  // closing releases the lock
 }

@@ -112,7 +112,7 @@ const char* monsters_fault(const SavedGame& s)
                 return "a monster's position";
             continue;
         }
-        const bool here = game.monsters[i].room == s.current_room;   // a moving one never leaves it
+        const bool here = game.monsters[i].room == s.current_room;  // a moving one never leaves it
         const bool fits = here ? within(m.x, MIN_BOX_POS, MAX_BOX_X) && within(m.y, MIN_BOX_POS, MAX_BOX_Y)
                                : within(m.x, 0, ROOM_COLS - 1) && within(m.y, 0, ROOM_ROWS - 1);
         if (!fits)

@@ -25,9 +25,10 @@ bool something_at(const std::string& path)
 // The running game's stream, when the load check would accept it; else says why on stderr.
 bool sound_stream(std::vector<uint8_t>& stream, TilePictureCheck has_picture)
 {
-    static SavedGame saved;   // 40 kB: kept off the stack
+    static SavedGame saved;  // 40 kB: kept off the stack
     stream = saved_game_stream();
-    const char* fault = parse_saved_game(stream, saved) ? saved_game_fault(saved, game.datafile, has_picture) : "its length";
+    const char* fault =
+        parse_saved_game(stream, saved) ? saved_game_fault(saved, game.datafile, has_picture) : "its length";
     if (fault)
         std::fprintf(stderr, "dravnor: the game is not saved, it would not load again: %s\n", fault);
     return !fault;
@@ -44,7 +45,7 @@ bool saved_game_exists() { return something_at(save_file()); }
 bool load_saved_game_file(const char* path, TilePictureCheck has_picture)
 {
     std::vector<uint8_t> stream;
-    static SavedGame saved;   // 40 kB: kept off the stack
+    static SavedGame saved;  // 40 kB: kept off the stack
     if (!read_packed_file(path, SAVE_STREAM_BYTES, stream) || !parse_saved_game(stream, saved) ||
         saved_game_fault(saved, game.datafile, has_picture))
         return false;
@@ -65,5 +66,6 @@ void write_saved_game(TilePictureCheck has_picture)
 
 void read_saved_game(TilePictureCheck has_picture)
 {
-    say(load_saved_game_file(save_file().c_str(), has_picture) ? "Game Loaded Successful!" : "The Saved Game Is Damaged!");
+    say(load_saved_game_file(save_file().c_str(), has_picture) ? "Game Loaded Successful!"
+                                                               : "The Saved Game Is Damaged!");
 }

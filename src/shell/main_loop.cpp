@@ -36,7 +36,7 @@ void pause_game()
 // command runs, so keys pressed together all act, in this order, whatever the boxes wait for.
 struct Command {
     int key;
-    int other_key;   // a second way to ask for it, or 0
+    int other_key;  // a second way to ask for it, or 0
     void (*run)();
 };
 
@@ -44,10 +44,18 @@ void add_health() { game.health += 100; }
 void switch_sound() { toggle_mute(); }
 
 const Command COMMANDS[] = {
-    {KEY_I, 0, show_inventory}, {KEY_L, 0, look_key},        {KEY_SPACE, 0, search_key},
-    {KEY_D, 0, cmd_drop},       {KEY_U, 0, cmd_use},         {KEY_LSHIFT, 0, cmd_look_item},
-    {KEY_RSHIFT, 0, cmd_wear},  {KEY_F2, 0, load_game},      {KEY_F1, 0, save_game},
-    {KEY_Q, 0, add_health},     {KEY_P, KEY_FOCUS_LOST, pause_game}, {KEY_M, 0, switch_sound},
+    {KEY_I, 0, show_inventory},
+    {KEY_L, 0, look_key},
+    {KEY_SPACE, 0, search_key},
+    {KEY_D, 0, cmd_drop},
+    {KEY_U, 0, cmd_use},
+    {KEY_LSHIFT, 0, cmd_look_item},
+    {KEY_RSHIFT, 0, cmd_wear},
+    {KEY_F2, 0, load_game},
+    {KEY_F1, 0, save_game},
+    {KEY_Q, 0, add_health},
+    {KEY_P, KEY_FOCUS_LOST, pause_game},
+    {KEY_M, 0, switch_sound},
 };
 constexpr int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 

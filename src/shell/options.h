@@ -2,11 +2,11 @@
 #pragma once
 
 struct Options {
-    const char* record = nullptr;   // --record FILE
-    const char* replay = nullptr;   // --replay FILE
-    bool fast = false;              // --fast, with --replay
-    int scale = 0;                  // --scale N, 1 to 8; 0: the largest that fits
-    bool fullscreen = false;        // --fullscreen
+    const char* record = nullptr;  // --record FILE
+    const char* replay = nullptr;  // --replay FILE
+    bool fast = false;             // --fast, with --replay
+    int scale = 0;                 // --scale N, 1 to 8; 0: the largest that fits
+    bool fullscreen = false;       // --fullscreen
 };
 
 // Reads the arguments into options. -1 when the game should run; otherwise the exit status

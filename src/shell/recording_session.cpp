@@ -20,8 +20,8 @@ const char* const PLAYER_FILES[] = {"dravnor.sav", "hiscore.dat"};
 
 std::FILE* record_file = nullptr;
 const char* record_path = nullptr;
-std::string record_fresh;     // FILE.new, renamed over FILE at the end
-std::string replay_folder;    // the replay's private player folder
+std::string record_fresh;   // FILE.new, renamed over FILE at the end
+std::string replay_folder;  // the replay's private player folder
 
 bool refuse(const char* path, const char* fault)
 {
@@ -38,7 +38,7 @@ bool copy_file(const char* from, const std::string& to)
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(in);
-        return true;   // the replay then finds no such file, as the game would refuse it
+        return true;  // the replay then finds no such file, as the game would refuse it
     }
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     bool ok = out >= 0;
@@ -94,7 +94,7 @@ bool make_replay_folder()
         return false;
     }
     replay_folder = folder;
-    std::atexit(remove_replay_folder);   // also when the game ends some other way
+    std::atexit(remove_replay_folder);  // also when the game ends some other way
     for (const char* name : PLAYER_FILES)
         if (!copy_file(player_path(name).c_str(), folder + "/" + name)) {
             std::fprintf(stderr, "dravnor: %s: cannot be copied for the replay\n", name);

@@ -34,12 +34,12 @@ extern "C" void xwin_set_window_name(const char* name, const char* group);
 namespace {
 
 bool screen_is_up = false;
-int requested_scale = 0;   // 0: the largest that fits the desktop
+int requested_scale = 0;  // 0: the largest that fits the desktop
 bool fullscreen = false;
 
 constexpr int FRAME_W = 1024;
 constexpr int FRAME_H = 768;
-constexpr int PANEL_ROOM = 64;   // left for the desktop's panel and the window's title bar
+constexpr int PANEL_ROOM = 64;  // left for the desktop's panel and the window's title bar
 
 // A window at the chosen scale (with room for the panel), or the whole desktop with the
 // frame centred at the largest scale that fits: never another video mode.

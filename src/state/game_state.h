@@ -8,8 +8,8 @@ struct DATAFILE;
 struct FONT;
 
 constexpr int ROOM_COUNT = 84;
-constexpr int ROOM_ROWS = 19;       // stored tile rows; rows 0..17 are drawn
-constexpr int ROOM_COLS = 25;       // stored tile columns; columns 0..23 are drawn
+constexpr int ROOM_ROWS = 19;  // stored tile rows; rows 0..17 are drawn
+constexpr int ROOM_COLS = 25;  // stored tile columns; columns 0..23 are drawn
 constexpr int TEXT_LINES = 5;
 constexpr int TEXT_WIDTH = 26;
 constexpr int EXIT_SLOTS = 6;
@@ -20,12 +20,12 @@ constexpr int MAX_CARRIED = 6;
 constexpr int TILE = 32;
 constexpr int PLAYFIELD_COLS = 24;
 constexpr int PLAYFIELD_ROWS = 18;
-constexpr int PLAYFIELD_X = 8;                        // screen offset of the playfield
+constexpr int PLAYFIELD_X = 8;  // screen offset of the playfield
 constexpr int PLAYFIELD_Y = 8;
 // The furthest a 32-pixel box reaches inside the playfield: its left edge at 736, its top at 544.
 constexpr int LAST_BOX_X = (PLAYFIELD_COLS - 1) * TILE;
 constexpr int LAST_BOX_Y = (PLAYFIELD_ROWS - 1) * TILE;
-constexpr int FULL_HEALTH = 200;   // a new game's health, and the Wine Flask's
+constexpr int FULL_HEALTH = 200;  // a new game's health, and the Wine Flask's
 
 enum Direction { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
 enum ExitSlot { EXIT_UP = 0, EXIT_DOWN = 1, EXIT_RIGHT = 2, EXIT_LEFT = 3, EXIT_STAIR_M = 4, EXIT_STAIR_N = 5 };
@@ -33,19 +33,19 @@ enum MonsterState { MONSTER_INACTIVE = 0, MONSTER_ACTIVE = 1, MONSTER_DEAD = 2 }
 enum Outcome { OUTCOME_ESCAPED = 0, OUTCOME_DIED = 1, OUTCOME_QUIT = 2 };
 
 struct Room {
-    char tiles[ROOM_ROWS][ROOM_COLS + 1];   // each row is also a 25-character text
-    char text[TEXT_LINES][TEXT_WIDTH];       // may lack a NUL when the castle file says so
-    int8_t exits[EXIT_SLOTS];                // room numbers in slot order, 0 = none
+    char tiles[ROOM_ROWS][ROOM_COLS + 1];  // each row is also a 25-character text
+    char text[TEXT_LINES][TEXT_WIDTH];     // may lack a NUL when the castle file says so
+    int8_t exits[EXIT_SLOTS];              // room numbers in slot order, 0 = none
     int32_t visited;
 };
 
 struct ItemRecord {
     char name[20];
-    int32_t flag;     // 1 << index: the item's bit in carried and worn
-    int32_t sprite;   // map letter 'A' + sprite, icon object 3 + sprite
+    int32_t flag;    // 1 << index: the item's bit in carried and worn
+    int32_t sprite;  // map letter 'A' + sprite, icon object 3 + sprite
     int32_t row;
     int32_t col;
-    int32_t room;     // 1..84 lies there; 100 + r hidden in room r
+    int32_t room;  // 1..84 lies there; 100 + r hidden in room r
 };
 
 struct MonsterRecord {
@@ -58,7 +58,7 @@ struct MonsterRecord {
     int32_t damage;
     int32_t hit_points;
     int32_t points;
-    int32_t room;        // -1 once driven off
+    int32_t room;  // -1 once driven off
     int32_t dir;
     int32_t frame;
     int32_t state;

@@ -1,6 +1,7 @@
 // The 22 items: 9 tools, then the 13 treasures.
 #include "state/item_table.h"
 
+// clang-format off
 //  name              flag       sprite row  col  room
 const ItemRecord item_table[ITEM_COUNT] = {
     {"Lamp",          0x1,       0,  14,  19,  17},
@@ -26,10 +27,8 @@ const ItemRecord item_table[ITEM_COUNT] = {
     {"Fancy Goblet",  0x100000,  20, 14,  6,   8},
     {"Crown",         0x200000,  21, 5,   9,   14},
 };
+// clang-format on
 
 static_assert(sizeof(item_table) / sizeof(item_table[0]) == ITEM_COUNT, "one row per item");
 
-int item_of_letter(char c)
-{
-    return (c >= 'A' && c < 'A' + ITEM_COUNT) ? c - 'A' : -1;
-}
+int item_of_letter(char c) { return (c >= 'A' && c < 'A' + ITEM_COUNT) ? c - 'A' : -1; }

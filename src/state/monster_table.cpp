@@ -1,6 +1,7 @@
 // The eleven monsters, one per room.
 #include "state/monster_table.h"
 
+// clang-format off
 //  adjective name       kind  set  y   x   damage hp   points room  dir frame state
 const MonsterRecord monster_table[MONSTER_COUNT] = {
     {"Stone", "Gollem",  1,    0,   8,  12, 4,     80,  80,    4,    0,  0,    0},
@@ -15,10 +16,8 @@ const MonsterRecord monster_table[MONSTER_COUNT] = {
     {"",      "Fairy",   512,  7,   9,  0,  0,     0,   0,     52,   0,  0,    0},
     {"",      "Fairy",   1024, 7,   0,  11, 0,     0,   0,     54,   0,  0,    0},
 };
+// clang-format on
 
 static_assert(sizeof(monster_table) / sizeof(monster_table[0]) == MONSTER_COUNT, "one row per monster");
 
-bool monster_is_unhurtable(const MonsterRecord& m)
-{
-    return m.kind == 256 || m.kind == 512 || m.kind == 1024;
-}
+bool monster_is_unhurtable(const MonsterRecord& m) { return m.kind == 256 || m.kind == 512 || m.kind == 1024; }

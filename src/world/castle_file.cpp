@@ -67,8 +67,8 @@ std::string load_castle(const char* filename)
             const int exit = scratch[i].exits[s];
             if (exit < 0 || exit > ROOM_COUNT) {
                 pack_fclose(f);
-                std::snprintf(why, sizeof why, "room %d, exit slot %d leads to room %d, which does not exist", i + 1,
-                              s, static_cast<unsigned char>(scratch[i].exits[s]));
+                std::snprintf(why, sizeof why, "room %d, exit slot %d leads to room %d, which does not exist", i + 1, s,
+                              static_cast<unsigned char>(scratch[i].exits[s]));
                 return why;
             }
         }

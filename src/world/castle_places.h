@@ -13,14 +13,14 @@ constexpr int GATE_ROW = 17;
 constexpr const char* GATE_OPENED = "cccccccccc    cccccccccc*";
 
 // The creatures an item drives off, and where.
-constexpr int VAMPIRE_ROOM = 28;   // the Holy Cross
-constexpr int FAIRY_ROOM_A = 52;   // the Harp, in either of the Fairies' rooms
+constexpr int VAMPIRE_ROOM = 28;  // the Holy Cross
+constexpr int FAIRY_ROOM_A = 52;  // the Harp, in either of the Fairies' rooms
 constexpr int FAIRY_ROOM_B = 54;
 
 // The Magic Wand rewrites rows 7 to 10 of room 67 and row 17 of room 77.
 constexpr int WAND_ROOM_A = 67;
 constexpr int WAND_A_FIRST_ROW = 7;
-constexpr const char* WAND_A_EDGE_ROW = "cccccc            dcccccc";   // rows 7 and 10
+constexpr const char* WAND_A_EDGE_ROW = "cccccc            dcccccc";    // rows 7 and 10
 constexpr const char* WAND_A_MIDDLE_ROW = "                         ";  // rows 8 and 9
 constexpr int WAND_ROOM_B = 77;
 constexpr int WAND_B_ROW = 17;
@@ -42,5 +42,5 @@ constexpr int FLOOD_ROW_B = 9;
 constexpr int FLOOD_FIRST_COL = 1;
 constexpr int FLOOD_LAST_COL = 12;
 
-constexpr int WINDOW_ROOM = 33;    // looks out over the garden from its '#' tiles
-constexpr int WAY_OUT_ROOM = 84;   // entering it ends the game
+constexpr int WINDOW_ROOM = 33;   // looks out over the garden from its '#' tiles
+constexpr int WAY_OUT_ROOM = 84;  // entering it ends the game

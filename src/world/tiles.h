@@ -9,7 +9,7 @@ constexpr char TILE_STAIR_M = 'm';
 constexpr char TILE_STAIR_N = 'n';
 constexpr char TILE_WALL = 'c';
 constexpr char TILE_WATER = 't';
-constexpr char TILE_OUTSIDE = '\0';   // what tile_at answers outside the stored grid
+constexpr char TILE_OUTSIDE = '\0';  // what tile_at answers outside the stored grid
 
 // Only floor, search spots and outdoor ground let a step through.
 bool tile_passes(char c);

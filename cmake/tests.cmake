@@ -1,0 +1,14 @@
+# tests.cmake: how the test programs are compiled. GoogleTest's header costs a test file
+# about three seconds of CPU before its first line, and its macros at -O2 about as much again:
+# the test programs' own code is compiled with -Og (the core and the player program they drive
+# keep the build's optimisation), and the header is compiled once, into gtest_pch, whose
+# precompiled form every test program reuses.
+add_library(gtest_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp)
+target_link_libraries(gtest_pch PRIVATE GTest::gtest)
+target_compile_options(gtest_pch PRIVATE -Og)
+target_precompile_headers(gtest_pch PRIVATE <gtest/gtest.h>)
+
+function(dravnor_test_program target)
+  target_compile_options(${target} PRIVATE -Og)
+  target_precompile_headers(${target} REUSE_FROM gtest_pch)
+endfunction()
