@@ -29,7 +29,7 @@ namespace {
 
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
-BITMAP* memory_display = nullptr;   // the display headless; a scratch frame with --x11
+BITMAP* memory_display = nullptr;  // the display headless; a scratch frame with --x11
 bool on_x11 = false;
 
 // Things drawn over the tiles in a room: monsters, items lying there, item letters.
@@ -141,8 +141,8 @@ void BM_memset_memcpy(benchmark::State& state)
         for (int r = 0; r < PLAYFIELD_ROWS; ++r)
             for (int c = 0; c < PLAYFIELD_COLS; ++c)
                 for (int y = 0; y < TILE; ++y)
-                    std::memcpy(frame->line[PLAYFIELD_Y + TILE * r + y] + (PLAYFIELD_X + TILE * c) * 2,
-                                tile->line[y], tile_row);
+                    std::memcpy(frame->line[PLAYFIELD_Y + TILE * r + y] + (PLAYFIELD_X + TILE * c) * 2, tile->line[y],
+                                tile_row);
         for (int y = 0; y < SCREEN_HEIGHT; ++y)
             std::memcpy(target->line[y], frame->line[y], row);
         benchmark::DoNotOptimize(target->line[0][0]);
@@ -181,9 +181,9 @@ void BM_compare_frames(benchmark::State& state)
 
 // Keeps the median real and CPU time of every benchmark.
 class MedianReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     struct Times {
-        double wall = 0, cpu = 0;   // microseconds
+        double wall = 0, cpu = 0;  // microseconds
     };
     std::map<std::string, Times> medians;
 

@@ -42,7 +42,7 @@ void edge_key_event(int code)
     const int k = code & 0x7f;
     if (k <= 0 || k >= KEY_MAX || is_window_key(k))
         return;
-    std::lock_guard<std::mutex> hold(key_event_lock);
+    std::lock_guard<std::mutex> guard(key_event_lock);
     const bool down = (code & 0x80) == 0;
     held[k] = down;
     if (down)
@@ -54,7 +54,7 @@ void edge_window_event(int k)
 {
     if (!is_window_key(k))
         return;
-    std::lock_guard<std::mutex> hold(key_event_lock);
+    std::lock_guard<std::mutex> guard(key_event_lock);
     window_event[k] = true;
     wake_waits();
 }
@@ -66,7 +66,7 @@ void on_focus_lost() { edge_window_event(KEY_FOCUS_LOST); }
 
 void sample(bool pass)
 {
-    std::lock_guard<std::mutex> hold(key_event_lock);
+    std::lock_guard<std::mutex> guard(key_event_lock);
     for (int k = 1; k < KEY_MAX; ++k) {
         if (is_window_key(k)) {
             polled[k] = window_event[k];
@@ -90,11 +90,11 @@ void real_idle()
         sample(false);
         return;
     }
-    std::unique_lock<std::mutex> hold(key_event_lock);
-    const bool changed = key_event_signal.wait_for(hold, std::chrono::milliseconds(WAIT_POLL_MS),
+    std::unique_lock<std::mutex> guard(key_event_lock);
+    const bool changed = key_event_signal.wait_for(guard, std::chrono::milliseconds(WAIT_POLL_MS),
                                                    [] { return key_events != key_events_seen; });
     key_events_seen = key_events;
-    hold.unlock();
+    guard.unlock();
     // The handler tells of a key before the typed character reaches the key buffer.
     if (changed)
         rest(1);

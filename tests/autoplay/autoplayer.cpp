@@ -31,10 +31,10 @@
 
 namespace {
 
-constexpr int FIGHT_GIVE_UP = 24;    // passes without getting closer before a fight is left alone
-constexpr int FIGHT_LONGEST = 400;   // passes of one fight at most
-constexpr int HEAL_BELOW = 110;      // health below which the Wine Flask is drunk
-constexpr int END_BOX_POLLS = 2;     // polls the end box stays open before ENTER
+constexpr int FIGHT_GIVE_UP = 24;   // passes without getting closer before a fight is left alone
+constexpr int FIGHT_LONGEST = 400;  // passes of one fight at most
+constexpr int HEAL_BELOW = 110;     // health below which the Wine Flask is drunk
+constexpr int END_BOX_POLLS = 2;    // polls the end box stays open before ENTER
 
 // The draws of the rules played on copies of the game while planning: the game's own
 // generator cannot be put back, so a recorded game must not draw from it then.
@@ -66,7 +66,7 @@ struct Player {
     AutoplayResult& result;
     bool own_random = false;  // the game's own generator is in use and must not be drawn from while planning
     bool over = false;
-    int given_up = -1;        // a monster that could not be reached in this room
+    int given_up = -1;  // a monster that could not be reached in this room
     int given_up_room = 0;
 
     void note(const std::string& line)
@@ -83,7 +83,7 @@ struct Player {
     {
         feed_hold(keys);
         feed_then(polls);
-        monster_tick = 1;   // the game's timer ticks more than once between two passes
+        monster_tick = 1;  // the game's timer ticks more than once between two passes
         over = run_pass() || over;
         ++result.passes;
         feed_hold({});
@@ -116,13 +116,14 @@ struct Player {
             const int dx = mon.x - game.player_x, dy = mon.y - game.player_y;
             const bool across = std::abs(dx) >= std::abs(dy);
             int arrow = across ? (dx > 0 ? KEY_RIGHT : KEY_LEFT) : (dy > 0 ? KEY_DOWN : KEY_UP);
-            if (idle % 4 >= 2)   // blocked one way: try the other axis
+            if (idle % 4 >= 2)  // blocked one way: try the other axis
                 arrow = across ? (dy > 0 ? KEY_DOWN : KEY_UP) : (dx > 0 ? KEY_RIGHT : KEY_LEFT);
             const int x = game.player_x, y = game.player_y;
             pass({arrow});
             ++passes;
             // Standing against it, each step is a blow; otherwise the knight must get closer.
-            const bool close = std::abs(mon.x - game.player_x) < TILE + STEP && std::abs(mon.y - game.player_y) < TILE + STEP;
+            const bool close =
+                std::abs(mon.x - game.player_x) < TILE + STEP && std::abs(mon.y - game.player_y) < TILE + STEP;
             idle = (x == game.player_x && y == game.player_y && !close) ? idle + 1 : 0;
         }
         if (mon.state == MONSTER_DEAD)
@@ -191,7 +192,7 @@ struct Player {
                 ++result.replans;
                 failed_in_place = (place_now() == start) ? failed_in_place + 1 : 0;
                 if (failed_in_place > 6)
-                    pass({});   // let the monster move
+                    pass({});  // let the monster move
                 continue;
             }
             failed_in_place = 0;

@@ -8,10 +8,10 @@
 
 struct AutoplayOptions {
     uint32_t seed = 1;
-    std::string name = "Robot";   // typed after "Sir "
+    std::string name = "Robot";  // typed after "Sir "
     int max_passes = 40000;
-    bool verbose = false;         // the log lines also go to stdout as they happen
-    void (*after_load)() = nullptr;   // changes the castle once it is loaded, if set
+    bool verbose = false;            // the log lines also go to stdout as they happen
+    void (*after_load)() = nullptr;  // changes the castle once it is loaded, if set
     // When set, the game is played as the real program plays it, recorded through the
     // recording edge with the game's own random source, and written to this file (only when
     // it ended). After the last pass the end box is opened and closed with ENTER; the file
@@ -22,19 +22,19 @@ struct AutoplayOptions {
 // How the game stood when the player program stopped. Integration point: the end box and
 // the recorded game are checked from here, with the game state left as the last pass left it.
 struct AutoplayResult {
-    std::string start_fault;   // what load_game_castle refused, if anything
-    bool ended = false;        // run_pass reported the end of the game
-    int outcome = -1;          // decide_outcome() once ended
-    int passes = 0;            // passes of the main loop after the introduction
-    int plans = 0;             // searches for the next goal
-    int replans = 0;           // routes given up because the game went elsewhere
-    double search_seconds = 0; // time spent searching
-    int treasures = 0;         // treasures carried or lying in the courtyard
+    std::string start_fault;    // what load_game_castle refused, if anything
+    bool ended = false;         // run_pass reported the end of the game
+    int outcome = -1;           // decide_outcome() once ended
+    int passes = 0;             // passes of the main loop after the introduction
+    int plans = 0;              // searches for the next goal
+    int replans = 0;            // routes given up because the game went elsewhere
+    double search_seconds = 0;  // time spent searching
+    int treasures = 0;          // treasures carried or lying in the courtyard
     int room = 0;
     int health = 0;
-    int score = -1;            // compute_score() once ended, before the end box (recorded games)
-    bool recorded = false;     // the recording file was written
-    int recorded_polls = 0;    // keyboard polls in the file
+    int score = -1;          // compute_score() once ended, before the end box (recorded games)
+    bool recorded = false;   // the recording file was written
+    int recorded_polls = 0;  // keyboard polls in the file
     std::vector<std::string> log;
 };
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int TAG_SPAN = 10000;   // a goal tag: kind * TAG_SPAN + item * 100 + room
+constexpr int TAG_SPAN = 10000;  // a goal tag: kind * TAG_SPAN + item * 100 + room
 
 int tag_of(ActionKind kind, int item, int room) { return kind * TAG_SPAN + (item + 1) * 100 + room; }
 
@@ -131,8 +131,8 @@ bool drop_cuts_nothing(int item, int target)
     for (const Place& p : was.visited) {
         if (std::binary_search(kept.begin(), kept.end(), xy_key(p)))
             continue;
-        const bool covers = p.x < (col + 1) * TILE && p.x + TILE > col * TILE && p.y < (row + 1) * TILE &&
-                            p.y + TILE > row * TILE;
+        const bool covers =
+            p.x < (col + 1) * TILE && p.x + TILE > col * TILE && p.y < (row + 1) * TILE && p.y + TILE > row * TILE;
         if (!covers)
             return false;
     }
@@ -207,10 +207,8 @@ bool item_has_role(int i)
     case ITEM_NECKLACE:    // the trap, worn
     case ITEM_WINE_FLASK:  // wounds
         return true;
-    case ITEM_SWORD:
-        return any_live_monster();
-    default:
-        return !rooms_changed_by(i).empty();
+    case ITEM_SWORD: return any_live_monster();
+    default: return !rooms_changed_by(i).empty();
     }
 }
 
@@ -263,8 +261,10 @@ Plan next_plan(const PlanOptions& options)
     }
     const bool room_left = game.carried_count < MAX_CARRIED;
 
-    const auto goal_exit = [](int) { return game.current_room == WAY_OUT_ROOM ? tag_of(ACT_EXIT, -1, WAY_OUT_ROOM) : -1; };
-    std::map<int, bool> harmless;   // by target tile
+    const auto goal_exit = [](int) {
+        return game.current_room == WAY_OUT_ROOM ? tag_of(ACT_EXIT, -1, WAY_OUT_ROOM) : -1;
+    };
+    std::map<int, bool> harmless;  // by target tile
     const auto goal_drop = [&](int) {
         if (game.current_room != START_ROOM || deliveries.empty())
             return -1;
@@ -299,8 +299,9 @@ Plan next_plan(const PlanOptions& options)
     if (route.tag < 0 && game.current_room == START_ROOM && !deliveries.empty())
         route = search(world, goal_drop, 0, false, true);
     if (route.tag < 0 && room_left && lies_visible(ITEM_SWORD) && wanted(ITEM_SWORD))
-        route = search(world, [](int) { return carried(ITEM_SWORD) ? tag_of(ACT_TAKE, ITEM_SWORD, game.current_room) : -1; },
-                       item_flag(ITEM_SWORD), true, false);
+        route = search(
+            world, [](int) { return carried(ITEM_SWORD) ? tag_of(ACT_TAKE, ITEM_SWORD, game.current_room) : -1; },
+            item_flag(ITEM_SWORD), true, false);
     if (route.tag < 0 && (room_left || !uses.empty())) {
         route = search(world, goal_any, room_left ? take_mask : 0, true, false);
         if (route.tag < 0 && !carried(ITEM_SWORD))

@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "autoplay/route_search.h"
-#include "state/item_table.h"   // treasure_collected: what the end box counts
+#include "state/item_table.h"  // treasure_collected: what the end box counts
 
 enum ActionKind { ACT_STUCK, ACT_TAKE, ACT_SEARCH, ACT_USE, ACT_DROP, ACT_WEAR, ACT_EXIT };
 
 struct Plan {
     ActionKind kind = ACT_STUCK;
-    int item = -1;        // the item taken, used, dropped or worn
-    int room = 0;         // where the action happens
-    Route route;          // the walk before it (empty when it happens where the knight is)
-    std::string what;     // one line for the log
+    int item = -1;     // the item taken, used, dropped or worn
+    int room = 0;      // where the action happens
+    Route route;       // the walk before it (empty when it happens where the knight is)
+    std::string what;  // one line for the log
 };
 
 struct PlanOptions {
-    bool monsters_block = false;   // keep the current room's monsters as obstacles
-    int heal_below = 110;          // drink from the Wine Flask below this health
+    bool monsters_block = false;  // keep the current room's monsters as obstacles
+    int heal_below = 110;         // drink from the Wine Flask below this health
 };
 
 // Reads the real game state and puts it back unchanged. The feed must be silent.

@@ -14,7 +14,7 @@ struct Node {
     Place at;
     int parent;
     int arrow;
-    bool final;   // the way out: nothing goes on from there
+    bool final;  // the way out: nothing goes on from there
 };
 
 uint64_t key_of(const Place& p)

@@ -20,7 +20,7 @@
 namespace {
 
 class Planner : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -61,17 +61,17 @@ TEST_F(Planner, TheRouteAroundAWallIsTheOneThePassWalks)
     set_row(1, 8, "cccccccccccccccccccc   cc");
     const Route r = route_to(1, 64, 384);
     ASSERT_EQ(r.tag, 0);
-    EXPECT_GT(r.arrows.size(), 30u);   // the long way round through the gap
+    EXPECT_GT(r.arrows.size(), 30u);  // the long way round through the gap
     walk(r);
     EXPECT_EQ(game.player_y, 384);
 }
 
 TEST_F(Planner, RoutesTakeEdgeExitsAndStairsAsThePassDoes)
 {
-    set_row(1, 5, "c                        ");   // an opening in the east wall of room 1
+    set_row(1, 5, "c                        ");  // an opening in the east wall of room 1
     game.rooms[0].exits[EXIT_RIGHT] = 2;
     game.rooms[1].tiles[5][0] = ' ';
-    game.rooms[1].tiles[10][10] = 'n';          // stairs from room 2 up to room 3
+    game.rooms[1].tiles[10][10] = 'n';  // stairs from room 2 up to room 3
     game.rooms[1].exits[EXIT_STAIR_N] = 3;
     const Route r = route_to(3, 320, 352);
     ASSERT_EQ(r.tag, 0);
@@ -84,7 +84,7 @@ TEST_F(Planner, RoutesTakeEdgeExitsAndStairsAsThePassDoes)
 
 TEST_F(Planner, ARouteTakesOnlyTheItemsItMay)
 {
-    set_row(1, 8, "cccccccccccccccccccccBccc");   // the Scepter in the only gap
+    set_row(1, 8, "cccccccccccccccccccccBccc");  // the Scepter in the only gap
     game.items[ITEM_SCEPTER].room = 1;
     game.items[ITEM_SCEPTER].row = 8;
     game.items[ITEM_SCEPTER].col = 21;
@@ -99,7 +99,7 @@ TEST_F(Planner, ARouteTakesOnlyTheItemsItMay)
     const Route r = find_route(base, q);
     feed_silent(false);
     ASSERT_EQ(r.tag, 1);
-    EXPECT_EQ(game.carried, 0);   // the search left the game as it was
+    EXPECT_EQ(game.carried, 0);  // the search left the game as it was
     walk(r);
     EXPECT_EQ(game.carried, item_flag(ITEM_SCEPTER));
     EXPECT_EQ(game.rooms[0].tiles[8][21], ' ');
@@ -121,7 +121,7 @@ TEST_F(Planner, TheChooserAnswerPicksTheItemAsked)
         feed_hold({});
         EXPECT_FALSE(game.carried & item_flag(i)) << game.items[i].name;
         EXPECT_EQ(game.items[i].room, 1) << game.items[i].name;
-        game.player_x += 64;   // a blank tile in front again
+        game.player_x += 64;  // a blank tile in front again
     }
     EXPECT_EQ(game.carried, item_flag(ITEM_SWORD));
 }
@@ -141,7 +141,7 @@ TEST_F(Planner, UsesAreFoundWhereTheyChangeTheCastle)
     game.monsters[MONSTER_FAIRY_B].room = -1;
     game.monsters[MONSTER_FAIRY_B].state = MONSTER_DEAD;
     EXPECT_TRUE(use_rooms(ITEM_HARP).empty());
-    EXPECT_EQ(game.current_room, 1);   // the trials leave the game as it was
+    EXPECT_EQ(game.current_room, 1);  // the trials leave the game as it was
 }
 
 TEST_F(Planner, ADropThatWouldCutTheRoomInTwoIsRefused)
@@ -154,15 +154,15 @@ TEST_F(Planner, ADropThatWouldCutTheRoomInTwoIsRefused)
         int x, y;
         bool harmless;
     } cases[] = {
-        {160, 256, false},   // facing the one gap in the wall
-        {320, 160, true},    // open floor
-        {160, 384, true},    // below the wall, away from the gap
+        {160, 256, false},  // facing the one gap in the wall
+        {320, 160, true},   // open floor
+        {160, 384, true},   // below the wall, away from the gap
     };
     for (const Case& c : cases) {
         game.player_x = c.x;
         game.player_y = c.y;
         EXPECT_EQ(drop_is_harmless(ITEM_CROWN), c.harmless) << c.x << "," << c.y;
-        EXPECT_TRUE(game.carried & item_flag(ITEM_CROWN));   // only tried
+        EXPECT_TRUE(game.carried & item_flag(ITEM_CROWN));  // only tried
     }
 }
 

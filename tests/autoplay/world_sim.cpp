@@ -26,10 +26,7 @@ void load_world(const WorldCopy& from)
 
 Place place_now() { return {game.current_room, game.player_x, game.player_y, game.player_dir}; }
 
-StepSim::StepSim(const WorldCopy& base) : base_(base)
-{
-    load_world(base_);
-}
+StepSim::StepSim(const WorldCopy& base) : base_(base) { load_world(base_); }
 
 StepSim::~StepSim() { load_world(base_); }
 

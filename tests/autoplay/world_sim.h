@@ -29,7 +29,7 @@ Place place_now();
 // (the player, items, monsters, flags and the rooms the step passed through), so a step
 // costs little more than the rules it runs.
 class StepSim {
-  public:
+public:
     // The base is kept by reference and must outlive the simulator; the feed must be silent.
     explicit StepSim(const WorldCopy& base);
     ~StepSim();
@@ -42,7 +42,7 @@ class StepSim {
     // True when the step ended the game (drowned, killed) or left for the way out.
     bool ended() const;
 
-  private:
+private:
     void restore();
     void touch(int room);
 

@@ -20,14 +20,14 @@
 namespace {
 
 struct Call {
-    std::string op;     // write, fsync, close, read, rename
-    std::string path;   // the file the descriptor names (for rename: the old name)
-    bool folder;        // the descriptor is a folder's
+    std::string op;    // write, fsync, close, read, rename
+    std::string path;  // the file the descriptor names (for rename: the old name)
+    bool folder;       // the descriptor is a folder's
 };
 
-std::string watched;            // calls on paths under this folder are noted
+std::string watched;  // calls on paths under this folder are noted
 std::vector<Call> calls;
-bool corrupt_writes = false;    // the disk gives back another last byte than was written
+bool corrupt_writes = false;  // the disk gives back another last byte than was written
 
 std::string path_of(int fd)
 {
@@ -65,7 +65,8 @@ ssize_t __wrap_write(int fd, const void* buf, size_t n)
 {
     note("write", fd);
     if (corrupt_writes && n > 0 && !watched.empty() && path_of(fd).compare(0, watched.size(), watched) == 0) {
-        std::vector<unsigned char> copy(static_cast<const unsigned char*>(buf), static_cast<const unsigned char*>(buf) + n);
+        std::vector<unsigned char> copy(static_cast<const unsigned char*>(buf),
+                                        static_cast<const unsigned char*>(buf) + n);
         copy.back() ^= 0x01;
         return __real_write(fd, copy.data(), n);
     }
@@ -101,7 +102,7 @@ int __wrap_rename(const char* from, const char* to)
 namespace {
 
 class FileWriter : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         char folder[] = "/tmp/dravnor_writer_XXXXXX";

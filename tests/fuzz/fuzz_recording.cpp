@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (!rec.chars.empty() && rec.chars.back().poll > MAX_POLLS)
             rec.chars.pop_back();
     }
-    begin_replay(rec, true);   // no pauses: the library's rest would wait for real
+    begin_replay(rec, true);  // no pauses: the library's rest would wait for real
     for (int pass = 0; pass < MAX_PASSES && replaying(); ++pass)
         if (run_pass())
             break;

@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     const std::string scores = out + "/seeds/high_score";
     if (chdir(scores.c_str()) != 0)
         return fail("no folder " + scores);
-    read_high_score("none");   // the defaults
+    read_high_score("none");  // the defaults
     if (!write_high_score("default.dat"))
         return fail("the default high score was not written");
     std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Lancelot Du Lac");
@@ -143,8 +143,8 @@ int main(int argc, char** argv)
     Recording rec;
     rec.seed = 12345;
     rec.polls = 40;
-    rec.keys = {{1, KEY_RIGHT, 1}, {6, KEY_RIGHT, 0}, {8, KEY_I, 1}, {9, KEY_I, 0}, {11, KEY_ENTER, 1},
-                 {12, KEY_ENTER, 0}, {20, KEY_F1, 1}, {21, KEY_F1, 0}, {22, KEY_Y, 1}, {23, KEY_Y, 0}};
+    rec.keys = {{1, KEY_RIGHT, 1},  {6, KEY_RIGHT, 0}, {8, KEY_I, 1},   {9, KEY_I, 0},  {11, KEY_ENTER, 1},
+                {12, KEY_ENTER, 0}, {20, KEY_F1, 1},   {21, KEY_F1, 0}, {22, KEY_Y, 1}, {23, KEY_Y, 0}};
     for (int pass = 0; pass < 30; ++pass)
         rec.ticks.push_back(pass % 3 != 0);
     if (!write_bytes(out + "/seeds/recording/walk.rec", encode_recording(rec)))

@@ -132,9 +132,10 @@ int main(int argc, char** argv)
             return fail("after a kill dravnor.sav did not load");
         left_new += remove_temporary_files();
     }
-    std::printf("save_kill: one save takes %d us; %d kills; dravnor.sav held the first game %d times, the second %d times; "
-                "a half-written temporary file was left beside it %d times\n",
-                save_us, kills, found_first, found_second, left_new);
+    std::printf(
+        "save_kill: one save takes %d us; %d kills; dravnor.sav held the first game %d times, the second %d times; "
+        "a half-written temporary file was left beside it %d times\n",
+        save_us, kills, found_first, found_second, left_new);
     unlink("dravnor.sav");
     chdir("/");
     rmdir(folder);

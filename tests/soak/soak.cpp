@@ -42,8 +42,8 @@ namespace {
 
 constexpr unsigned DEFAULT_SEED = 20240611;
 constexpr long DEFAULT_PASSES = 20000;
-constexpr int WAIT_LIMIT = 100000;   // polls one pass may wait before the wait counts as endless
-constexpr int ROUTE_PASSES_MIN = 200;   // how far along the player program's route a deep game starts
+constexpr int WAIT_LIMIT = 100000;     // polls one pass may wait before the wait counts as endless
+constexpr int ROUTE_PASSES_MIN = 200;  // how far along the player program's route a deep game starts
 constexpr int ROUTE_PASSES_MAX = 2500;
 
 using Keys = std::vector<int>;
@@ -53,7 +53,7 @@ std::mt19937 game_random;
 unsigned seed = DEFAULT_SEED;
 long pass = 0;
 
-std::deque<Keys> answers;   // what is held at each coming poll of a wait
+std::deque<Keys> answers;  // what is held at each coming poll of a wait
 int polls_this_pass = 0;
 
 [[noreturn]] void broken(const std::string& what)
@@ -128,7 +128,7 @@ void answer_yes_no(int yes_in_ten) { answers.push_back({below(10) < yes_in_ten ?
 // box answered.
 Keys plan_pass()
 {
-    static const int ARROWS[] = {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT};   // in exit slot order
+    static const int ARROWS[] = {KEY_UP, KEY_DOWN, KEY_RIGHT, KEY_LEFT};  // in exit slot order
     static Keys walk;
     static int walk_left = 0, side_left = 0, walk_room = 0;
     static bool heading = false;
@@ -165,17 +165,48 @@ Keys plan_pass()
             return keys;
     }
     switch (below(24)) {
-    case 0: case 1: keys.push_back(KEY_I); answers.push_back({}); answers.push_back({KEY_ENTER}); break;
-    case 2: case 3: keys.push_back(KEY_L); break;
-    case 4: case 5: keys.push_back(KEY_SPACE); break;
-    case 6: case 7: keys.push_back(KEY_D); answer_chooser(); break;
-    case 8: case 9: keys.push_back(KEY_U); answer_chooser(); break;
-    case 10: keys.push_back(KEY_LSHIFT); answer_chooser(); break;
-    case 11: keys.push_back(KEY_RSHIFT); answer_chooser(); break;
+    case 0:
+    case 1:
+        keys.push_back(KEY_I);
+        answers.push_back({});
+        answers.push_back({KEY_ENTER});
+        break;
+    case 2:
+    case 3: keys.push_back(KEY_L); break;
+    case 4:
+    case 5: keys.push_back(KEY_SPACE); break;
+    case 6:
+    case 7:
+        keys.push_back(KEY_D);
+        answer_chooser();
+        break;
+    case 8:
+    case 9:
+        keys.push_back(KEY_U);
+        answer_chooser();
+        break;
+    case 10:
+        keys.push_back(KEY_LSHIFT);
+        answer_chooser();
+        break;
+    case 11:
+        keys.push_back(KEY_RSHIFT);
+        answer_chooser();
+        break;
     case 12: keys.push_back(KEY_Q); break;
-    case 13: case 14: keys.push_back(KEY_F1); answer_yes_no(7); break;
-    case 15: keys.push_back(KEY_F2); answer_yes_no(3); break;
-    case 16: keys.push_back(below(4) ? KEY_ESC : KEY_F10); answer_yes_no(below(2)); break;
+    case 13:
+    case 14:
+        keys.push_back(KEY_F1);
+        answer_yes_no(7);
+        break;
+    case 15:
+        keys.push_back(KEY_F2);
+        answer_yes_no(3);
+        break;
+    case 16:
+        keys.push_back(below(4) ? KEY_ESC : KEY_F10);
+        answer_yes_no(below(2));
+        break;
     case 17: keys.push_back(KEY_T); break;
     default: break;
     }
@@ -339,13 +370,14 @@ int main(int argc, char** argv)
     }
     const FrameCheck frames = stop_frame_check();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("soak: %ld draws, %ld frames sent, each showing what a frame drawn from scratch shows\n",
-                frames.draws, frames.presented);
-    std::printf("soak: %ld passes in %.1f s, %ld games (%ld started deep by the player program), %ld of %d rooms "
-                "entered, every invariant kept (passes with a save or load message: %ld, loads: %ld)\n",
-                passes, seconds, games, deep_games,
-                static_cast<long>(std::count(rooms_entered.begin(), rooms_entered.end(), true)), ROOM_COUNT, saves_seen,
-                loads_seen);
+    std::printf("soak: %ld draws, %ld frames sent, each showing what a frame drawn from scratch shows\n", frames.draws,
+                frames.presented);
+    std::printf(
+        "soak: %ld passes in %.1f s, %ld games (%ld started deep by the player program), %ld of %d rooms "
+        "entered, every invariant kept (passes with a save or load message: %ld, loads: %ld)\n",
+        passes, seconds, games, deep_games,
+        static_cast<long>(std::count(rooms_entered.begin(), rooms_entered.end(), true)), ROOM_COUNT, saves_seen,
+        loads_seen);
     unlink("dravnor.sav");
     if (chdir("/") == 0)
         rmdir(folder);

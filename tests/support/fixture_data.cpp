@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int FIXTURE_OBJECTS = 116;   // 0..89 and the tiles of 'a'..'z'
+constexpr int FIXTURE_OBJECTS = 116;  // 0..89 and the tiles of 'a'..'z'
 
 DATAFILE fixture[FIXTURE_OBJECTS + 1];
 bool built = false;
@@ -58,7 +58,10 @@ void build_fixture()
 
 }  // namespace
 
-int fixture_colour(int object) { return makecol(16 + (object * 37) % 200, 16 + (object * 91) % 200, 40 + (object * 53) % 200); }
+int fixture_colour(int object)
+{
+    return makecol(16 + (object * 37) % 200, 16 + (object * 91) % 200, 40 + (object * 53) % 200);
+}
 
 DATAFILE* fixture_datafile()
 {

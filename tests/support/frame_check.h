@@ -3,11 +3,11 @@
 #pragma once
 
 struct FrameCheck {
-    long draws = 0;        // draw_screen calls checked
-    long presented = 0;    // of which sent a frame to the display
-    long differing = 0;    // of which left the display unlike the full composition
-    int first_x = -1, first_y = -1;   // the first differing pixel
-    long first_draw = -1;             // and the draw it was in
+    long draws = 0;                  // draw_screen calls checked
+    long presented = 0;              // of which sent a frame to the display
+    long differing = 0;              // of which left the display unlike the full composition
+    int first_x = -1, first_y = -1;  // the first differing pixel
+    long first_draw = -1;            // and the draw it was in
 };
 
 // Installs the check (the display and the frame must be the same size); stop returns the tally.

@@ -28,7 +28,7 @@ KeyScript& keys = key_script;
 
 namespace {
 
-constexpr int POLL_LIMIT = 100000;     // a wait that never ends is a failure, not a hang
+constexpr int POLL_LIMIT = 100000;  // a wait that never ends is a failure, not a hang
 
 BITMAP* display = nullptr;
 std::vector<int> random_values;
@@ -52,7 +52,7 @@ int scripted_random()
 }
 
 class HeadlessEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override
     {
         ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
@@ -131,7 +131,7 @@ void reset_game()
     random_values.clear();
     random_next = 0;
     clear_to_color(display, 0);
-    release_room_layer();    // the display was cleared and the resources may be others
+    release_room_layer();  // the display was cleared and the resources may be others
     forget_shown_frame();
     show_position_line(false);
 }

@@ -20,7 +20,7 @@ int black() { return makecol(0, 0, 0); }
 int name_blue() { return makecol(100, 100, 255); }
 
 class Boxes : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -38,10 +38,10 @@ TEST_F(Boxes, ConfirmAnswersYForYesAndNForNoYWinning)
     } cases[] = {{{KEY_Y}, true}, {{KEY_N}, false}, {{KEY_Y, KEY_N}, true}, {{KEY_N, KEY_Y}, true}};
     for (const Case& c : cases) {
         keys = KeyScript();
-        keys.hold(KEY_ESC);     // other keys do not answer
+        keys.hold(KEY_ESC);  // other keys do not answer
         keys.hold(KEY_ENTER);
         for (int k : c.keys)
-            keys.hold(k, 4);   // never released: the box does not wait for that
+            keys.hold(k, 4);  // never released: the box does not wait for that
         EXPECT_EQ(confirm_box("Are You Sure That You", "Want To Quit? <Y/N>"), c.answer);
         EXPECT_EQ(keys.now, 4);
     }
@@ -134,7 +134,7 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
         --bottom;
     const int w = right - left + 1, h = bottom - top + 1;
     ASSERT_GT(w, 16);
-    EXPECT_EQ(left, (1024 - w) / 2);   // centred, so within the screen
+    EXPECT_EQ(left, (1024 - w) / 2);  // centred, so within the screen
     EXPECT_EQ(top, (768 - h) / 2);
     EXPECT_EQ(h, 488);
     expect_box_at(left, top, w, h);
@@ -155,7 +155,7 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
     }
     EXPECT_TRUE(region_shows(left + 2, top + 16, w - 4, h - 18, texts, white()));
     EXPECT_NE(lines[0], "");
-    EXPECT_NE(lines[13], "");   // the last row is not left empty
+    EXPECT_NE(lines[13], "");  // the last row is not left empty
     // The box fits its widest line with 8 pixels to spare, and is at most a character wider.
     EXPECT_GE(w, widest + 8);
     EXPECT_LT(w, widest + 8 + cell);
@@ -172,7 +172,7 @@ TEST_F(Boxes, IntroAndInventoryCloseOnTheirFourKeysWithoutAwaitingTheRelease)
     for (void (*box)() : {show_intro, show_inventory})
         for (int key : {KEY_ENTER, KEY_ENTER_PAD, KEY_ESC, KEY_SPACE}) {
             keys = KeyScript();
-            keys.hold(KEY_I);   // the inventory's own key, still held, does not close it
+            keys.hold(KEY_I);  // the inventory's own key, still held, does not close it
             keys.hold(KEY_Y);
             keys.hold(key, 5);
             box();
@@ -200,7 +200,7 @@ TEST_F(Boxes, InventoryBoxSizes)
     for (int k = 0; k < 6; ++k) {
         const int row = top + 24 + 32 * k;
         EXPECT_EQ(shown(412 + 8 + 16, row + 16), fixture_colour(OBJ_FIRST_ICON + carried[k])) << k;
-        EXPECT_EQ(shown(412 + 8 + 2, row + 2), black()) << k;   // the icon's mask stays clear
+        EXPECT_EQ(shown(412 + 8 + 2, row + 2), black()) << k;  // the icon's mask stays clear
     }
     EXPECT_TRUE(region_shows(412 + 36, top + 24 + 32 * 2 - 4, 160, 16, {{"Helmet", 412 + 40, top + 24 + 64}}, white()));
 }
@@ -231,20 +231,20 @@ TEST_F(Boxes, NameEntryKeepsThePrefixAndFifteenCharacters)
         std::string keys;
         const char* name;
     } cases[] = {
-        {"\b\b\b\rX\r", "Sir X"},                         // "Sir " stays; ENTER refused until more
-        {" \r", "Sir  "},                                 // a single space is enough
-        {"ABCDEFGHIJKLMN\r", "Sir ABCDEFGHIJK"},          // 15 characters at most
-        {"ABCDEFGHIJKLMN\b\bZ\r", "Sir ABCDEFGHIZ"},      // backspace still works when full
+        {"\b\b\b\rX\r", "Sir X"},                     // "Sir " stays; ENTER refused until more
+        {" \r", "Sir  "},                             // a single space is enough
+        {"ABCDEFGHIJKLMN\r", "Sir ABCDEFGHIJK"},      // 15 characters at most
+        {"ABCDEFGHIJKLMN\b\bZ\r", "Sir ABCDEFGHIZ"},  // backspace still works when full
         {"Al\b\b\b\b\rTo\r", "Sir To"},
-        {"a1b!c.-9_\r", "Sir abc"},                       // digits and punctuation ignored
-        {std::string("Z\0z\x7f\xc4\t\n", 7) + "q\r", "Sir Zzq"},   // so are codes without a letter
+        {"a1b!c.-9_\r", "Sir abc"},                               // digits and punctuation ignored
+        {std::string("Z\0z\x7f\xc4\t\n", 7) + "q\r", "Sir Zzq"},  // so are codes without a letter
     };
     for (const Case& c : cases) {
         SetUp();
         keys.type(c.keys);
         enter_player_name();
         EXPECT_STREQ(game.player_name, c.name);
-        EXPECT_TRUE(keys.chars.empty()) << c.name;   // entry ended on the last ENTER
+        EXPECT_TRUE(keys.chars.empty()) << c.name;  // entry ended on the last ENTER
     }
 }
 
@@ -255,7 +255,7 @@ TEST_F(Boxes, NameEntryDrawsTheGameBehindItsBoxAndTheNameInBlue)
     // The game screen of room 1 lies behind the box.
     EXPECT_EQ(shown(8 + 32 + 4, 8 + 32 + 4), fixture_colour(OBJ_FLOOR_TILE));
     EXPECT_EQ(shown(8 + 4, 8 + 4), fixture_colour(92));
-    EXPECT_EQ(shown(0, 0), black());   // the border's cut corner
+    EXPECT_EQ(shown(0, 0), black());  // the border's cut corner
     // The box: as wide as its widest prompt line + 16, 208 tall, centred.
     const int w = text_length(font, "Please Enter Your Name") + 16;
     const int x = (1024 - w) / 2, y = (768 - 208) / 2;

@@ -13,16 +13,19 @@
 
 namespace {
 
-constexpr int TILE_BYTES = ROOM_ROWS * ROOM_COLS;   // 475
+constexpr int TILE_BYTES = ROOM_ROWS * ROOM_COLS;  // 475
 constexpr int TEXT_OFFSET = TILE_BYTES;
-constexpr int EXITS_OFFSET = TEXT_OFFSET + TEXT_LINES * 27;   // 610
+constexpr int EXITS_OFFSET = TEXT_OFFSET + TEXT_LINES * 27;  // 610
 
 // The unpacked bytes of a castle: 84 records of 616 bytes, room 1 first.
 struct CastleBytes {
     std::vector<unsigned char> bytes = std::vector<unsigned char>(ROOM_COUNT * 616, 0);
 
     unsigned char& tile(int room, int row, int col) { return bytes[(room - 1) * 616 + row * ROOM_COLS + col]; }
-    unsigned char& text(int room, int line, int index) { return bytes[(room - 1) * 616 + TEXT_OFFSET + line * 27 + index]; }
+    unsigned char& text(int room, int line, int index)
+    {
+        return bytes[(room - 1) * 616 + TEXT_OFFSET + line * 27 + index];
+    }
     unsigned char& exit(int room, int slot) { return bytes[(room - 1) * 616 + EXITS_OFFSET + slot]; }
 };
 
@@ -37,7 +40,7 @@ CastleBytes patterned_castle()
         for (int l = 0; l < TEXT_LINES; ++l) {
             for (int i = 0; i < 26; ++i)
                 c.text(room, l, i) = static_cast<unsigned char>('a' + (room + l * 3 + i) % 26);
-            c.text(room, l, 26) = '~';   // the byte that is read and dropped
+            c.text(room, l, 26) = '~';  // the byte that is read and dropped
         }
         for (int s = 0; s < EXIT_SLOTS; ++s)
             c.exit(room, s) = static_cast<unsigned char>((room + s * 13) % 85);
@@ -46,7 +49,7 @@ CastleBytes patterned_castle()
 }
 
 class CastleFile : public ::testing::Test {
-  protected:
+protected:
     std::string path = temp_path("castle_file.dat");
 
     void SetUp() override
@@ -132,7 +135,7 @@ TEST_F(CastleFile, ADamagedFileIsReportedAndChangesNoRoom)
     struct Case {
         const char* what;
         bool packed;
-        int length;                  // bytes written; -1 for no file at all
+        int length;  // bytes written; -1 for no file at all
         int bad_room, bad_slot, bad_exit;
     } cases[] = {
         {"missing", true, -1, 0, 0, 0},

@@ -12,7 +12,7 @@ namespace {
 
 // Sets DRAVNOR_DATA_DIR (nullptr: unset) for one test and restores it afterwards.
 class DataFolder : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         const char* old = std::getenv("DRAVNOR_DATA_DIR");
@@ -35,7 +35,7 @@ class DataFolder : public ::testing::Test {
             unsetenv("DRAVNOR_DATA_DIR");
     }
 
-  private:
+private:
     bool had_value = false;
     std::string saved;
 };
@@ -50,10 +50,8 @@ struct PathCase {
 const PathCase PATH_CASES[] = {
     {nullptr, "data.dat", "data.dat", ""},
     {"", "dravnor.dat", "dravnor.dat", ""},
-    {"/usr/share/dravnor", "data.dat", "/usr/share/dravnor/data.dat",
-     "patches = /usr/share/dravnor/patches.dat\n"},
-    {"/opt/games/dravnor//", "lost.mid", "/opt/games/dravnor/lost.mid",
-     "patches = /opt/games/dravnor/patches.dat\n"},
+    {"/usr/share/dravnor", "data.dat", "/usr/share/dravnor/data.dat", "patches = /usr/share/dravnor/patches.dat\n"},
+    {"/opt/games/dravnor//", "lost.mid", "/opt/games/dravnor/lost.mid", "patches = /opt/games/dravnor/patches.dat\n"},
     {"/", "step.wav", "/step.wav", "patches = /patches.dat\n"},
     {"/home/a b/my games/dravnor", "oops.wav", "/home/a b/my games/dravnor/oops.wav",
      "patches = /home/a b/my games/dravnor/patches.dat\n"},

@@ -19,7 +19,7 @@
 namespace {
 
 class DesktopKeys : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -31,13 +31,13 @@ class DesktopKeys : public ::testing::Test {
 
 // The real keyboard's edge, fed as the library's handler feeds it.
 class KeyboardEdge : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
         scripted = input_source();
         set_input_source(nullptr);
-        pass_poll();   // whatever an earlier test left latched
+        pass_poll();  // whatever an earlier test left latched
         pass_poll();
     }
     void TearDown() override
@@ -55,10 +55,10 @@ TEST_F(KeyboardEdge, AKeyTappedBetweenTwoPollsIsDownAtTheNextPollOnce)
 {
     edge_key_event(KEY_I);
     edge_key_event(KEY_I | 0x80);
-    EXPECT_FALSE(key_down(KEY_I));   // not before the poll
+    EXPECT_FALSE(key_down(KEY_I));  // not before the poll
     pass_poll();
     EXPECT_TRUE(key_down(KEY_I));
-    EXPECT_TRUE(key_down(KEY_I));    // the same until the next poll
+    EXPECT_TRUE(key_down(KEY_I));  // the same until the next poll
     pass_poll();
     EXPECT_FALSE(key_down(KEY_I));
     // A wait's poll latches the same way.
@@ -89,15 +89,15 @@ TEST_F(KeyboardEdge, AHeldKeyStaysDownAndBothShiftKeysAreTheirOwn)
 
 TEST_F(KeyboardEdge, TheWindowKeysLastUntilAPassPollHasShownThem)
 {
-    edge_key_event(KEY_WINDOW_CLOSE);   // no keyboard sends it: ignored
+    edge_key_event(KEY_WINDOW_CLOSE);  // no keyboard sends it: ignored
     pass_poll();
     EXPECT_FALSE(key_down(KEY_WINDOW_CLOSE));
     edge_window_event(KEY_WINDOW_CLOSE);
     wait_poll();
     wait_poll();
-    EXPECT_TRUE(key_down(KEY_WINDOW_CLOSE));   // a box's waits see it
+    EXPECT_TRUE(key_down(KEY_WINDOW_CLOSE));  // a box's waits see it
     pass_poll();
-    EXPECT_TRUE(key_down(KEY_WINDOW_CLOSE));   // and so does the next pass
+    EXPECT_TRUE(key_down(KEY_WINDOW_CLOSE));  // and so does the next pass
     wait_poll();
     EXPECT_FALSE(key_down(KEY_WINDOW_CLOSE));
 }
@@ -108,10 +108,10 @@ TEST_F(DesktopKeys, AKeyPressIsTakenOnceAndFreedWhenAPollSeesItUp)
     keys.hold(KEY_F1, 3, 4);
     EXPECT_TRUE(key_pressed(KEY_F1));
     EXPECT_FALSE(key_pressed(KEY_F1));
-    wait_poll();   // poll 1: still held
+    wait_poll();  // poll 1: still held
     EXPECT_FALSE(key_pressed(KEY_F1));
-    wait_poll();   // poll 2: up
-    wait_poll();   // poll 3: a new press
+    wait_poll();  // poll 2: up
+    wait_poll();  // poll 3: a new press
     EXPECT_TRUE(key_pressed(KEY_F1));
     take_key(KEY_F1);
     EXPECT_FALSE(key_fresh(KEY_F1));
@@ -126,7 +126,7 @@ TEST_F(DesktopKeys, EveryCommandKeyActsOncePerPressAndArrowsEveryPass)
         run_pass();
     EXPECT_EQ(game.health, 200);
     EXPECT_EQ(game.player_x, 320 + 3 * 16);
-    keys.now = 1;   // both released, and Q pressed again
+    keys.now = 1;  // both released, and Q pressed again
     keys.hold(KEY_Q, 2, 3);
     run_pass();
     keys.now = 2;
@@ -141,8 +141,8 @@ TEST_F(DesktopKeys, BothShiftKeysInOnePassOpenLookThenWear)
     game.carried_count = 1;
     keys.hold(KEY_LSHIFT, 0, 1);
     keys.hold(KEY_RSHIFT, 0, 1);
-    keys.hold(KEY_ESC, 2, 4);     // cancels the Look chooser
-    keys.hold(KEY_ENTER, 6, 8);   // chooses in the Wear chooser
+    keys.hold(KEY_ESC, 2, 4);    // cancels the Look chooser
+    keys.hold(KEY_ENTER, 6, 8);  // chooses in the Wear chooser
     EXPECT_FALSE(run_pass());
     EXPECT_GE(keys.now, 6);
     EXPECT_TRUE(game.worn & item_flag(ITEM_NECKLACE));
@@ -162,11 +162,11 @@ TEST_F(DesktopKeys, APauseWaitsForItsKeysAndChangesNothing)
         keys.hold(KEY_P, 0, 1);
         keys.hold(close, 3, 5);
         monster_tick = 0;
-        EXPECT_FALSE(run_pass()) << close;   // ESC that ends the pause asks nothing
+        EXPECT_FALSE(run_pass()) << close;  // ESC that ends the pause asks nothing
         EXPECT_EQ(keys.now, 3) << close;
         EXPECT_EQ(m.x, 448);
         EXPECT_EQ(game.health, 200);
-        EXPECT_EQ(game.carried_count, 0);    // SPACE searched nothing
+        EXPECT_EQ(game.carried_count, 0);  // SPACE searched nothing
     }
     // Losing the focus pauses the same way.
     keys = KeyScript();
@@ -182,7 +182,7 @@ TEST_F(DesktopKeys, APauseLeavesTheTimerFlagAsItWas)
         monster_tick = before;
         const bool flag = set_aside_monster_tick();
         EXPECT_EQ(monster_tick, 0);
-        monster_tick = 1;   // the timer ticks during the pause
+        monster_tick = 1;  // the timer ticks during the pause
         restore_monster_tick(flag);
         EXPECT_EQ(monster_tick, before);
     }
@@ -252,7 +252,7 @@ int red_pixels_at(int health)
 
 TEST_F(DesktopKeys, TheHealthLineTurnsRedBelowFifty)
 {
-    EXPECT_EQ(red_pixels_at(200), -1);   // white
+    EXPECT_EQ(red_pixels_at(200), -1);  // white
     EXPECT_EQ(red_pixels_at(50), -1);
     EXPECT_GT(red_pixels_at(49), 0);
 }
@@ -281,7 +281,7 @@ TEST(Presenter, AtScaleTwoEverySourcePixelIsATwoByTwoBlock)
     // A box lands centred on the frame, scaled the same way.
     BITMAP* box = create_bitmap(200, 66);
     clear_to_color(box, makecol(255, 255, 255));
-    putpixel(box, 0, 0, makecol(255, 0, 255));   // mask: the frame shows through
+    putpixel(box, 0, 0, makecol(255, 0, 255));  // mask: the frame shows through
     show_box(box);
     EXPECT_EQ(getpixel(big, 2 * 412, 2 * 351), getpixel(frame, 412, 351));
     EXPECT_EQ(getpixel(big, 2 * 412 + 2, 2 * 351 + 2), makecol(255, 255, 255));

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int BOX_W = 432;   // 416 + 16: every line is narrower than 416 in the test font
+constexpr int BOX_W = 432;  // 416 + 16: every line is narrower than 416 in the test font
 constexpr int BOX_H = 296;
 constexpr int BOX_X = (1024 - BOX_W) / 2;
 constexpr int BOX_Y = (768 - BOX_H) / 2;
@@ -28,10 +28,13 @@ constexpr int BOX_Y = (768 - BOX_H) / 2;
 int white() { return makecol(255, 255, 255); }
 
 // The colour in the middle of the 32-pixel picture at column k of a row of n.
-int picture_colour(int n, int k, int row_y) { return shown(BOX_X + (BOX_W - 32 * n) / 2 + 32 * k + 16, BOX_Y + row_y + 16); }
+int picture_colour(int n, int k, int row_y)
+{
+    return shown(BOX_X + (BOX_W - 32 * n) / 2 + 32 * k + 16, BOX_Y + row_y + 16);
+}
 
 class EndScreen : public ::testing::Test {
-  protected:
+protected:
     // The high score is kept the moment the box is built: in a folder of this test's own.
     std::string folder = temp_path("end_screen");
 
@@ -75,10 +78,10 @@ TEST_F(EndScreen, EachOutcomeHasItsText)
 
 TEST_F(EndScreen, EmptyRowsSayNoneInGreenAndInRed)
 {
-    game.monsters[MONSTER_FAIRY_A].state = MONSTER_DEAD;   // never shown
-    game.monsters[MONSTER_VAMPIRE].room = -1;              // driven off, not killed
-    game.items[ITEM_CROWN].room = 2;                       // a treasure outside room 1
-    game.items[ITEM_SWORD].room = 1;                       // a tool in room 1
+    game.monsters[MONSTER_FAIRY_A].state = MONSTER_DEAD;  // never shown
+    game.monsters[MONSTER_VAMPIRE].room = -1;             // driven off, not killed
+    game.items[ITEM_CROWN].room = 2;                      // a treasure outside room 1
+    game.items[ITEM_SWORD].room = 1;                      // a tool in room 1
     show_end_screen(OUTCOME_QUIT);
     EXPECT_TRUE(centred_text_shown("None", BOX_X + BOX_W / 2, BOX_Y + 120, makecol(0, 255, 0)));
     EXPECT_TRUE(centred_text_shown("None", BOX_X + BOX_W / 2, BOX_Y + 184, makecol(255, 0, 0)));
@@ -104,13 +107,13 @@ TEST_F(EndScreen, AllThirteenTreasuresFillTheRowFrom8To423)
 
 TEST_F(EndScreen, KilledMonstersShowTheirPortraitsInRecordOrder)
 {
-    game.monsters[6].state = MONSTER_DEAD;   // the Bat, set 4
-    game.monsters[0].state = MONSTER_DEAD;   // the Stone Gollem, set 0
+    game.monsters[6].state = MONSTER_DEAD;  // the Bat, set 4
+    game.monsters[0].state = MONSTER_DEAD;  // the Stone Gollem, set 0
     game.monsters[MONSTER_FAIRY_B].state = MONSTER_DEAD;
     show_end_screen(OUTCOME_DIED);
     EXPECT_EQ(picture_colour(2, 0, 184), fixture_colour(monster_frame_base[0] + 4));
     EXPECT_EQ(picture_colour(2, 1, 184), fixture_colour(monster_frame_base[4] + 4));
-    EXPECT_EQ(picture_colour(2, 2, 184), makecol(0, 0, 0));   // no third
+    EXPECT_EQ(picture_colour(2, 2, 184), makecol(0, 0, 0));  // no third
     EXPECT_TRUE(centred_text_shown("Your Score: 150", BOX_X + BOX_W / 2, BOX_Y + 216, white()));
 }
 
@@ -122,7 +125,7 @@ TEST_F(EndScreen, TheScoreRaisesTheHighScoreAndTheBoxClosesOnItsKeys)
     for (const Case& c : cases) {
         SetUp();
         keys = KeyScript();
-        keys.hold(KEY_Y);   // not a closing key
+        keys.hold(KEY_Y);  // not a closing key
         keys.hold(c.key, c.at);
         game.rooms_visited = 50;
         show_end_screen(OUTCOME_QUIT);

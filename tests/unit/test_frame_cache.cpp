@@ -24,7 +24,7 @@ int presents = 0;
 void count_present(BITMAP*) { ++presents; }
 
 class FrameCache : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -39,8 +39,8 @@ class FrameCache : public ::testing::Test {
     {
         set_frame_watcher(nullptr);
         const FrameCheck c = stop_frame_check();
-        EXPECT_EQ(c.differing, 0) << "first at draw " << c.first_draw << ", pixel (" << c.first_x << ", "
-                                  << c.first_y << ")";
+        EXPECT_EQ(c.differing, 0) << "first at draw " << c.first_draw << ", pixel (" << c.first_x << ", " << c.first_y
+                                  << ")";
     }
 };
 
@@ -65,34 +65,40 @@ TEST_F(FrameCache, EveryChangeOfWhatTheFrameShowsIsSentAtOnce)
         {"player turns", [] { game.player_frame = 1; }},
         {"message line 1", [] { std::strcpy(game.message_line1, "You Found Something!"); }},
         {"message line 2", [] { std::strcpy(game.message_line2, "Health Low"); }},
-        {"a monster comes", [] {
+        {"a monster comes",
+         [] {
              game.monsters[6].room = 3;
              game.monsters[6].x = 100;
              game.monsters[6].y = 100;
          }},
         {"the monster moves", [] { game.monsters[6].x += 8; }},
         {"the monster dies", [] { std::strcpy(game.monsters[6].adjective, "Dead"); }},
-        {"an item dropped on a tile", [] {
+        {"an item dropped on a tile",
+         [] {
              game.rooms[2].tiles[4][4] = 'E';
              game.items[ITEM_SWORD].room = 3;
          }},
-        {"the item picked up", [] {
+        {"the item picked up",
+         [] {
              game.rooms[2].tiles[4][4] = ' ';
              game.carried |= item_flag(ITEM_SWORD);
          }},
         {"a line of the room's text", [] { game.rooms[2].text[1][0] = 'X'; }},
         {"the position line shown", [] { show_position_line(true); }},
         {"the position line gone", [] { show_position_line(false); }},
-        {"the player half off the playfield", [] {
+        {"the player half off the playfield",
+         [] {
              game.player_x = -20;
              game.player_y = 0;
          }},
-        {"twenty items lying here reach over the key help", [] {
+        {"twenty items lying here reach over the key help",
+         [] {
              game.carried = 0;
              for (int i = 0; i < 20; ++i)
                  game.items[i].room = 3;
          }},
-        {"all but one picked up", [] {
+        {"all but one picked up",
+         [] {
              for (int i = 1; i < 20; ++i)
                  game.items[i].room = 0;
          }},
@@ -145,7 +151,7 @@ TEST_F(FrameCache, TheRoomLayerIsDrawnOnEnteringAndWhenATileChanges)
     const unsigned start = room_layer_draws();
     draw_screen();
     EXPECT_EQ(room_layer_draws(), start + 1);
-    for (int i = 0; i < 8; ++i) {   // walking, a message: the layer stays
+    for (int i = 0; i < 8; ++i) {  // walking, a message: the layer stays
         game.player_x += 4;
         std::strcpy(game.message_line1, i % 2 ? "A" : "B");
         draw_screen();
@@ -154,7 +160,7 @@ TEST_F(FrameCache, TheRoomLayerIsDrawnOnEnteringAndWhenATileChanges)
     game.rooms[2].tiles[5][5] = 'c';
     draw_screen();
     EXPECT_EQ(room_layer_draws(), start + 2);
-    game.rooms[3].tiles[5][5] = 'c';   // another room's tile
+    game.rooms[3].tiles[5][5] = 'c';  // another room's tile
     draw_screen();
     EXPECT_EQ(room_layer_draws(), start + 2);
     game.current_room = 4;

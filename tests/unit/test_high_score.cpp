@@ -41,7 +41,7 @@ std::vector<unsigned char> record(const char* name, uint32_t score)
 }
 
 class HighScore : public ::testing::Test {
-  protected:
+protected:
     std::string path = temp_path("high_score.dat");
 
     void SetUp() override
@@ -100,12 +100,8 @@ TEST_F(HighScore, DamagedFilesGiveTheDefaults)
         bool packed;
         size_t length;
     } cases[] = {
-        {"not packed", false, 24},
-        {"one byte short", true, 23},
-        {"only the name", true, 20},
-        {"half a name", true, 10},
-        {"empty", true, 0},
-        {"one byte long", true, 25},
+        {"not packed", false, 24}, {"one byte short", true, 23}, {"only the name", true, 20},
+        {"half a name", true, 10}, {"empty", true, 0},           {"one byte long", true, 25},
     };
     for (const Case& c : cases) {
         std::remove(path.c_str());
@@ -151,7 +147,7 @@ TEST_F(HighScore, ANameTheFontCannotShowGivesTheDefaultHolderAndScore)
         EXPECT_STREQ(game.high_score_name, "Sir Gorvil") << name;
         EXPECT_EQ(game.high_score, 121);
     }
-    write_packed(path, record("Sir ~Odd {Name}", 5000));   // printable is fine
+    write_packed(path, record("Sir ~Odd {Name}", 5000));  // printable is fine
     read_high_score(path.c_str());
     EXPECT_STREQ(game.high_score_name, "Sir ~Odd {Name}");
 }

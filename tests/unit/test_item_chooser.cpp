@@ -13,7 +13,7 @@
 namespace {
 
 // Colours are made once the library has its colour depth, so they are functions.
-int backdrop() { return makecol(0, 0, 120); }   // stands for the last game frame
+int backdrop() { return makecol(0, 0, 120); }  // stands for the last game frame
 int grey() { return makecol(192, 192, 192); }
 int black() { return makecol(0, 0, 0); }
 int white() { return makecol(255, 255, 255); }
@@ -37,7 +37,7 @@ int white() { return makecol(255, 255, 255); }
 }
 
 class Chooser : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -151,10 +151,10 @@ TEST_F(Chooser, DownAndUpMoveOnePerPressAndStopAtTheEnds)
         std::vector<Press> presses;
         int chosen;
     } cases[] = {
-        {{{KEY_DOWN, 1, 9}}, ITEM_KEY},                                  // a long hold is one step
+        {{{KEY_DOWN, 1, 9}}, ITEM_KEY},  // a long hold is one step
         {{{KEY_DOWN, 1, 2}, {KEY_DOWN, 4, 5}}, ITEM_CROWN},
-        {{{KEY_DOWN, 1, 2}, {KEY_DOWN, 4, 5}, {KEY_DOWN, 7, 8}}, ITEM_CROWN},   // stays on the last
-        {{{KEY_UP, 1, 2}}, ITEM_LAMP},                                    // stays on the first
+        {{{KEY_DOWN, 1, 2}, {KEY_DOWN, 4, 5}, {KEY_DOWN, 7, 8}}, ITEM_CROWN},  // stays on the last
+        {{{KEY_UP, 1, 2}}, ITEM_LAMP},                                         // stays on the first
         {{{KEY_DOWN, 1, 2}, {KEY_DOWN, 4, 5}, {KEY_UP, 7, 8}}, ITEM_KEY},
     };
     for (const Case& c : cases) {
@@ -162,7 +162,7 @@ TEST_F(Chooser, DownAndUpMoveOnePerPressAndStopAtTheEnds)
         for (const Press& p : c.presses)
             keys.hold(p.key, p.from, p.until);
         keys.hold(KEY_ENTER, 12);
-        EXPECT_EQ(choose_item("Use Item"), c.chosen);   // ENTER is never released: not awaited
+        EXPECT_EQ(choose_item("Use Item"), c.chosen);  // ENTER is never released: not awaited
     }
 }
 
@@ -176,9 +176,9 @@ TEST_F(Chooser, TheBarFollowsTheCursor)
     EXPECT_FALSE(highlighted(0, h));
     EXPECT_TRUE(highlighted(1, h));
     EXPECT_FALSE(highlighted(2, h));
-    EXPECT_EQ(at(4, 56, h), grey());   // line 1 starts at y 56 ...
+    EXPECT_EQ(at(4, 56, h), grey());  // line 1 starts at y 56 ...
     EXPECT_EQ(at(4, 55, h), black());
-    EXPECT_EQ(at(4, 88, h), grey());   // ... and its bar reaches y 88
+    EXPECT_EQ(at(4, 88, h), grey());  // ... and its bar reaches y 88
     EXPECT_EQ(at(4, 89, h), black());
 }
 
@@ -208,7 +208,7 @@ TEST_F(Chooser, ClosingKeys)
         keys.hold(c.key, 2, 6);
         EXPECT_EQ(choose_item("Wear Item"), c.result) << c.key;
         if (c.key == KEY_ESC)
-            EXPECT_EQ(keys.now, 6);   // only ESC's release is awaited
+            EXPECT_EQ(keys.now, 6);  // only ESC's release is awaited
         else
             EXPECT_LT(keys.now, 6) << c.key;
     }
@@ -229,8 +229,8 @@ TEST_F(Chooser, ACloseKeyHeldOnEntryEndsItAtOnceWithoutDrawing)
         keys.hold(key, 0, 3);
         EXPECT_EQ(choose_item("Drop Item"), -1) << key;
         EXPECT_EQ(keys.now, key == KEY_ESC ? 3 : 0);
-        EXPECT_EQ(getpixel(test_display(), 512, 384), black());            // nothing shown
-        EXPECT_EQ(getpixel(game.back_buffer, 512, 384), backdrop());       // nothing drawn
+        EXPECT_EQ(getpixel(test_display(), 512, 384), black());       // nothing shown
+        EXPECT_EQ(getpixel(game.back_buffer, 512, 384), backdrop());  // nothing drawn
     }
 }
 

@@ -34,8 +34,8 @@ void set_messages(const char* line1, const char* line2)
 TEST(InitItems, VisibleItemsLandAtTheirTableRowAndColumnLessOne)
 {
     reset_game();
-    game.rooms[16].tiles[13][18] = 'c';   // the castle's own tile under the Lamp is replaced
-    game.items[ITEM_LAMP].room = 99;      // and the records are copied afresh
+    game.rooms[16].tiles[13][18] = 'c';  // the castle's own tile under the Lamp is replaced
+    game.items[ITEM_LAMP].room = 99;     // and the records are copied afresh
     init_items();
 
     EXPECT_EQ(game.rooms[16].tiles[13][18], 'A');
@@ -44,12 +44,11 @@ TEST(InitItems, VisibleItemsLandAtTheirTableRowAndColumnLessOne)
 
     struct Case {
         char letter;
-        int room, row, col;   // counted from 0
+        int room, row, col;  // counted from 0
     } cases[] = {
-        {'A', 17, 13, 18}, {'B', 83, 9, 11}, {'D', 24, 8, 3},  {'E', 12, 4, 10}, {'H', 22, 4, 11},
-        {'J', 66, 12, 9},  {'L', 37, 12, 14}, {'M', 57, 9, 12}, {'N', 26, 7, 6},  {'O', 60, 15, 3},
-        {'P', 29, 9, 12},  {'Q', 65, 7, 15}, {'R', 20, 13, 5}, {'T', 74, 13, 22}, {'U', 8, 13, 5},
-        {'V', 14, 4, 8},
+        {'A', 17, 13, 18}, {'B', 83, 9, 11},  {'D', 24, 8, 3}, {'E', 12, 4, 10}, {'H', 22, 4, 11}, {'J', 66, 12, 9},
+        {'L', 37, 12, 14}, {'M', 57, 9, 12},  {'N', 26, 7, 6}, {'O', 60, 15, 3}, {'P', 29, 9, 12}, {'Q', 65, 7, 15},
+        {'R', 20, 13, 5},  {'T', 74, 13, 22}, {'U', 8, 13, 5}, {'V', 14, 4, 8},
     };
     for (const Case& c : cases)
         EXPECT_EQ(game.rooms[c.room - 1].tiles[c.row][c.col], c.letter) << c.letter;
@@ -69,14 +68,14 @@ TEST(InitItems, VisibleItemsLandAtTheirTableRowAndColumnLessOne)
 // ---- search_here ----
 
 class Search : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
         game.current_room = 19;
         game.items[ITEM_NECKLACE].room = 119;
-        game.player_x = 300;   // columns 9 and 10
-        game.player_y = 300;   // rows 9 and 10
+        game.player_x = 300;  // columns 9 and 10
+        game.player_y = 300;  // rows 9 and 10
         set_messages("old one", "old two");
     }
     Room& room() { return game.rooms[18]; }
@@ -88,8 +87,8 @@ TEST_F(Search, AnyOfTheFourCornersOnASearchSpotFindsTheHiddenItem)
         int col, row;
         bool found;
     } cases[] = {
-        {9, 9, true}, {9, 10, true}, {10, 9, true}, {10, 10, true},   // the four corners
-        {11, 10, false}, {8, 9, false}, {10, 11, false}, {9, 8, false},  // just beside the box
+        {9, 9, true},    {9, 10, true}, {10, 9, true},   {10, 10, true},  // the four corners
+        {11, 10, false}, {8, 9, false}, {10, 11, false}, {9, 8, false},   // just beside the box
     };
     for (const Case& c : cases) {
         SetUp();
@@ -104,11 +103,11 @@ TEST_F(Search, AnyOfTheFourCornersOnASearchSpotFindsTheHiddenItem)
 TEST_F(Search, TheFarCornerIsThirtyOnePixelsOnNotThirtyTwo)
 {
     room().tiles[10][11] = '#';
-    game.player_x = 320;   // exactly on column 10: x + 31 is still column 10
+    game.player_x = 320;  // exactly on column 10: x + 31 is still column 10
     game.player_y = 320;
     search_here();
     EXPECT_STREQ(game.message_line1, "You Didn't Find Anything!");
-    game.player_x = 321;   // one pixel on reaches column 11
+    game.player_x = 321;  // one pixel on reaches column 11
     search_here();
     EXPECT_STREQ(game.message_line1, " You found a Necklace!");
 }
@@ -147,7 +146,7 @@ TEST_F(Search, WithSixCarriedTheItemIsNamedButStaysHidden)
     EXPECT_EQ(game.carried, 0);
     EXPECT_EQ(game.carried_count, 6);
 
-    game.carried_count = 5;   // after a drop the next search takes it
+    game.carried_count = 5;  // after a drop the next search takes it
     set_messages("", "");
     search_here();
     EXPECT_EQ(game.carried, item_flag(ITEM_NECKLACE));
@@ -185,11 +184,11 @@ TEST_F(Search, WaitsForSpaceToBeReleased)
     keys.hold(KEY_SPACE, 0, 7);
     search_key();
     EXPECT_EQ(keys.now, 7);
-    EXPECT_EQ(game.carried_count, 1);   // one press, one search
+    EXPECT_EQ(game.carried_count, 1);  // one press, one search
 
     reset_game();
     search_key();
-    EXPECT_EQ(keys.now, 0);   // nothing held: no wait at all
+    EXPECT_EQ(keys.now, 0);  // nothing held: no wait at all
 }
 
 TEST_F(Search, ADroppedFoundItemCanNoLongerBeFound)
@@ -208,7 +207,7 @@ TEST_F(Search, ADroppedFoundItemCanNoLongerBeFound)
 // ---- drop_item ----
 
 class Drop : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -228,15 +227,14 @@ TEST_F(Drop, TheTargetTileFollowsTheFacingFromItsReferenceCorner)
     struct Case {
         int dir, x, y, col, row;
     } cases[] = {
-        {DIR_UP, 40, 64, 1, 1},      // top left (1, 2), one up
-        {DIR_RIGHT, 40, 64, 3, 2},   // bottom right (2, 2), one right
-        {DIR_DOWN, 40, 64, 2, 3},    // bottom right (2, 2), one down
-        {DIR_LEFT, 40, 64, 0, 2},    // top left (1, 2), one left
-        {DIR_RIGHT, 736, 100, 24, 4},   // column 24 is stored, so an item can go there
-        {DIR_DOWN, 100, 544, 4, 18},    // and so is row 18
-        {DIR_LEFT, -20, 64, -1, -1},    // -20 / 32 is column 0: the target is off the grid
-        {DIR_UP, 40, -20, -1, -1},
-        {DIR_RIGHT, 760, 64, -1, -1},   // (760 + 31) / 32 = 24: column 25 is outside
+        {DIR_UP, 40, 64, 1, 1},                                      // top left (1, 2), one up
+        {DIR_RIGHT, 40, 64, 3, 2},                                   // bottom right (2, 2), one right
+        {DIR_DOWN, 40, 64, 2, 3},                                    // bottom right (2, 2), one down
+        {DIR_LEFT, 40, 64, 0, 2},                                    // top left (1, 2), one left
+        {DIR_RIGHT, 736, 100, 24, 4},                                // column 24 is stored, so an item can go there
+        {DIR_DOWN, 100, 544, 4, 18},                                 // and so is row 18
+        {DIR_LEFT, -20, 64, -1, -1},                                 // -20 / 32 is column 0: the target is off the grid
+        {DIR_UP, 40, -20, -1, -1},    {DIR_RIGHT, 760, 64, -1, -1},  // (760 + 31) / 32 = 24: column 25 is outside
         {DIR_DOWN, 40, 570, -1, -1},
     };
     for (const Case& c : cases) {
@@ -268,16 +266,11 @@ TEST(DropTarget, NamesTheTileBeyondTheReferenceCornerWithoutTouchingTheGame)
     struct Case {
         int dir, x, y, col, row;
     } cases[] = {
-        {DIR_UP, 40, 64, 1, 1},
-        {DIR_RIGHT, 40, 64, 3, 2},
-        {DIR_DOWN, 40, 64, 2, 3},
-        {DIR_LEFT, 40, 64, 0, 2},
-        {DIR_RIGHT, 705, 272, 24, 9},    // the box ends in column 23 from x 705 on
-        {DIR_RIGHT, 704, 272, 23, 9},
-        {DIR_DOWN, 100, 513, 4, 18},     // and in row 17 from y 513 on
-        {DIR_LEFT, -31, 64, -1, 2},      // pixels -1..-31 lie in column 0
-        {DIR_UP, 40, -31, 1, -1},
-        {DIR_RIGHT, 768, 64, 25, 2},     // beyond the stored grid: the caller refuses it
+        {DIR_UP, 40, 64, 1, 1},       {DIR_RIGHT, 40, 64, 3, 2},    {DIR_DOWN, 40, 64, 2, 3},
+        {DIR_LEFT, 40, 64, 0, 2},     {DIR_RIGHT, 705, 272, 24, 9},  // the box ends in column 23 from x 705 on
+        {DIR_RIGHT, 704, 272, 23, 9}, {DIR_DOWN, 100, 513, 4, 18},   // and in row 17 from y 513 on
+        {DIR_LEFT, -31, 64, -1, 2},                                  // pixels -1..-31 lie in column 0
+        {DIR_UP, 40, -31, 1, -1},     {DIR_RIGHT, 768, 64, 25, 2},   // beyond the stored grid: the caller refuses it
     };
     reset_game();
     static GameState before;
@@ -324,7 +317,7 @@ TEST_F(Drop, TheLetterComesFromTheSpriteAndTheWornBitIsCleared)
 // ---- use_item ----
 
 class Use : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -366,7 +359,7 @@ TEST_F(Use, MessagesByItemAndRoom)
         use_item(c.item);
         EXPECT_STREQ(game.message_line1, c.line1) << "item " << c.item << " room " << c.room;
         EXPECT_STREQ(game.message_line2, c.line2) << "item " << c.item << " room " << c.room;
-        EXPECT_EQ(game.carried, carried);   // nothing is used up
+        EXPECT_EQ(game.carried, carried);  // nothing is used up
     }
 }
 
@@ -391,7 +384,7 @@ TEST_F(Use, TheScepterOpensTheGateOnlyInRoom1)
     use_item(ITEM_SCEPTER);
     EXPECT_STREQ(game.rooms[0].tiles[17], "cccccccccc    cccccccccc*");
     before = game;
-    use_item(ITEM_SCEPTER);   // again: the same row, the same messages
+    use_item(ITEM_SCEPTER);  // again: the same row, the same messages
     EXPECT_EQ(std::memcmp(before.rooms, game.rooms, sizeof game.rooms), 0);
     EXPECT_STREQ(game.message_line1, "As You Wave The Scepter, The Gate");
 }
@@ -402,7 +395,7 @@ TEST_F(Use, TheMagicWandRewritesRowsOfRooms77And67)
     game.current_room = 77;
     use_item(ITEM_MAGIC_WAND);
     EXPECT_STREQ(game.rooms[76].tiles[17], "***cccccccc  cccccccccc**");
-    EXPECT_EQ(game.rooms[76].tiles[16], open_row);   // the row above stays
+    EXPECT_EQ(game.rooms[76].tiles[16], open_row);  // the row above stays
 
     game.current_room = 67;
     use_item(ITEM_MAGIC_WAND);
@@ -473,7 +466,7 @@ TEST(Wear, ThreeItemsCanBeWornTheRestLookSilly)
     for (const Case& c : cases) {
         reset_game();
         carry(c.item);
-        game.worn = 0x1000000;   // a bit already set stays set
+        game.worn = 0x1000000;  // a bit already set stays set
         set_messages("x", "y");
         wear_item(c.item);
         EXPECT_EQ(game.worn, 0x1000000 | c.worn) << c.item;
@@ -491,7 +484,7 @@ TEST(Wear, TheSecondWearOfTheHelmetIsAlreadyWorn)
     EXPECT_EQ(game.worn, item_flag(ITEM_HELMET));
     EXPECT_STREQ(game.message_line1, "You Are Now Wearing");
 
-    keys = KeyScript();   // ENTER let go, then pressed again
+    keys = KeyScript();  // ENTER let go, then pressed again
     keys.hold(KEY_ENTER, 1, 3);
     cmd_wear();
     EXPECT_EQ(game.worn, item_flag(ITEM_HELMET));

@@ -63,7 +63,7 @@ int in_child(Body body)
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        alarm(60);   // a wait that never ends shows as SIGALRM rather than a hung test
+        alarm(60);  // a wait that never ends shows as SIGALRM rather than a hung test
         _exit(body());
     }
     int status = 0;
@@ -72,7 +72,7 @@ int in_child(Body body)
 }
 
 class KeptFiles : public ::testing::Test {
-  protected:
+protected:
     std::string dir;
     char previous[4096] = "";
 
@@ -196,12 +196,14 @@ TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
         void (*end)();
     };
     const Case cases[] = {
-        {"drowned", [] {
+        {"drowned",
+         [] {
              game.current_room = TRAP_ROOM;
              game.player_x = 200;
              game.player_y = 8 * TILE;
          }},
-        {"killed", [] {
+        {"killed",
+         [] {
              game.health = -1;
              game_over = true;
          }},
@@ -233,7 +235,7 @@ TEST_F(KeptFiles, ASaveTheLoadWouldRefuseIsNotWritten)
 {
     ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
     const std::vector<char> saved = file_bytes("dravnor.sav");
-    game.items[ITEM_SWORD].room = 0;   // nowhere: no play leaves an item there
+    game.items[ITEM_SWORD].room = 0;  // nowhere: no play leaves an item there
     EXPECT_EQ(save_with_yes(), "Unable To Save Game!");
     EXPECT_EQ(file_bytes("dravnor.sav"), saved);
     EXPECT_EQ(std::system("test $(ls | wc -l) -eq 1"), 0) << "no temporary file is left";
@@ -254,15 +256,32 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
         {"health 1", [](SavedGame& s) { s.health = 1; }, true},
         {"health 0", [](SavedGame& s) { s.health = 0; }, false},
         {"health -1", [](SavedGame& s) { s.health = -1; }, false},
-        {"in the sprung trap", [](SavedGame& s) { s.current_room = TRAP_ROOM; s.player_x = 200; }, false},
-        {"in the trap with the Necklace", [](SavedGame& s) {
+        {"in the sprung trap",
+         [](SavedGame& s) {
+             s.current_room = TRAP_ROOM;
+             s.player_x = 200;
+         },
+         false},
+        {"in the trap with the Necklace",
+         [](SavedGame& s) {
              s.current_room = TRAP_ROOM;
              s.player_x = 200;
              s.carried = s.worn = item_flag(ITEM_NECKLACE);
              s.carried_count = 1;
-         }, true},
-        {"a monster at -31", [](SavedGame& s) { s.monsters[0].x = -31; s.current_room = game.monsters[0].room; }, true},
-        {"a monster at -32", [](SavedGame& s) { s.monsters[0].x = -32; s.current_room = game.monsters[0].room; }, false},
+         },
+         true},
+        {"a monster at -31",
+         [](SavedGame& s) {
+             s.monsters[0].x = -31;
+             s.current_room = game.monsters[0].room;
+         },
+         true},
+        {"a monster at -32",
+         [](SavedGame& s) {
+             s.monsters[0].x = -32;
+             s.current_room = game.monsters[0].room;
+         },
+         false},
         {"the Vampire grown", [](SavedGame& s) { s.monsters[MONSTER_VAMPIRE].x = 23552; }, false},
     };
     game.monsters[0].room = 4;
@@ -296,7 +315,7 @@ TEST_F(KeptFiles, TwoCopiesEndingGamesKeepTheBetterScore)
     }
     for (int round = 0; round < 10; ++round) {
         std::remove("hiscore.dat");
-        read_high_score();   // both copies start with the default holder
+        read_high_score();  // both copies start with the default holder
         std::fflush(nullptr);
         pid_t children[2];
         for (int c = 0; c < 2; ++c)

@@ -16,7 +16,7 @@
 namespace {
 
 class MainLoop : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -30,8 +30,8 @@ TEST_F(MainLoop, HeldArrowsAllActInTheOrderLeftRightUpDown)
 {
     struct Case {
         const char* what;
-        int first, second;   // held together
-        bool wall;           // a wall up and to the left
+        int first, second;  // held together
+        bool wall;          // a wall up and to the left
         int end_x, end_y, dir;
     } cases[] = {
         // Left-then-up ends elsewhere than up-then-left would.
@@ -85,7 +85,7 @@ TEST_F(MainLoop, EnteringTheWayOutEndsTheGameAfterThePass)
     EXPECT_TRUE(run_pass());
     EXPECT_EQ(game.current_room, 84);
     EXPECT_TRUE(game_over);
-    EXPECT_EQ(game.health, 300);   // the commands of the pass still ran
+    EXPECT_EQ(game.health, 300);  // the commands of the pass still ran
     EXPECT_EQ(decide_outcome(), OUTCOME_ESCAPED);
 }
 
@@ -97,8 +97,8 @@ TEST_F(MainLoop, TheOutcomeFollowsGameOverHealthAndDrowning)
         bool drowned;
         int outcome;
     } cases[] = {
-        {true, 1, false, OUTCOME_ESCAPED},  {true, 0, false, OUTCOME_DIED},  {true, -7, false, OUTCOME_DIED},
-        {true, 900, true, OUTCOME_DIED},    {false, 0, false, OUTCOME_QUIT}, {false, 200, false, OUTCOME_QUIT},
+        {true, 1, false, OUTCOME_ESCAPED}, {true, 0, false, OUTCOME_DIED},  {true, -7, false, OUTCOME_DIED},
+        {true, 900, true, OUTCOME_DIED},   {false, 0, false, OUTCOME_QUIT}, {false, 200, false, OUTCOME_QUIT},
     };
     for (const Case& c : cases) {
         reset_game();
@@ -116,7 +116,7 @@ TEST_F(MainLoop, EscapeAndYesQuits)
         keys.hold(quit_key);
         keys.hold(KEY_Y, 2);
         EXPECT_TRUE(run_pass());
-        EXPECT_EQ(keys.now, 2);   // the question waited for the answer
+        EXPECT_EQ(keys.now, 2);  // the question waited for the answer
         EXPECT_FALSE(game_over);
         EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
     }
@@ -130,11 +130,11 @@ TEST_F(MainLoop, NoWithEscapeStillHeldAsksAgainOnlyAfterEscapeIsPressedAgain)
     keys.hold(KEY_Y, 3);
     EXPECT_FALSE(run_pass());
     EXPECT_EQ(keys.now, 0);
-    EXPECT_FALSE(run_pass());   // ESC still down from the same press: no question
+    EXPECT_FALSE(run_pass());  // ESC still down from the same press: no question
     EXPECT_EQ(keys.now, 0);
-    keys.now = 2;               // released
+    keys.now = 2;  // released
     EXPECT_FALSE(run_pass());
-    keys.now = 3;               // pressed again, Y held
+    keys.now = 3;  // pressed again, Y held
     EXPECT_TRUE(run_pass());
     EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
 }
@@ -178,7 +178,7 @@ TEST_F(MainLoop, TheMonsterStrikesAfterThePlayersStepInTheSamePass)
     m.y = 320;
     monster_tick = 1;
     keys.hold(KEY_RIGHT, 0, 1);
-    script_random({9, 0});   // the player's attack misses, the monster's strike hits
+    script_random({9, 0});  // the player's attack misses, the monster's strike hits
     run_pass();
     EXPECT_EQ(game.player_x, 328);
     EXPECT_STREQ(game.message_line1, "You Missed The Stone Gollem!");
@@ -189,14 +189,14 @@ TEST_F(MainLoop, TheMonsterStrikesAfterThePlayersStepInTheSamePass)
 TEST_F(MainLoop, ClosingTheInventoryWithSpaceSearchesNothingUntilSpaceIsPressedAgain)
 {
     game.rooms[0].tiles[10][10] = '#';
-    game.items[ITEM_NECKLACE].room = 101;   // hidden in room 1
+    game.items[ITEM_NECKLACE].room = 101;  // hidden in room 1
     keys.hold(KEY_I, 0, 1);
     keys.hold(KEY_SPACE, 2, 4);
     EXPECT_FALSE(run_pass());
-    EXPECT_EQ(keys.now, 2);   // the box closed as SPACE went down
+    EXPECT_EQ(keys.now, 2);  // the box closed as SPACE went down
     EXPECT_FALSE(run_pass());
     EXPECT_FALSE(game.carried & item_flag(ITEM_NECKLACE));
-    keys.now = 4;             // released, then pressed again
+    keys.now = 4;  // released, then pressed again
     run_pass();
     keys.hold(KEY_SPACE, 5, 6);
     keys.now = 5;
@@ -212,11 +212,13 @@ TEST_F(MainLoop, ClosingTheInventoryOrTheIntroductionWithEscapeAsksNothing)
         int esc_from;                // ESC goes down at this poll and stays down two more
         std::function<bool()> open;  // shows the box; true when the game ended
     } cases[] = {
-        {"the inventory, opened by I", 2, [] {
+        {"the inventory, opened by I", 2,
+         [] {
              keys.hold(KEY_I, 0, 1);
              return run_pass();
          }},
-        {"the introduction", 1, [] {
+        {"the introduction", 1,
+         [] {
              show_intro();
              return false;
          }},
@@ -224,10 +226,10 @@ TEST_F(MainLoop, ClosingTheInventoryOrTheIntroductionWithEscapeAsksNothing)
     for (const Case& c : cases) {
         SetUp();
         keys.hold(KEY_ESC, c.esc_from, c.esc_from + 2);
-        keys.hold(KEY_N, c.esc_from + 10);   // a quit question asked by mistake waits for this
+        keys.hold(KEY_N, c.esc_from + 10);  // a quit question asked by mistake waits for this
         EXPECT_FALSE(c.open()) << c.what;
-        EXPECT_EQ(keys.now, c.esc_from) << c.what;   // the box closed as ESC went down
-        EXPECT_FALSE(run_pass()) << c.what;          // ESC still held: no quit question
+        EXPECT_EQ(keys.now, c.esc_from) << c.what;  // the box closed as ESC went down
+        EXPECT_FALSE(run_pass()) << c.what;         // ESC still held: no quit question
         EXPECT_EQ(keys.now, c.esc_from) << c.what;
     }
 }
@@ -237,7 +239,7 @@ TEST_F(MainLoop, EscapeThatClosesTheChooserIsNotTakenForQuitting)
     game.carried = item_flag(ITEM_LAMP);
     game.carried_count = 1;
     keys.hold(KEY_D, 0, 1);
-    keys.hold(KEY_ESC, 2, 5);   // the chooser returns only once ESC is up again
+    keys.hold(KEY_ESC, 2, 5);  // the chooser returns only once ESC is up again
     EXPECT_FALSE(run_pass());
     EXPECT_EQ(keys.now, 5);
     EXPECT_EQ(game.carried_count, 1);

@@ -21,24 +21,18 @@ TEST(MonsterFacing, TurnsTowardThePlayer)
     struct Case {
         int dx, dy, dir;
     } cases[] = {
-        {0, 40, DIR_UP},        // below the player
-        {0, -40, DIR_DOWN},     // above
-        {40, 0, DIR_LEFT},      // to his right
-        {-40, 0, DIR_RIGHT},    // to his left
-        {24, 24, DIR_UP},       // the exact diagonals
-        {24, -24, DIR_LEFT},
-        {-24, -24, DIR_DOWN},
-        {-24, 24, DIR_RIGHT},
-        {320, 320, DIR_UP},
-        {-320, -320, DIR_DOWN},
-        {40, 32, DIR_LEFT},     // just off the diagonals, the larger offset wins
-        {32, 40, DIR_UP},
-        {-40, -32, DIR_RIGHT},
-        {-32, -40, DIR_DOWN},
-        {0, 0, DIR_UP},         // no offset: the angle is 0
-        {-736, -544, DIR_RIGHT},  // the far corners of a room
-        {736, 544, DIR_LEFT},
-        {-544, 736, DIR_UP},
+        {0, 40, DIR_UP},      // below the player
+        {0, -40, DIR_DOWN},   // above
+        {40, 0, DIR_LEFT},    // to his right
+        {-40, 0, DIR_RIGHT},  // to his left
+        {24, 24, DIR_UP},     // the exact diagonals
+        {24, -24, DIR_LEFT},     {-24, -24, DIR_DOWN},
+        {-24, 24, DIR_RIGHT},    {320, 320, DIR_UP},
+        {-320, -320, DIR_DOWN},  {40, 32, DIR_LEFT},  // just off the diagonals, the larger offset wins
+        {32, 40, DIR_UP},        {-40, -32, DIR_RIGHT},
+        {-32, -40, DIR_DOWN},    {0, 0, DIR_UP},  // no offset: the angle is 0
+        {-736, -544, DIR_RIGHT},                  // the far corners of a room
+        {736, 544, DIR_LEFT},    {-544, 736, DIR_UP},
         {544, -736, DIR_DOWN},
     };
     for (const Case& c : cases)
@@ -52,13 +46,13 @@ TEST(MonsterFacing, EveryOffsetFacesTheQuarterItsAngleLiesIn)
     int checked = 0;
     for (int dx = -736; dx <= 736; dx += 8)
         for (int dy = -544; dy <= 544; dy += 8) {
-            const double d = 128.0 - std::atan2(dx, dy) * 128.0 / std::acos(-1.0);   // 0..256, a turn is 256
+            const double d = 128.0 - std::atan2(dx, dy) * 128.0 / std::acos(-1.0);  // 0..256, a turn is 256
             const double frac = d - std::floor(d);
             if (std::fabs(frac - 0.5) < 0.05)
-                continue;   // the library's table and floating point may round either way here
+                continue;  // the library's table and floating point may round either way here
             const int whole = int(std::lround(d));
-            const int dir = whole >= 96 && whole <= 159   ? DIR_UP
-                            : whole >= 32 && whole <= 95  ? DIR_LEFT
+            const int dir = whole >= 96 && whole <= 159    ? DIR_UP
+                            : whole >= 32 && whole <= 95   ? DIR_LEFT
                             : whole >= 160 && whole <= 223 ? DIR_RIGHT
                                                            : DIR_DOWN;
             ASSERT_EQ(monster_facing(dx, dy), dir) << "dx " << dx << " dy " << dy << " angle " << d;
@@ -68,7 +62,7 @@ TEST(MonsterFacing, EveryOffsetFacesTheQuarterItsAngleLiesIn)
 }
 
 class MonsterStep : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -95,10 +89,10 @@ TEST_F(MonsterStep, ClosesInEightPixelsOnEachAxis)
     struct Case {
         int x, y, end_x, end_y;
     } cases[] = {
-        {384, 324, 376, 324},   // 4 below: the up and the down move cancel
-        {384, 328, 376, 320},   // 8 below: reaches the player's y
+        {384, 324, 376, 324},  // 4 below: the up and the down move cancel
+        {384, 328, 376, 320},  // 8 below: reaches the player's y
         {256, 200, 264, 208},
-        {320, 320, 320, 320},   // on the player: no move at all
+        {320, 320, 320, 320},  // on the player: no move at all
     };
     for (const Case& c : cases) {
         SetUp();
@@ -113,7 +107,7 @@ TEST_F(MonsterStep, ClosesInEightPixelsOnEachAxis)
 
 TEST_F(MonsterStep, FacesThePlayerAndAnimatesInItsBand)
 {
-    MonsterRecord& m = place(0, 448, 320);   // right of the player
+    MonsterRecord& m = place(0, 448, 320);  // right of the player
     m.frame = 4;
     monster_step();
     EXPECT_EQ(m.dir, DIR_LEFT);
@@ -130,7 +124,7 @@ TEST_F(MonsterStep, AMonsterNextToThePlayerStrikesOnEveryStep)
     std::strcpy(game.message_line1, "You Missed The Stone Gollem!");
     script_random({3, 4, 0});
     monster_step();
-    EXPECT_EQ(m.x, 352);   // the move that would touch him is taken back
+    EXPECT_EQ(m.x, 352);  // the move that would touch him is taken back
     EXPECT_EQ(game.health, 196);
     EXPECT_STREQ(game.message_line2, "The Stone Gollem Hit You!");
     monster_step();
@@ -151,7 +145,7 @@ TEST_F(MonsterStep, AHitBelowOneHealthEndsTheGame)
     } cases[] = {{5, false}, {4, true}, {2, true}};
     for (const Case& c : cases) {
         SetUp();
-        place(0, 320, 352);   // Stone Gollem, damage 4, below the player
+        place(0, 320, 352);  // Stone Gollem, damage 4, below the player
         game.health = c.health;
         script_random({0});
         monster_step();
@@ -162,8 +156,8 @@ TEST_F(MonsterStep, AHitBelowOneHealthEndsTheGame)
 
 TEST_F(MonsterStep, OneStrikePerStepByTheLastMonsterMarked)
 {
-    place(0, 352, 320);   // Stone Gollem on the right
-    place(1, 288, 320);   // kobold, no adjective, on the left
+    place(0, 352, 320);  // Stone Gollem on the right
+    place(1, 288, 320);  // kobold, no adjective, on the left
     script_random({0});
     monster_step();
     EXPECT_EQ(random_draws_made(), 1);
@@ -181,7 +175,7 @@ TEST_F(MonsterStep, TilesOtherThanFloorTakeTheMoveBack)
     };
     for (const Case& c : cases) {
         SetUp();
-        game.rooms[0].tiles[10][11] = c.tile;   // under the monster's left edge after the move
+        game.rooms[0].tiles[10][11] = c.tile;  // under the monster's left edge after the move
         MonsterRecord& m = place(0, 384, 320);
         monster_step();
         EXPECT_EQ(m.x, c.end_x) << "tile '" << c.tile << "'";
@@ -193,7 +187,7 @@ TEST_F(MonsterStep, TilesOtherThanFloorTakeTheMoveBack)
 
 TEST_F(MonsterStep, ABlockedAxisDoesNotStopTheOther)
 {
-    game.rooms[0].tiles[9][12] = 'c';   // above the monster
+    game.rooms[0].tiles[9][12] = 'c';  // above the monster
     MonsterRecord& m = place(0, 384, 320);
     game.player_y = 200;
     monster_step();
@@ -214,7 +208,7 @@ TEST_F(MonsterStep, TheVampireAndTheFairiesTurnInPlaceAndNeverStrike)
     };
     for (const Case& c : cases) {
         SetUp();
-        MonsterRecord& m = place(c.monster, c.x, c.y);   // touching distance
+        MonsterRecord& m = place(c.monster, c.x, c.y);  // touching distance
         m.frame = c.start_frame;
         monster_step();
         EXPECT_EQ(m.dir, c.dir) << c.what;
@@ -263,7 +257,7 @@ TEST_F(MonsterStep, DeadMonstersAndThoseOfOtherRoomsNeitherMoveTurnsNorStrike)
 TEST(InitMonsters, ANewGameHoldsElevenLivingMonstersEachAloneInARoomOfThePlayfield)
 {
     reset_game();
-    for (MonsterRecord& m : game.monsters) {   // what a finished game leaves behind
+    for (MonsterRecord& m : game.monsters) {  // what a finished game leaves behind
         m.state = MONSTER_DEAD;
         m.room = -1;
         m.x = 999;
@@ -278,7 +272,7 @@ TEST(InitMonsters, ANewGameHoldsElevenLivingMonstersEachAloneInARoomOfThePlayfie
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         const MonsterRecord& m = game.monsters[i];
         SCOPED_TRACE(::testing::Message() << "monster " << i << " " << m.name);
-        EXPECT_EQ(m.state, MONSTER_INACTIVE);   // none dead, none awake before its room is entered
+        EXPECT_EQ(m.state, MONSTER_INACTIVE);  // none dead, none awake before its room is entered
         EXPECT_EQ(m.dir, DIR_UP);
         EXPECT_EQ(m.frame, 0);
         EXPECT_STRNE(m.adjective, "Dead");
@@ -334,7 +328,7 @@ TEST(InitMonsters, EveryMonsterThatCanDieIsWorthPointsAndTheFairiesNone)
     const int before = compute_score();
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         MonsterRecord& m = game.monsters[i];
-        m.state = MONSTER_DEAD;   // killed, or for the Fairies driven off by the Harp
+        m.state = MONSTER_DEAD;  // killed, or for the Fairies driven off by the Harp
         const int gained = compute_score() - before;
         m.state = MONSTER_INACTIVE;
         EXPECT_EQ(gained, m.points) << i;

@@ -68,7 +68,7 @@ TEST(NewGame, EmptiesTheMessagesClearsTheFlagsAndCopiesTheTables)
     EXPECT_FALSE(player_drowned);
     EXPECT_EQ(std::memcmp(game.monsters, monster_table, sizeof game.monsters), 0);
     EXPECT_EQ(std::memcmp(game.items, item_table, sizeof game.items), 0);
-    EXPECT_EQ(game.rooms[16].tiles[13][18], 'A');   // the Lamp's letter back in its room
+    EXPECT_EQ(game.rooms[16].tiles[13][18], 'A');  // the Lamp's letter back in its room
     // Who plays and the best score stay: the name box and the score file set those.
     EXPECT_STREQ(game.player_name, "Sir Bob");
     EXPECT_STREQ(game.high_score_name, "Sir Gorvil");

@@ -44,7 +44,7 @@ TEST(Options, GoodLinesRunTheGame)
     }
 
     p = parse({});
-    EXPECT_EQ(p.options.scale, 0);   // the largest that fits
+    EXPECT_EQ(p.options.scale, 0);  // the largest that fits
     EXPECT_FALSE(p.options.fullscreen);
     p = parse({"--scale", "2", "--fullscreen", "--record", "a.rec"});
     EXPECT_EQ(p.status, -1);
@@ -80,8 +80,8 @@ TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
         {{"--scale", "x"}, 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(parse(c.args).status, c.status) << (c.args.empty() ? "" : c.args[0]) << " ... (" << c.args.size()
-                                                << " arguments)";
+        EXPECT_EQ(parse(c.args).status, c.status)
+            << (c.args.empty() ? "" : c.args[0]) << " ... (" << c.args.size() << " arguments)";
     }
 }
 

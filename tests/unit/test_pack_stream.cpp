@@ -42,8 +42,8 @@ TEST(PackStream, TheLibraryReadsBackWhatWasPacked)
     }
     far_repeats.insert(far_repeats.end(), block.begin(), block.end());
 
-    const std::vector<uint8_t> cases[] = {{}, {42}, {0, 0, 0}, std::vector<uint8_t>(40800, 0), noise, few_values, runs,
-                                          far_repeats};
+    const std::vector<uint8_t> cases[] = {{},    {42},       {0, 0, 0}, std::vector<uint8_t>(40800, 0),
+                                          noise, few_values, runs,      far_repeats};
     for (const std::vector<uint8_t>& stream : cases)
         EXPECT_EQ(through_the_library(stream), stream) << stream.size() << " bytes";
 }
@@ -53,7 +53,7 @@ TEST(PackStream, RepeatsAreCompressed)
     const std::vector<uint8_t> zeros(40800, 0);
     const std::vector<uint8_t> packed = pack_stream(zeros);
     EXPECT_EQ(std::vector<uint8_t>(packed.begin(), packed.begin() + 4), (std::vector<uint8_t>{'s', 'l', 'h', '!'}));
-    EXPECT_LT(packed.size(), 40800u / 8);   // at best 18 bytes in 2, plus the flag bytes
+    EXPECT_LT(packed.size(), 40800u / 8);  // at best 18 bytes in 2, plus the flag bytes
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 class PlayerMove : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -28,7 +28,7 @@ TEST_F(PlayerMove, OpenFloorStepsSixteenPixelsAndAnimates)
     move_player(DIR_RIGHT);
     EXPECT_EQ(game.player_x, 336);
     EXPECT_EQ(game.player_dir, DIR_RIGHT);
-    EXPECT_EQ(game.player_frame, 2);   // first frame of the new facing
+    EXPECT_EQ(game.player_frame, 2);  // first frame of the new facing
     move_player(DIR_RIGHT);
     EXPECT_EQ(game.player_frame, 3);
     move_player(DIR_RIGHT);
@@ -40,11 +40,9 @@ TEST_F(PlayerMove, CreepsFlushAgainstAWall)
     struct Case {
         int dir, x, y, wall_col, wall_row, end_x, end_y;
     } cases[] = {
-        {DIR_RIGHT, 313, 320, 11, 10, 320, 320},   // wall 7 pixels away: moves 7
-        {DIR_LEFT, 327, 320, 9, 10, 320, 320},
-        {DIR_DOWN, 320, 313, 10, 11, 320, 320},
-        {DIR_UP, 320, 327, 10, 9, 320, 320},
-        {DIR_RIGHT, 320, 320, 11, 10, 320, 320},   // adjacent: no move at all
+        {DIR_RIGHT, 313, 320, 11, 10, 320, 320},  // wall 7 pixels away: moves 7
+        {DIR_LEFT, 327, 320, 9, 10, 320, 320},   {DIR_DOWN, 320, 313, 10, 11, 320, 320},
+        {DIR_UP, 320, 327, 10, 9, 320, 320},     {DIR_RIGHT, 320, 320, 11, 10, 320, 320},  // adjacent: no move at all
     };
     for (const Case& c : cases) {
         reset_game();
@@ -65,7 +63,7 @@ TEST_F(PlayerMove, PixelsLeftOfZeroStillLieInColumnZero)
     move_player(DIR_LEFT);
     EXPECT_EQ(game.player_x, -16);
     move_player(DIR_LEFT);
-    EXPECT_EQ(game.player_x, -31);   // -32 would reach column -1, outside the grid
+    EXPECT_EQ(game.player_x, -31);  // -32 would reach column -1, outside the grid
     move_player(DIR_LEFT);
     EXPECT_EQ(game.player_x, -31);
 }
@@ -135,7 +133,7 @@ TEST_F(PlayerMove, StairsBlockAndMarkTheTouch)
 
 TEST_F(PlayerMove, WalkingIntoAnItemTakesItUnlessSixAreCarried)
 {
-    game.rooms[0].tiles[10][11] = 'V';   // the Crown
+    game.rooms[0].tiles[10][11] = 'V';  // the Crown
     game.carried_count = 5;
     std::strcpy(game.message_line2, "old");
     move_player(DIR_RIGHT);
@@ -150,7 +148,7 @@ TEST_F(PlayerMove, WalkingIntoAnItemTakesItUnlessSixAreCarried)
     std::strcpy(game.message_line1, "kept");
     move_player(DIR_RIGHT);
     move_player(DIR_RIGHT);
-    EXPECT_EQ(game.player_x, 352);   // stops flush, the item stays
+    EXPECT_EQ(game.player_x, 352);  // stops flush, the item stays
     EXPECT_EQ(game.rooms[0].tiles[10][12], 'A');
     EXPECT_STREQ(game.message_line1, "kept");
     EXPECT_STREQ(game.message_line2, "But You Can't Carry Any More!");
@@ -182,14 +180,14 @@ TEST_F(PlayerMove, FirstSolidTileInCornerOrderDecides)
 }
 
 class Attack : public PlayerMove {
-  protected:
+protected:
     void SetUp() override
     {
         PlayerMove::SetUp();
         MonsterRecord& bat = game.monsters[6];
         bat.room = 1;
         bat.state = MONSTER_ACTIVE;
-        bat.x = 360;   // 40 pixels right of the player
+        bat.x = 360;  // 40 pixels right of the player
         bat.y = 320;
     }
 };
@@ -198,7 +196,7 @@ TEST_F(Attack, RunningIntoAMonsterAttacksOnceAndMissesWithoutTheSword)
 {
     struct Case {
         const char* what;
-        bool wall;    // a wall right beside the player as well
+        bool wall;  // a wall right beside the player as well
         int bat_x;
         int draw;
         int end_x;
@@ -225,7 +223,7 @@ TEST_F(Attack, RunningIntoAMonsterAttacksOnceAndMissesWithoutTheSword)
 TEST_F(Attack, HitsTakeTenToNineteenAndTheKillingBlowNamesTheOldAdjective)
 {
     game.carried = item_flag(ITEM_SWORD);
-    game.monsters[0] = game.monsters[6];   // a monster with an adjective, in the same place
+    game.monsters[0] = game.monsters[6];  // a monster with an adjective, in the same place
     std::strcpy(game.monsters[0].adjective, "Stone");
     std::strcpy(game.monsters[0].name, "Gollem");
     game.monsters[6].room = 0;
@@ -263,7 +261,7 @@ TEST_F(Attack, TheVampireAndFairiesBlockButAreNotAttacked)
     };
     for (const Case& c : cases) {
         SetUp();
-        game.carried = item_flag(ITEM_SWORD);   // even with the Sword
+        game.carried = item_flag(ITEM_SWORD);  // even with the Sword
         game.monsters[6].room = 0;
         MonsterRecord& m = game.monsters[c.monster];
         m.room = 1;

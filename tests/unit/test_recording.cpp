@@ -36,15 +36,12 @@ struct Outside {
 };
 
 const std::vector<Press> PLAY = {
-    {0, 8, KEY_LEFT, 0, 1000},     // west onto the Sword
-    {8, 9, KEY_I, 0, 1},           // the inventory, closed with ENTER three polls later
-    {8, 9, KEY_ENTER, 3, 5},
-    {9, 10, KEY_ESC, 0, 2},        // the quit question, answered N
-    {9, 10, KEY_N, 4, 6},
-    {10, 11, KEY_SPACE, 0, 3},     // a search, then a wait for SPACE to be released
-    {11, 40, KEY_RIGHT, 0, 1000},  // east into the Bat, attacking again and again
-    {12, 14, KEY_T, 0, 1000},
-    {15, 16, KEY_P, 0, 1},         // a pause, ended with ENTER three polls later
+    {0, 8, KEY_LEFT, 0, 1000},                                // west onto the Sword
+    {8, 9, KEY_I, 0, 1},                                      // the inventory, closed with ENTER three polls later
+    {8, 9, KEY_ENTER, 3, 5},      {9, 10, KEY_ESC, 0, 2},     // the quit question, answered N
+    {9, 10, KEY_N, 4, 6},         {10, 11, KEY_SPACE, 0, 3},  // a search, then a wait for SPACE to be released
+    {11, 40, KEY_RIGHT, 0, 1000},                             // east into the Bat, attacking again and again
+    {12, 14, KEY_T, 0, 1000},     {15, 16, KEY_P, 0, 1},      // a pause, ended with ENTER three polls later
     {15, 16, KEY_ENTER, 3, 5},
 };
 
@@ -126,7 +123,7 @@ const Outside GAME = {77, "Bob\r", PLAY, 40, [](int pass) { return pass % 2 == 0
 const Outside QUIET = {999, "", {}, 40, [](int) { return true; }};
 
 class Recordings : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override
     {
         end_replay();
@@ -204,10 +201,10 @@ TEST_F(Recordings, KeysAreNotedAsChangesAgainstThePollCount)
     keys.hold(KEY_L, 0, 3);
     keys.hold(KEY_T, 2, 6);
     begin_recording(0);
-    wait_key_release(KEY_L);   // polls 1, 2 and 3
-    pass_poll();               // poll 4
+    wait_key_release(KEY_L);  // polls 1, 2 and 3
+    pass_poll();              // poll 4
     EXPECT_TRUE(key_down(KEY_T));
-    keys.now = 10;             // the live keyboard moves on; the pass still sees poll 4
+    keys.now = 10;  // the live keyboard moves on; the pass still sees poll 4
     EXPECT_TRUE(key_down(KEY_T));
     const Recording d = end_recording();
     EXPECT_EQ(d.polls, 4);
@@ -226,7 +223,7 @@ TEST_F(Recordings, TypedCharactersComeBackAtTheirPolls)
     d.polls = 6;
     d.chars = {{2, 'A'}, {2, 'b'}, {5, '\r'}};
     reset_game();
-    keys.type("zz");   // typed live: the game reads it only once the recording has run out
+    keys.type("zz");  // typed live: the game reads it only once the recording has run out
     begin_replay(d, false);
     EXPECT_FALSE(key_char_ready());
     wait_poll();
@@ -243,7 +240,7 @@ TEST_F(Recordings, TypedCharactersComeBackAtTheirPolls)
     EXPECT_FALSE(pace_dropped());
     wait_poll();
     EXPECT_TRUE(replaying());
-    wait_poll();   // poll 7: beyond the recording
+    wait_poll();  // poll 7: beyond the recording
     EXPECT_FALSE(replaying());
     ASSERT_TRUE(key_char_ready());
     EXPECT_EQ(read_key_char(), 'z');
@@ -278,14 +275,14 @@ TEST_F(Recordings, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
     begin_replay(d, true);
     for (int pass = 0; pass < 3; ++pass) {
         pass_poll();
-        monster_tick = pass == 1 ? 1 : 0;   // the live timer, which the replay overrules
+        monster_tick = pass == 1 ? 1 : 0;  // the live timer, which the replay overrules
         EXPECT_EQ(take_monster_tick(), d.ticks[size_t(pass)] != 0) << pass;
-        EXPECT_EQ(monster_tick, 0) << pass;   // taken all the same
+        EXPECT_EQ(monster_tick, 0) << pass;  // taken all the same
         EXPECT_TRUE(replaying()) << pass;
     }
     pass_poll();
     monster_tick = 1;
-    EXPECT_TRUE(take_monster_tick());   // the live timer from here on
+    EXPECT_TRUE(take_monster_tick());  // the live timer from here on
     EXPECT_FALSE(replaying());
     EXPECT_FALSE(pace_dropped());
 }
@@ -326,7 +323,7 @@ TEST_F(Recordings, TheTimeGoesThroughTheRecordingAndTheReplayAndIsPutBackAfter)
     const Recording noted = end_recording();
     EXPECT_EQ(time_source(), &stand_in_time);
     EXPECT_EQ(noted.ticks, std::vector<bool>({true, false, true}));
-    EXPECT_EQ(StandInTime::paced, std::vector<int>({7, 7, 7}));   // recording paces as before
+    EXPECT_EQ(StandInTime::paced, std::vector<int>({7, 7, 7}));  // recording paces as before
 
     // Fast: no pause reaches the time below; the stand-in's own ticks are overruled.
     StandInTime::ticks = {false, true, false, true};
@@ -344,14 +341,14 @@ TEST_F(Recordings, TheTimeGoesThroughTheRecordingAndTheReplayAndIsPutBackAfter)
     EXPECT_TRUE(StandInTime::paced.empty());
     EXPECT_EQ(replay_ends, 0);
     pass_poll();
-    EXPECT_FALSE(replaying());   // run out at the poll after the last recorded
-    EXPECT_TRUE(take_monster_tick());   // the stand-in's fourth tick
+    EXPECT_FALSE(replaying());         // run out at the poll after the last recorded
+    EXPECT_TRUE(take_monster_tick());  // the stand-in's fourth tick
     EXPECT_EQ(time_source(), &stand_in_time);
-    EXPECT_EQ(replay_ends, 1);   // the figures are gathered by then
+    EXPECT_EQ(replay_ends, 1);  // the figures are gathered by then
     EXPECT_EQ(figures_at_end.passes, 3);
     pace(9);
     EXPECT_EQ(StandInTime::paced, std::vector<int>({9}));
-    end_replay();   // ended already: not told again
+    end_replay();  // ended already: not told again
     EXPECT_EQ(replay_ends, 1);
 
     // At the pace of play the pauses reach the time below.

@@ -19,7 +19,7 @@ Recording sample_recording()
     d.polls = 40;
     d.keys = {{0, KEY_LEFT, 1}, {3, KEY_LEFT, 0}, {3, KEY_ESC, 1}, {9, KEY_ESC, 0}, {40, KEY_T, 1}};
     d.chars = {{1, 'B'}, {1, 'o'}, {2, '\r'}, {40, 0xE9}};
-    d.ticks = {1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1};   // 11 passes: the last byte is partly used
+    d.ticks = {1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1};  // 11 passes: the last byte is partly used
     return d;
 }
 
@@ -98,7 +98,7 @@ TEST(RecordingFile, RefusesBrokenFilesNamingTheFault)
     struct Case {
         const char* name;
         void (*spoil)(Bytes&);
-        const char* fault;   // the start of the message
+        const char* fault;  // the start of the message
     } cases[] = {
         {"empty", [](Bytes& b) { b.clear(); }, "not a Dravnor recording"},
         {"other tag", [](Bytes& b) { b[4] = 'X'; }, "not a Dravnor recording"},
@@ -169,7 +169,8 @@ TEST(RecordingFile, ReadingRefusesAnotherCastleAndMissingFiles)
     write_plain(path, encode_recording(sample_recording()));
     Recording d;
     d.seed = 7;
-    EXPECT_EQ(read_recording_file(path.c_str(), CASTLE + 1, d), "recorded on another castle (the checksum of dravnor.dat differs)");
+    EXPECT_EQ(read_recording_file(path.c_str(), CASTLE + 1, d),
+              "recorded on another castle (the checksum of dravnor.dat differs)");
     EXPECT_EQ(d.seed, 7u);
     std::remove(path.c_str());
     EXPECT_EQ(read_recording_file(path.c_str(), CASTLE, d), "cannot be opened");
@@ -220,7 +221,7 @@ TEST(RecordingFile, CountsPastTheLongestPlayAreRefused)
     Recording d;
     EXPECT_NE(decode_recording(bytes, d), "");
     put32_at(bytes, 22, 11);
-    put32_at(bytes, 26, 0x40000000u);   // key changes
+    put32_at(bytes, 26, 0x40000000u);  // key changes
     reseal(bytes);
     EXPECT_NE(decode_recording(bytes, d), "");
 }

@@ -46,7 +46,7 @@ void truncate_at(std::vector<DATAFILE>& copy, int n)
 }
 
 class Resources : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -90,7 +90,12 @@ TEST_F(Resources, EachFaultOfTheFileIsReportedByObject)
         {"a star tile too tall", [&] { copy[0].dat = bitmap(32, 33); }, 0},
         {"a player sheet of one frame", [&] { copy[1].dat = bitmap(32, 32); }, 1},
         {"a monster portrait too small", [&] { copy[29].dat = bitmap(31, 31); }, 29},
-        {"object 89 a bitmap", [&] { copy[89].type = DAT_BITMAP; copy[89].dat = copy[2].dat; }, 89},
+        {"object 89 a bitmap",
+         [&] {
+             copy[89].type = DAT_BITMAP;
+             copy[89].dat = copy[2].dat;
+         },
+         89},
     };
     for (const Case& c : cases) {
         copy = fixture_copy();
@@ -105,10 +110,10 @@ TEST_F(Resources, ATileCharacterWithoutAPictureIsReportedByPlace)
     struct Case {
         char c;
         int room, row, col;
-        int file_end;   // objects from here on are missing
+        int file_end;  // objects from here on are missing
     } cases[] = {
-        {'{', 7, 3, 4, -1},    // object 116, beyond the file
-        {'`', 12, 0, 0, -1},   // object 89: the font, not a picture
+        {'{', 7, 3, 4, -1},       // object 116, beyond the file
+        {'`', 12, 0, 0, -1},      // object 89: the font, not a picture
         {'m', 84, 18, 24, 100},   // a stored corner that is never drawn still counts
         {'\x01', 1, 17, 23, -1},  // a code below the alphabet's offset
     };
@@ -131,7 +136,7 @@ TEST_F(Resources, AShortFileStillServesACastleThatUsesOnlyItsTiles)
     std::vector<DATAFILE> copy = fixture_copy();
     truncate_at(copy, 93);
     EXPECT_EQ(check_castle_tiles(copy.data()), "");
-    game.rooms[40].tiles[9][9] = 'd';   // object 93
+    game.rooms[40].tiles[9][9] = 'd';  // object 93
     EXPECT_TRUE(names(check_castle_tiles(copy.data()), "room", 41));
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 class RoomChange : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -35,7 +35,7 @@ TEST_F(RoomChange, AnEdgeExitEntersTheNextRoomAndStepsInAtOnce)
         int key, slot, x, y, end_x, end_y;
     } cases[] = {
         {KEY_LEFT, EXIT_LEFT, 0, 200, 720, 200},
-        {KEY_LEFT, EXIT_LEFT, -16, 200, 720, 200},   // signed: below 0 is still the edge
+        {KEY_LEFT, EXIT_LEFT, -16, 200, 720, 200},  // signed: below 0 is still the edge
         {KEY_RIGHT, EXIT_RIGHT, 736, 200, 16, 200},
         {KEY_UP, EXIT_UP, 300, 0, 300, 528},
         {KEY_DOWN, EXIT_DOWN, 300, 544, 300, 16},
@@ -106,16 +106,16 @@ TEST_F(RoomChange, StairsWaitForTheArrowsReleaseAndKeepThePosition)
         SetUp();
         game.rooms[0].tiles[c.row][c.col] = c.tile;
         game.rooms[0].exits[c.slot] = 5;
-        game.rooms[0].exits[EXIT_STAIR_M + EXIT_STAIR_N - c.slot] = 9;   // the other stair slot
+        game.rooms[0].exits[EXIT_STAIR_M + EXIT_STAIR_N - c.slot] = 9;  // the other stair slot
         std::strcpy(game.message_line2, "old");
         keys.hold(c.key, 0, 4);
         run_pass();
-        EXPECT_EQ(keys.now, 4) << c.tile;   // waited for the release
+        EXPECT_EQ(keys.now, 4) << c.tile;  // waited for the release
         EXPECT_EQ(game.current_room, 5) << c.tile;
         EXPECT_EQ(game.player_x, 320) << c.tile;
         EXPECT_EQ(game.player_y, 320) << c.tile;
         EXPECT_EQ(game.player_dir, c.facing) << c.tile;
-        EXPECT_EQ(game.player_frame, c.frame) << c.tile;   // still the frame of the step
+        EXPECT_EQ(game.player_frame, c.frame) << c.tile;  // still the frame of the step
         EXPECT_EQ(stair_touch, 0) << c.tile;
         EXPECT_STREQ(game.message_line1, "") << c.tile;
         EXPECT_STREQ(game.message_line2, "") << c.tile;
@@ -138,7 +138,7 @@ TEST_F(RoomChange, RoomsCountOnTheirFirstEntryOnly)
 {
     enter_room(2);
     EXPECT_EQ(game.rooms_visited, 2);
-    enter_room(1);   // the starting room was never marked
+    enter_room(1);  // the starting room was never marked
     EXPECT_EQ(game.rooms_visited, 3);
     enter_room(2);
     enter_room(1);
@@ -179,7 +179,7 @@ TEST_F(RoomChange, MonstersSwitchUnitsAndStateWithTheirRoom)
     EXPECT_EQ(waiting.state, MONSTER_ACTIVE);
 
     enter_room(2);
-    EXPECT_EQ(live.x, 96);   // snapped to the corner of its tile
+    EXPECT_EQ(live.x, 96);  // snapped to the corner of its tile
     EXPECT_EQ(live.y, 64);
     EXPECT_EQ(live.state, MONSTER_ACTIVE);
     EXPECT_EQ(dead.x, 192);
@@ -189,7 +189,7 @@ TEST_F(RoomChange, MonstersSwitchUnitsAndStateWithTheirRoom)
 }
 
 class TrapRoom : public RoomChange {
-  protected:
+protected:
     void SetUp() override
     {
         RoomChange::SetUp();
@@ -203,7 +203,7 @@ TEST_F(TrapRoom, SpringsBetweenX97And319AtAnyY)
         int x, y;
         bool springs;
     } cases[] = {
-        {96, 260, false}, {97, 260, true}, {319, 260, true}, {320, 260, false},
+        {96, 260, false}, {97, 260, true},  {319, 260, true}, {320, 260, false},
         {200, 0, true},   {200, 544, true}, {0, 260, false},  {600, 260, false},
     };
     for (const Case& c : cases) {
@@ -258,7 +258,7 @@ TEST_F(TrapRoom, TheFloodWallsInAndFillsRowsEightAndNine)
     EXPECT_STREQ(game.message_line1, "Oh No! A Booby Trap!");
     EXPECT_STREQ(game.message_line2, "You Drowned!");
     EXPECT_TRUE(game_over);
-    EXPECT_EQ(decide_outcome(), OUTCOME_DIED);   // drowned, whatever the health
+    EXPECT_EQ(decide_outcome(), OUTCOME_DIED);  // drowned, whatever the health
 }
 
 // What the trap shows, frame by frame: the warning from the very first frame, the water
@@ -288,7 +288,7 @@ TEST_F(TrapRoom, EveryFrameOfTheFloodShowsTheWarningAndOneMoreColumnOfWater)
     check_special_rooms();
     set_frame_watcher(nullptr);
 
-    ASSERT_EQ(trap_frames.size(), 12u);   // the warning, ten columns, the drowning
+    ASSERT_EQ(trap_frames.size(), 12u);  // the warning, ten columns, the drowning
     for (size_t i = 0; i < trap_frames.size(); ++i) {
         EXPECT_TRUE(trap_frames[i].warned) << "frame " << i;
         EXPECT_EQ(trap_frames[i].water_columns, int(std::min<size_t>(i, 10))) << "frame " << i;
@@ -310,7 +310,7 @@ TEST_F(RoomChange, TheTrapSpringsInThePassThePlayerArrives)
 }
 
 class DarkRoom : public RoomChange {
-  protected:
+protected:
     void SetUp() override
     {
         RoomChange::SetUp();
@@ -331,8 +331,8 @@ TEST_F(DarkRoom, WithoutTheLampThePlayerIsSentBackUpInTheSamePassIfHeCanBe)
     struct Case {
         const char* what;
         int carried;
-        int way_up;     // the room behind the dark room's stair
-        bool tick;      // a monster tick due in the same pass
+        int way_up;  // the room behind the dark room's stair
+        bool tick;   // a monster tick due in the same pass
         int end_room;
         const char* message;
         int bat_state, bat_x, bat_y, visited;

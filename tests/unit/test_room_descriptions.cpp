@@ -14,7 +14,7 @@
 namespace {
 
 class LookRoom : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
@@ -22,7 +22,7 @@ class LookRoom : public ::testing::Test {
         game.items[ITEM_LARGE_GEM].room = 118;
         std::strcpy(game.high_score_name, "Sir Gorvil");
         game.high_score = 121;
-        game.player_x = 300;   // columns 9 and 10, rows 9 and 10
+        game.player_x = 300;  // columns 9 and 10, rows 9 and 10
         game.player_y = 300;
         std::strcpy(game.message_line1, "old one");
         std::strcpy(game.message_line2, "old two");
@@ -40,29 +40,41 @@ TEST_F(LookRoom, DescriptionsByRoomAndCondition)
         const char* line2;
     } cases[] = {
         {"courtyard", 1, [] {}, "There Is Something Scratched In the Wall!", "High Score: Sir Gorvil 121"},
-        {"courtyard, another best", 1, [] { std::strcpy(game.high_score_name, "Sir Al"); game.high_score = -40; },
+        {"courtyard, another best", 1,
+         [] {
+             std::strcpy(game.high_score_name, "Sir Al");
+             game.high_score = -40;
+         },
          "There Is Something Scratched In the Wall!", "High Score: Sir Al -40"},
         {"statue, necklace hidden", 19, [] {}, "You See A Statue Of The King!", "The Statue is Wearing a Necklace!"},
-        {"statue, necklace found", 19, [] { game.carried = item_flag(ITEM_NECKLACE); },
-         "You See A Statue Of The King!", ""},
-        {"statue, necklace dropped", 19, [] { game.items[ITEM_NECKLACE].room = 19; },
-         "You See A Statue Of The King!", ""},
+        {"statue, necklace found", 19, [] { game.carried = item_flag(ITEM_NECKLACE); }, "You See A Statue Of The King!",
+         ""},
+        {"statue, necklace dropped", 19, [] { game.items[ITEM_NECKLACE].room = 19; }, "You See A Statue Of The King!",
+         ""},
         {"statue, necklace dropped elsewhere", 19, [] { game.items[ITEM_NECKLACE].room = 45; },
          "You See A Statue Of The King!", ""},
         {"garden, top left corner", 33, [&] { lookout(9, 9); }, "You Look Out Over The Garden!",
          "There Is Something in the Fountain!"},
         {"garden, bottom right corner", 33, [&] { lookout(10, 10); }, "You Look Out Over The Garden!",
          "There Is Something in the Fountain!"},
-        {"garden, gem found", 33, [&] { lookout(10, 9); game.carried = item_flag(ITEM_LARGE_GEM); },
+        {"garden, gem found", 33,
+         [&] {
+             lookout(10, 9);
+             game.carried = item_flag(ITEM_LARGE_GEM);
+         },
          "You Look Out Over The Garden!", ""},
-        {"garden, gem dropped", 33, [&] { lookout(9, 10); game.items[ITEM_LARGE_GEM].room = 33; },
+        {"garden, gem dropped", 33,
+         [&] {
+             lookout(9, 10);
+             game.items[ITEM_LARGE_GEM].room = 33;
+         },
          "You Look Out Over The Garden!", ""},
         {"garden, spot beside the player", 33, [&] { lookout(11, 10); }, "You Don't See Anything Special!", ""},
-        {"garden, spot in another room", 33, [] { game.rooms[0].tiles[9][9] = '#'; },
-         "You Don't See Anything Special!", ""},
+        {"garden, spot in another room", 33, [] { game.rooms[0].tiles[9][9] = '#'; }, "You Don't See Anything Special!",
+         ""},
         {"shelves", 58, [] {}, "The Shelves Are Empty, But There", "Somthing On That Middle Shelf"},
-        {"shelves, book found", 58, [] { game.carried = item_flag(ITEM_BOOK); },
-         "The Shelves Are Empty, But There", "Somthing On That Middle Shelf"},
+        {"shelves, book found", 58, [] { game.carried = item_flag(ITEM_BOOK); }, "The Shelves Are Empty, But There",
+         "Somthing On That Middle Shelf"},
         {"walls", 74, [] {}, "You See Something Written On The Walls!", "\"Vexmoor Was Here!\""},
         {"table", 79, [] {}, "There Are Blood Stains", "On The Table! Yuch!"},
         {"any other room", 2, [] {}, "You Don't See Anything Special!", ""},

@@ -45,7 +45,7 @@ void play_a_little()
     game.monsters[0].room = 4;
     game.monsters[0].x = 12;
     game.monsters[0].y = 8;
-    game.monsters[6].room = 5;   // the current room: pixels
+    game.monsters[6].room = 5;  // the current room: pixels
     game.monsters[6].x = 520;
     game.monsters[6].y = 96;
     game.monsters[6].dir = DIR_LEFT;
@@ -69,7 +69,7 @@ void play_a_little()
 }
 
 class SavedGameTest : public ::testing::Test {
-  protected:
+protected:
     std::string dir;
     char previous[4096] = "";
 
@@ -130,7 +130,7 @@ TEST_F(SavedGameTest, ALoadBringsBackExactlyTheStoredFields)
     game.rooms[0].tiles[5][5] = ' ';
     game.rooms[67].tiles[15][8] = 'f';
     game.rooms[10].visited = 1;
-    game.rooms[83].visited = 1;   // room 84's flag is not kept
+    game.rooms[83].visited = 1;  // room 84's flag is not kept
     for (MonsterRecord& m : game.monsters) {
         m.x = m.y = 1;
         m.state = MONSTER_DEAD;
@@ -138,7 +138,7 @@ TEST_F(SavedGameTest, ALoadBringsBackExactlyTheStoredFields)
         m.hit_points = 9;
         std::snprintf(m.adjective, sizeof m.adjective, "Dead");
     }
-    game.monsters[MONSTER_VAMPIRE].room = -1;   // driven off after the save: stays off
+    game.monsters[MONSTER_VAMPIRE].room = -1;  // driven off after the save: stays off
     for (ItemRecord& it : game.items) {
         it.room = 40;
         it.col = it.row = 3;
@@ -170,7 +170,8 @@ TEST_F(SavedGameTest, ALoadBringsBackExactlyTheStoredFields)
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         const MonsterRecord &m = game.monsters[i], &s = saved.monsters[i], &b = before_load.monsters[i];
         EXPECT_EQ(std::vector<int>({m.x, m.y, m.state, m.frame, m.dir, m.hit_points}),
-                  std::vector<int>({s.x, s.y, s.state, s.frame, s.dir, s.hit_points})) << i;
+                  std::vector<int>({s.x, s.y, s.state, s.frame, s.dir, s.hit_points}))
+            << i;
         EXPECT_STREQ(m.adjective, b.adjective);
         EXPECT_EQ(m.room, b.room);
     }
@@ -179,11 +180,11 @@ TEST_F(SavedGameTest, ALoadBringsBackExactlyTheStoredFields)
         EXPECT_EQ(std::vector<int>({it.col, it.row, it.room}), std::vector<int>({s.col, s.row, s.room})) << i;
         EXPECT_STREQ(it.name, "Thing");
     }
-    EXPECT_EQ(std::vector<int>({game.player_x, game.player_y, game.player_dir, game.player_frame, game.health,
-                                game.carried, game.carried_count, game.worn, game.current_room, game.rooms_visited}),
-              std::vector<int>({saved.player_x, saved.player_y, saved.player_dir, saved.player_frame, saved.health,
-                                saved.carried, saved.carried_count, saved.worn, saved.current_room,
-                                saved.rooms_visited}));
+    EXPECT_EQ(
+        std::vector<int>({game.player_x, game.player_y, game.player_dir, game.player_frame, game.health, game.carried,
+                          game.carried_count, game.worn, game.current_room, game.rooms_visited}),
+        std::vector<int>({saved.player_x, saved.player_y, saved.player_dir, saved.player_frame, saved.health,
+                          saved.carried, saved.carried_count, saved.worn, saved.current_room, saved.rooms_visited}));
     EXPECT_STREQ(game.player_name, "Sir Later");
     EXPECT_STREQ(game.high_score_name, "Sir Best");
     EXPECT_EQ(game.high_score, 999);
@@ -203,17 +204,17 @@ TEST_F(SavedGameTest, TheFileIsAPacked40800ByteStreamLaidOutFieldByField)
     EXPECT_EQ(file_bytes("dravnor.sav").size() < 40800u, true) << "packed";
     EXPECT_EQ(b[(0 * 19 + 5) * 25 + 5], 'E');
     EXPECT_EQ(b[(83 * 19 + 18) * 25 + 24], 'z');
-    EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 0), 520);   // the Bat's x, y, state, frame, dir
+    EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 0), 520);  // the Bat's x, y, state, frame, dir
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 4), 96);
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 12), 7);
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 16), DIR_LEFT);
-    EXPECT_EQ(int_at(b, 39900 + 20), -3);             // the Gollem's hit points
+    EXPECT_EQ(int_at(b, 39900 + 20), -3);  // the Gollem's hit points
     EXPECT_EQ(int_at(b, 40164 + 12 * ITEM_SWORD + 8), 1);
     EXPECT_EQ(int_at(b, 40164 + 12 * ITEM_NECKLACE + 8), 119);
     const int player[] = {DIR_RIGHT, 3, 777, game.carried, 2, 5, item_flag(ITEM_NECKLACE), -31, 576, 7};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(int_at(b, 40428 + 4 * i), player[i]) << i;
-    EXPECT_EQ(int_at(b, 40468 + 4 * 5), 1);   // room 6 visited, room 7 not
+    EXPECT_EQ(int_at(b, 40468 + 4 * 5), 1);  // room 6 visited, room 7 not
     EXPECT_EQ(int_at(b, 40468 + 4 * 6), 0);
 }
 
@@ -267,7 +268,7 @@ TEST_F(SavedGameTest, F2IsHandledBeforeF1InAPass)
     keys = KeyScript();
     keys.hold(KEY_F2);
     keys.hold(KEY_F1);
-    keys.hold(KEY_Y, 0, 1);   // answers the load; the overwrite question waits for a new press
+    keys.hold(KEY_Y, 0, 1);  // answers the load; the overwrite question waits for a new press
     keys.hold(KEY_Y, 2);
     run_pass();
     EXPECT_EQ(game.health, 777) << "loaded first";
@@ -277,7 +278,7 @@ TEST_F(SavedGameTest, F2IsHandledBeforeF1InAPass)
 // ---- files that are refused ----
 
 class DamagedSave : public SavedGameTest {
-  protected:
+protected:
     std::vector<uint8_t> good;
     void SetUp() override
     {
@@ -426,11 +427,11 @@ TEST_F(DamagedSave, EveryTileMustBeACastleCharacterWithAPicture)
     struct Case {
         char tile;
         bool taken;
-    } cases[] = {{' ', true}, {'#', true}, {'*', true}, {'a', true}, {'z', true}, {'A', true}, {'V', true},
+    } cases[] = {{' ', true},  {'#', true},  {'*', true},  {'a', true},   {'z', true},     {'A', true}, {'V', true},
                  {'W', false}, {'{', false}, {'0', false}, {'\0', false}, {'\xff', false}, {'~', false}};
     for (const Case& c : cases) {
         std::vector<uint8_t> b = good;
-        b[SAVE_MONSTERS_AT - 1] = static_cast<uint8_t>(c.tile);   // room 84, row 18, column 24
+        b[SAVE_MONSTERS_AT - 1] = static_cast<uint8_t>(c.tile);  // room 84, row 18, column 24
         EXPECT_EQ(loads(b), c.taken) << int(c.tile);
         reset_game();
         play_a_little();
@@ -450,7 +451,7 @@ TEST_F(DamagedSave, ACastleCharacterWhosePictureIsMissingFromTheResourceFileIsRe
     game.datafile = copy.data();
     for (char tile : {'a', 'z'}) {
         std::vector<uint8_t> b = good;
-        b[SAVE_MONSTERS_AT - 1] = static_cast<uint8_t>(tile);   // room 84, row 18, column 24
+        b[SAVE_MONSTERS_AT - 1] = static_cast<uint8_t>(tile);  // room 84, row 18, column 24
         EXPECT_EQ(loads(b), tile == 'a') << tile;
         reset_game();
         game.datafile = copy.data();

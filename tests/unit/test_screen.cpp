@@ -67,14 +67,14 @@ bool on_border(int x, int y)
 int shown(int x, int y) { return getpixel(test_display(), x, y); }
 
 class Screen : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         reset_game();
         game.current_room = 3;
         game.player_x = 500;
         game.player_y = 400;
-        clear_to_color(game.back_buffer, makecol(0, 90, 0));   // last frame's leftovers
+        clear_to_color(game.back_buffer, makecol(0, 90, 0));  // last frame's leftovers
     }
 };
 
@@ -99,7 +99,7 @@ TEST_F(Screen, TheBorderCutsItsCorners)
         EXPECT_EQ(shown(0, y), white_colour());
         EXPECT_EQ(shown(1023, y), white_colour());
     }
-    EXPECT_EQ(shown(900, 650), black_colour());   // the frame starts from black
+    EXPECT_EQ(shown(900, 650), black_colour());  // the frame starts from black
 }
 
 TEST_F(Screen, TilesLandAtTheirColumnAndRowInTheirPictures)
@@ -108,15 +108,15 @@ TEST_F(Screen, TilesLandAtTheirColumnAndRowInTheirPictures)
         char c;
         int col, row, object;
     } cases[] = {
-        {' ', 1, 5, 2}, {'#', 2, 5, 2}, {'*', 3, 5, 0}, {'c', 4, 5, 92}, {'a', 5, 5, 90},
-        {'q', 6, 5, 106}, {'m', 23, 17, 102}, {'t', 0, 0, 109},
+        {' ', 1, 5, 2},  {'#', 2, 5, 2},   {'*', 3, 5, 0},     {'c', 4, 5, 92},
+        {'a', 5, 5, 90}, {'q', 6, 5, 106}, {'m', 23, 17, 102}, {'t', 0, 0, 109},
     };
     Room& room = game.rooms[2];
     for (const Case& c : cases)
         room.tiles[c.row][c.col] = c.c;
-    room.tiles[4][24] = 'q';   // column 24 and row 18 are never drawn
+    room.tiles[4][24] = 'q';  // column 24 and row 18 are never drawn
     room.tiles[18][4] = 'q';
-    game.rooms[0].tiles[6][6] = 'z';   // another room's tiles do not show
+    game.rooms[0].tiles[6][6] = 'z';  // another room's tiles do not show
     draw_screen();
     for (const Case& c : cases) {
         const int x = 8 + 32 * c.col, y = 8 + 32 * c.row;
@@ -138,13 +138,17 @@ TEST_F(Screen, ItemsThePlayerAndMonstersShowTheirPicturesWhereTheyStand)
         const char* what;
         std::function<void()> prepare;
         std::vector<Probe> probes;
-        const char* label;   // the monster's label beside the portrait, if any
+        const char* label;  // the monster's label beside the portrait, if any
     } cases[] = {
-        {"an item letter: the floor with the icon of the item's sprite, not its letter's, over it", [] {
+        {"an item letter: the floor with the icon of the item's sprite, not its letter's, over it",
+         [] {
              game.rooms[2].tiles[3][2] = 'E';
              game.items[ITEM_SWORD].sprite = 9;
-         }, {{72, 104, floor}, {103, 135, floor}, {88, 120, fixture_colour(OBJ_FIRST_ICON + 9)}}, nullptr},
-        {"the player's sheet frame over a monster", [] {
+         },
+         {{72, 104, floor}, {103, 135, floor}, {88, 120, fixture_colour(OBJ_FIRST_ICON + 9)}},
+         nullptr},
+        {"the player's sheet frame over a monster",
+         [] {
              game.player_frame = 5;
              game.player_x = 100;
              game.player_y = 200;
@@ -153,21 +157,32 @@ TEST_F(Screen, ItemsThePlayerAndMonstersShowTheirPicturesWhereTheyStand)
              bat.x = 100;
              bat.y = 200;
              bat.frame = 2;
-         }, {{124, 224, makecol(200, 50, 0)}, {116, 216, makecol(200, 50, 0)}, {115, 215, floor}}, " Bat"},
-        {"the player partly off the playfield, drawn where he is", [] {
-             game.player_x = -20;   // his square spans x -4 to 11
+         },
+         {{124, 224, makecol(200, 50, 0)}, {116, 216, makecol(200, 50, 0)}, {115, 215, floor}},
+         " Bat"},
+        {"the player partly off the playfield, drawn where he is",
+         [] {
+             game.player_x = -20;  // his square spans x -4 to 11
              game.player_y = 0;
              game.player_frame = 0;
-         }, {{4, 20, makecol(200, 0, 0)}}, nullptr},
-        {"a monster: its frame, its portrait and its label", [] {
-             MonsterRecord& bat = game.monsters[6];   // set 4, frames from object 57, no adjective
+         },
+         {{4, 20, makecol(200, 0, 0)}},
+         nullptr},
+        {"a monster: its frame, its portrait and its label",
+         [] {
+             MonsterRecord& bat = game.monsters[6];  // set 4, frames from object 57, no adjective
              bat.room = 3;
              bat.x = 200;
              bat.y = 100;
              bat.frame = 6;
-         }, {{224, 124, fixture_colour(57 + 6)}, {212, 112, floor}, {792, 24, fixture_colour(57 + 4)},
-             {780, 12, black_colour()}}, " Bat"},
-        {"a dead monster is still drawn; of two, the later record draws the portrait", [] {
+         },
+         {{224, 124, fixture_colour(57 + 6)},
+          {212, 112, floor},
+          {792, 24, fixture_colour(57 + 4)},
+          {780, 12, black_colour()}},
+         " Bat"},
+        {"a dead monster is still drawn; of two, the later record draws the portrait",
+         [] {
              MonsterRecord& bat = game.monsters[6];
              bat.room = 3;
              bat.x = 200;
@@ -175,18 +190,22 @@ TEST_F(Screen, ItemsThePlayerAndMonstersShowTheirPicturesWhereTheyStand)
              bat.frame = 6;
              bat.state = MONSTER_DEAD;
              std::strcpy(bat.adjective, "Dead");
-             MonsterRecord& gollem = game.monsters[0];   // set 0
+             MonsterRecord& gollem = game.monsters[0];  // set 0
              gollem.room = 3;
              gollem.x = 300;
              gollem.y = 300;
              gollem.frame = 1;
-         }, {{224, 124, fixture_colour(57 + 6)}, {324, 324, fixture_colour(25 + 1)}, {792, 24, fixture_colour(57 + 4)}},
+         },
+         {{224, 124, fixture_colour(57 + 6)}, {324, 324, fixture_colour(25 + 1)}, {792, 24, fixture_colour(57 + 4)}},
          nullptr},
-        {"a monster of another room is not drawn", [] {
+        {"a monster of another room is not drawn",
+         [] {
              game.monsters[6].room = 4;
              game.monsters[6].x = 200;
              game.monsters[6].y = 100;
-         }, {{224, 124, floor}, {792, 24, black_colour()}}, nullptr},
+         },
+         {{224, 124, floor}, {792, 24, black_colour()}},
+         nullptr},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -217,19 +236,18 @@ TEST_F(Screen, TheItemListStartsBelowThePortraitOnlyWhileAMonsterIsInTheRoom)
         game.monsters[9].state = c.state;
         game.items[ITEM_RUBY].room = 3;
         game.items[ITEM_LAMP].room = 3;
-        game.items[ITEM_KEY].room = 3;            // carried: not listed
+        game.items[ITEM_KEY].room = 3;  // carried: not listed
         game.carried = item_flag(ITEM_KEY);
-        game.items[ITEM_NECKLACE].room = 103;     // hidden here: not listed
+        game.items[ITEM_NECKLACE].room = 103;  // hidden here: not listed
         draw_screen();
         const int y0 = 8 + 32 * c.first_slot;
         EXPECT_EQ(shown(786 + 16, y0 + 16), fixture_colour(OBJ_FIRST_ICON + ITEM_LAMP)) << c.what;
         EXPECT_TRUE(text_shown("Lamp", 818, y0)) << c.what;
         EXPECT_EQ(shown(786 + 16, y0 + 48), fixture_colour(OBJ_FIRST_ICON + ITEM_RUBY)) << c.what;
         EXPECT_TRUE(text_shown("Ruby", 818, y0 + 32)) << c.what;
-        EXPECT_EQ(shown(786 + 16, y0 + 80), black_colour()) << c.what;   // nothing more
+        EXPECT_EQ(shown(786 + 16, y0 + 80), black_colour()) << c.what;  // nothing more
         // The fairy's portrait only while it counts as in the room.
-        EXPECT_EQ(shown(788, 20), c.first_slot ? fixture_colour(monster_frame_base[7] + 4) : black_colour())
-            << c.what;
+        EXPECT_EQ(shown(788, 20), c.first_slot ? fixture_colour(monster_frame_base[7] + 4) : black_colour()) << c.what;
     }
 }
 
@@ -263,8 +281,8 @@ TEST_F(Screen, MessageLinesAndKeyHelp)
     EXPECT_TRUE(text_shown("But You Can't Carry Any More!", 8, 728));
 
     const char* left[] = {"(I)nventory", "(L)ook Room", "S[pace]earch", "(D)rop Item", "(U)se Item", "(P)ause"};
-    const char* right[] = {"{Left Shift}Look Item", "{Right Shift}Wear Item", "{F2}Load Game", "{F1} Save Game",
-                           "{F10} {Escape}Quit", "(M)ute Sound"};
+    const char* right[] = {"{Left Shift}Look Item", "{Right Shift}Wear Item", "{F2}Load Game",
+                           "{F1} Save Game",        "{F10} {Escape}Quit",     "(M)ute Sound"};
     std::vector<Text> help;
     for (int i = 0; i < 6; ++i) {
         help.push_back({left[i], 412, 598 + 2 * i});
@@ -278,7 +296,7 @@ TEST_F(Screen, MessageLinesAndKeyHelp)
     game.message_line1[0] = '\0';
     game.message_line2[0] = '\0';
     draw_screen();
-    EXPECT_TRUE(region_shows(1, 690, 1022, 76, {}));   // empty lines draw nothing
+    EXPECT_TRUE(region_shows(1, 690, 1022, 76, {}));  // empty lines draw nothing
 }
 
 TEST_F(Screen, ThePositionLineShowsOnlyWhileAskedFor)
@@ -289,7 +307,7 @@ TEST_F(Screen, ThePositionLineShowsOnlyWhileAskedFor)
     show_position_line(true);
     draw_screen();
     EXPECT_TRUE(region_shows(0, 0, 200, 8, {{"Room 3, (500,400)", 0, 0}}));
-    EXPECT_EQ(shown(0, 0), black_colour());   // the border's cut corner lies over it
+    EXPECT_EQ(shown(0, 0), black_colour());  // the border's cut corner lies over it
 
     show_position_line(false);
     draw_screen();
@@ -299,7 +317,7 @@ TEST_F(Screen, ThePositionLineShowsOnlyWhileAskedFor)
 // ---- draw_box_frame ----
 
 class BoxFrame : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         target = create_bitmap(40, 30);
@@ -318,8 +336,22 @@ TEST_F(BoxFrame, ABoxIsBlackInsideWithMagentaCornersAndWhiteInnerCorners)
     EXPECT_EQ(at(39, 0), magenta);
     EXPECT_EQ(at(39, 29), magenta);
     EXPECT_EQ(at(0, 29), magenta);
-    for (auto p : {std::make_pair(1, 1), {38, 1}, {38, 28}, {1, 28}, {1, 0}, {38, 0}, {0, 1}, {0, 28}, {39, 1},
-                   {39, 28}, {1, 29}, {38, 29}, {20, 0}, {0, 15}, {39, 15}, {20, 29}})
+    for (auto p : {std::make_pair(1, 1),
+                   {38, 1},
+                   {38, 28},
+                   {1, 28},
+                   {1, 0},
+                   {38, 0},
+                   {0, 1},
+                   {0, 28},
+                   {39, 1},
+                   {39, 28},
+                   {1, 29},
+                   {38, 29},
+                   {20, 0},
+                   {0, 15},
+                   {39, 15},
+                   {20, 29}})
         EXPECT_EQ(at(p.first, p.second), white_colour()) << p.first << "," << p.second;
     for (auto p : {std::make_pair(2, 2), {37, 2}, {37, 27}, {2, 27}, {2, 1}, {1, 2}, {20, 15}})
         EXPECT_EQ(at(p.first, p.second), black_colour()) << p.first << "," << p.second;

@@ -16,25 +16,19 @@ CastleTiles tiles_of(const Castle& castle)
 std::vector<RowPatch> patches_of(Change change)
 {
     switch (change) {
-    case CHANGE_GATE:
-        return {{GATE_ROOM, GATE_ROW, 0, GATE_OPENED}};
+    case CHANGE_GATE: return {{GATE_ROOM, GATE_ROW, 0, GATE_OPENED}};
     case CHANGE_WAND_A:
         return {{WAND_ROOM_A, WAND_A_FIRST_ROW, 0, WAND_A_EDGE_ROW},
                 {WAND_ROOM_A, WAND_A_FIRST_ROW + 1, 0, WAND_A_MIDDLE_ROW},
                 {WAND_ROOM_A, WAND_A_FIRST_ROW + 2, 0, WAND_A_MIDDLE_ROW},
                 {WAND_ROOM_A, WAND_A_FIRST_ROW + 3, 0, WAND_A_EDGE_ROW}};
-    case CHANGE_WAND_B:
-        return {{WAND_ROOM_B, WAND_B_ROW, 0, WAND_B_OPENED}};
-    case CHANGE_DARK_DOOR:
-        return {{DARK_ROOM, DARK_DOOR_ROW, DARK_DOOR_COL_A, "  "}};
+    case CHANGE_WAND_B: return {{WAND_ROOM_B, WAND_B_ROW, 0, WAND_B_OPENED}};
+    case CHANGE_DARK_DOOR: return {{DARK_ROOM, DARK_DOOR_ROW, DARK_DOOR_COL_A, "  "}};
     }
     return {};
 }
 
-int room_of(Change change)
-{
-    return patches_of(change).front().room;
-}
+int room_of(Change change) { return patches_of(change).front().room; }
 
 const char* name_of(Change change)
 {

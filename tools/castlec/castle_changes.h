@@ -10,10 +10,10 @@
 namespace castlec {
 
 enum Change {
-    CHANGE_GATE = 1,        // the Scepter used in room 1
-    CHANGE_WAND_A = 2,      // the Magic Wand used in room 67
-    CHANGE_WAND_B = 4,      // the Magic Wand used in room 77
-    CHANGE_DARK_DOOR = 8,   // the Key carried into the door of room 68
+    CHANGE_GATE = 1,       // the Scepter used in room 1
+    CHANGE_WAND_A = 2,     // the Magic Wand used in room 67
+    CHANGE_WAND_B = 4,     // the Magic Wand used in room 77
+    CHANGE_DARK_DOOR = 8,  // the Key carried into the door of room 68
 };
 constexpr int ALL_CHANGES = 15;
 constexpr Change CHANGES[] = {CHANGE_GATE, CHANGE_WAND_A, CHANGE_WAND_B, CHANGE_DARK_DOOR};

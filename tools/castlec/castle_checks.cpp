@@ -31,15 +31,9 @@ bool allowed_one_way(int room, int slot, int target)
 const char* SLOT_NAMES[SLOTS] = {"up", "down", "right", "left", "stair-m", "stair-n"};
 constexpr int REVERSE_SLOT[4] = {SLOT_DOWN, SLOT_UP, SLOT_LEFT, SLOT_RIGHT};
 
-std::string at(int row, int col)
-{
-    return "row " + std::to_string(row) + " column " + std::to_string(col);
-}
+std::string at(int row, int col) { return "row " + std::to_string(row) + " column " + std::to_string(col); }
 
-std::string quoted(char c)
-{
-    return std::string("'") + c + "'";
-}
+std::string quoted(char c) { return std::string("'") + c + "'"; }
 
 bool has_tile(const CastleRoom& room, char tile)
 {
@@ -55,7 +49,8 @@ void check_start(const Castle& castle, Diagnostics& d)
     for (int row = START_Y / TILE_PIXELS; row <= (START_Y + TILE_PIXELS - 1) / TILE_PIXELS; ++row)
         for (int col = START_X / TILE_PIXELS; col <= (START_X + TILE_PIXELS - 1) / TILE_PIXELS; ++col)
             if (!passable(room.rows[row][col]))
-                d.error(room.row_lines[row], "the knight starts on " + at(row, col) + " of room 1, which must let him through, found " +
+                d.error(room.row_lines[row], "the knight starts on " + at(row, col) +
+                                                 " of room 1, which must let him through, found " +
                                                  quoted(room.rows[row][col]));
 }
 
@@ -70,20 +65,21 @@ void check_change(const Castle& castle, Change change, Diagnostics& d)
             const char before = room.rows[p.row][col];
             const char after = p.text[i];
             if (passable(before) && !passable(after))
-                d.error(room.row_lines[p.row], std::string(name_of(change)) + ", turning the floor at " + at(p.row, col) +
-                                                   " into wall " + quoted(after));
+                d.error(room.row_lines[p.row], std::string(name_of(change)) + ", turning the floor at " +
+                                                   at(p.row, col) + " into wall " + quoted(after));
             if (!passable(before) && passable(after))
                 ++opened;
             if (change == CHANGE_GATE && after == ' ' && before != 'f')
-                d.error(room.row_lines[p.row], "the gate of room 1 needs the door tile 'f' at " + at(p.row, col) + ", found " +
-                                                   quoted(before));
+                d.error(room.row_lines[p.row], "the gate of room 1 needs the door tile 'f' at " + at(p.row, col) +
+                                                   ", found " + quoted(before));
             if (change == CHANGE_DARK_DOOR && before != 'f')
-                d.error(room.row_lines[p.row], "the locked door of room 68 needs 'f' at " + at(p.row, col) + ", found " +
-                                                   quoted(before));
+                d.error(room.row_lines[p.row],
+                        "the locked door of room 68 needs 'f' at " + at(p.row, col) + ", found " + quoted(before));
         }
     }
     if (opened == 0)
-        d.error(castle.room(room_of(change)).header, std::string(name_of(change)) + " in the rules, but its rows open nothing here");
+        d.error(castle.room(room_of(change)).header,
+                std::string(name_of(change)) + " in the rules, but its rows open nothing here");
 }
 
 void check_dark_room(const Castle& castle, Diagnostics& d)
@@ -93,9 +89,10 @@ void check_dark_room(const Castle& castle, Diagnostics& d)
         d.error(room.exits_line, "room 68 sends a knight without the Lamp out through its stair-m slot, which is 0");
     for (int row = 0; row < ROWS; ++row)
         for (int col = 0; col < COLS; ++col)
-            if (room.rows[row][col] == 'f' && !(row == DARK_DOOR_ROW && (col == DARK_DOOR_COL_A || col == DARK_DOOR_COL_B)))
-                d.error(room.row_lines[row], "a door tile at " + at(row, col) +
-                                                 " of room 68 would only open the locked door, never itself");
+            if (room.rows[row][col] == 'f' &&
+                !(row == DARK_DOOR_ROW && (col == DARK_DOOR_COL_A || col == DARK_DOOR_COL_B)))
+                d.error(room.row_lines[row],
+                        "a door tile at " + at(row, col) + " of room 68 would only open the locked door, never itself");
 }
 
 void check_trap(const Castle& castle, Diagnostics& d)
@@ -121,13 +118,14 @@ void check_items(const Castle& castle, Diagnostics& d)
         const CastleRoom& room = castle.room(item.room);
         const int row = item.row - 1, col = item.col - 1;
         if (row < 0 || row >= ROWS || col < 0 || col >= COLS) {
-            d.error(room.header, std::string("the ") + item.name + " lies outside the tiles of room " + std::to_string(item.room));
+            d.error(room.header,
+                    std::string("the ") + item.name + " lies outside the tiles of room " + std::to_string(item.room));
             continue;
         }
         if (room.rows[row][col] != ' ')
-            d.error(room.row_lines[row], std::string("the ") + item.name + " is placed at " + at(row, col) + " of room " +
-                                             std::to_string(item.room) + ", which must be floor ' ', found " +
-                                             quoted(room.rows[row][col]));
+            d.error(room.row_lines[row], std::string("the ") + item.name + " is placed at " + at(row, col) +
+                                             " of room " + std::to_string(item.room) +
+                                             ", which must be floor ' ', found " + quoted(room.rows[row][col]));
     }
 }
 
@@ -136,7 +134,8 @@ void check_monsters(const Castle& castle, Diagnostics& d)
     for (const MonsterRecord& m : monster_table) {
         const CastleRoom& room = castle.room(m.room);
         if (m.y < 0 || m.y >= ROWS || m.x < 0 || m.x >= COLS) {
-            d.error(room.header, std::string("the ") + m.name + " starts outside the tiles of room " + std::to_string(m.room));
+            d.error(room.header,
+                    std::string("the ") + m.name + " starts outside the tiles of room " + std::to_string(m.room));
             continue;
         }
         if (room.rows[m.y][m.x] != ' ')
@@ -152,7 +151,7 @@ void check_hidden_border(const Castle& castle, Diagnostics& d)
 {
     for (int n = 1; n <= ROOMS; ++n) {
         if (n == WAY_OUT_ROOM)
-            continue;   // never shown, never stood in
+            continue;  // never shown, never stood in
         const CastleRoom& room = castle.room(n);
         for (int row = 0; row < ROWS; ++row)
             for (int col = 0; col < COLS; ++col)
@@ -178,8 +177,8 @@ bool edge_open(const CastleTiles& tiles, int n, int slot)
 {
     const auto& rows = tiles[n - 1];
     for (int i = 0; i < (slot <= SLOT_DOWN ? SHOWN_COLS : SHOWN_ROWS); ++i) {
-        const char t = slot == SLOT_UP     ? rows[0][i]
-                       : slot == SLOT_DOWN ? rows[SHOWN_ROWS - 1][i]
+        const char t = slot == SLOT_UP      ? rows[0][i]
+                       : slot == SLOT_DOWN  ? rows[SHOWN_ROWS - 1][i]
                        : slot == SLOT_RIGHT ? rows[i][SHOWN_COLS - 1]
                                             : rows[i][0];
         if (passable(t))
@@ -196,7 +195,8 @@ void check_edge_exits(const Castle& castle, const CastleTiles& opened, int n, Di
         if (target == 0)
             continue;
         if (target == n) {
-            d.error(room.exits_line, std::string("the ") + SLOT_NAMES[slot] + " exit of room " + std::to_string(n) + " leads to itself");
+            d.error(room.exits_line,
+                    std::string("the ") + SLOT_NAMES[slot] + " exit of room " + std::to_string(n) + " leads to itself");
             continue;
         }
         if (!edge_open(opened, n, slot))
@@ -204,9 +204,10 @@ void check_edge_exits(const Castle& castle, const CastleTiles& opened, int n, Di
                                          " but no opening on that edge");
         const int back = castle.room(target).exits[REVERSE_SLOT[slot]];
         if (back != n && !allowed_one_way(n, slot, target))
-            d.error(room.exits_line, std::string("the ") + SLOT_NAMES[slot] + " exit of room " + std::to_string(n) + " leads to room " +
-                                         std::to_string(target) + ", whose " + SLOT_NAMES[REVERSE_SLOT[slot]] +
-                                         " exit leads to " + (back ? "room " + std::to_string(back) : std::string("nowhere")) +
+            d.error(room.exits_line, std::string("the ") + SLOT_NAMES[slot] + " exit of room " + std::to_string(n) +
+                                         " leads to room " + std::to_string(target) + ", whose " +
+                                         SLOT_NAMES[REVERSE_SLOT[slot]] + " exit leads to " +
+                                         (back ? "room " + std::to_string(back) : std::string("nowhere")) +
                                          " instead (a one-way exit must be on castlec's allow-list)");
     }
 }
@@ -224,13 +225,14 @@ void check_stairs(const Castle& castle, int n, Diagnostics& d)
             seen[slot - SLOT_STAIR_M] = true;
             const int target = room.exits[slot];
             if (target == 0) {
-                d.error(room.row_lines[row], std::string("stairs ") + quoted(t) + " at " + at(row, col) + " need a non-zero " +
-                                                 SLOT_NAMES[slot] + " exit");
+                d.error(room.row_lines[row], std::string("stairs ") + quoted(t) + " at " + at(row, col) +
+                                                 " need a non-zero " + SLOT_NAMES[slot] + " exit");
                 continue;
             }
             if (target == n || target == WAY_OUT_ROOM) {
-                d.error(room.row_lines[row], std::string("stairs ") + quoted(t) + " at " + at(row, col) + " lead to room " +
-                                                 std::to_string(target) + ", which cannot be a stair's other end");
+                d.error(room.row_lines[row], std::string("stairs ") + quoted(t) + " at " + at(row, col) +
+                                                 " lead to room " + std::to_string(target) +
+                                                 ", which cannot be a stair's other end");
                 continue;
             }
             const CastleRoom& other = castle.room(target);
@@ -238,15 +240,16 @@ void check_stairs(const Castle& castle, int n, Diagnostics& d)
             const bool back = (partner == 'm' && other.exits[SLOT_STAIR_M] == n) ||
                               (partner == 'n' && other.exits[SLOT_STAIR_N] == n);
             if (!back)
-                d.error(room.row_lines[row], std::string("stairs ") + quoted(t) + " at " + at(row, col) + " lead to room " +
-                                                 std::to_string(target) + ", which needs stairs back to room " +
-                                                 std::to_string(n) + " at the same tile, found " + quoted(partner));
+                d.error(room.row_lines[row], std::string("stairs ") + quoted(t) + " at " + at(row, col) +
+                                                 " lead to room " + std::to_string(target) +
+                                                 ", which needs stairs back to room " + std::to_string(n) +
+                                                 " at the same tile, found " + quoted(partner));
         }
     for (int slot : {SLOT_STAIR_M, SLOT_STAIR_N}) {
         const bool bounce = n == DARK_ROOM && slot == SLOT_STAIR_M;
         if (room.exits[slot] != 0 && !seen[slot - SLOT_STAIR_M] && !bounce)
-            d.error(room.exits_line, std::string("room ") + std::to_string(n) + " has a " + SLOT_NAMES[slot] + " exit but no " +
-                                         (slot == SLOT_STAIR_M ? "'m'" : "'n'") + " stairs");
+            d.error(room.exits_line, std::string("room ") + std::to_string(n) + " has a " + SLOT_NAMES[slot] +
+                                         " exit but no " + (slot == SLOT_STAIR_M ? "'m'" : "'n'") + " stairs");
     }
 }
 
@@ -256,7 +259,8 @@ void check_all_rooms_present(const Castle& castle, Diagnostics& d)
 {
     for (int n = 1; n <= ROOMS; ++n)
         if (!castle.room(n).defined)
-            d.error(castle.first_source, "room " + std::to_string(n) + " is missing (all rooms from 1 to 84 must be defined)");
+            d.error(castle.first_source,
+                    "room " + std::to_string(n) + " is missing (all rooms from 1 to 84 must be defined)");
 }
 
 void check_fixed_places(const Castle& castle, Diagnostics& d)
@@ -271,7 +275,8 @@ void check_fixed_places(const Castle& castle, Diagnostics& d)
     check_hidden_border(castle, d);
     check_way_out(castle, d);
     if (!has_tile(castle.room(WINDOW_ROOM), '#'))
-        d.error(castle.room(WINDOW_ROOM).header, "room 33 looks out over the garden from search spots '#', and has none");
+        d.error(castle.room(WINDOW_ROOM).header,
+                "room 33 looks out over the garden from search spots '#', and has none");
 }
 
 void check_exits(const Castle& castle, Diagnostics& d)
@@ -281,7 +286,7 @@ void check_exits(const Castle& castle, Diagnostics& d)
         apply(change, opened);
     for (int n = 1; n <= ROOMS; ++n) {
         if (n == WAY_OUT_ROOM)
-            continue;   // never shown: its tiles and exits are never used
+            continue;  // never shown: its tiles and exits are never used
         check_edge_exits(castle, opened, n, d);
         check_stairs(castle, n, d);
     }

@@ -11,7 +11,7 @@
 namespace castlec {
 
 struct CastleSource {
-    std::string name;   // used in messages
+    std::string name;  // used in messages
     std::string text;
 };
 

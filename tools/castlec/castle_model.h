@@ -11,15 +11,15 @@ namespace castlec {
 
 // The castle's dimensions are the game's own.
 constexpr int ROOMS = ROOM_COUNT;
-constexpr int ROWS = ROOM_ROWS;            // stored tile rows; rows 0..17 are drawn
-constexpr int COLS = ROOM_COLS;            // stored tile columns; columns 0..23 are drawn
+constexpr int ROWS = ROOM_ROWS;  // stored tile rows; rows 0..17 are drawn
+constexpr int COLS = ROOM_COLS;  // stored tile columns; columns 0..23 are drawn
 constexpr int SHOWN_ROWS = PLAYFIELD_ROWS;
 constexpr int SHOWN_COLS = PLAYFIELD_COLS;
 constexpr int TEXT_LINES = ::TEXT_LINES;
-constexpr int TEXT_CHARS = 25;             // longest room text line, so a NUL always follows
+constexpr int TEXT_CHARS = 25;               // longest room text line, so a NUL always follows
 constexpr int TEXT_BYTES = TEXT_LINE_BYTES;  // a text line in the castle file, NUL-padded
 constexpr int SLOTS = EXIT_SLOTS;
-constexpr int RECORD_BYTES = ROWS * COLS + TEXT_LINES * TEXT_BYTES + SLOTS;   // 616
+constexpr int RECORD_BYTES = ROWS * COLS + TEXT_LINES * TEXT_BYTES + SLOTS;  // 616
 
 enum Slot { SLOT_UP = 0, SLOT_DOWN = 1, SLOT_RIGHT = 2, SLOT_LEFT = 3, SLOT_STAIR_M = 4, SLOT_STAIR_N = 5 };
 
@@ -31,18 +31,18 @@ struct SourceLine {
 
 struct CastleRoom {
     bool defined = false;
-    std::array<std::string, ROWS> rows;          // exactly COLS characters each once parsed
+    std::array<std::string, ROWS> rows;  // exactly COLS characters each once parsed
     std::array<std::string, TEXT_LINES> text;
     std::array<int, SLOTS> exits{};
-    SourceLine header;                           // the "room N" line
+    SourceLine header;  // the "room N" line
     SourceLine exits_line;
     std::array<SourceLine, ROWS> row_lines;
     std::array<SourceLine, TEXT_LINES> text_lines;
 };
 
 struct Castle {
-    std::array<CastleRoom, ROOMS> rooms;        // room n at index n - 1
-    SourceLine first_source;                     // blamed for what no line holds (a missing room)
+    std::array<CastleRoom, ROOMS> rooms;  // room n at index n - 1
+    SourceLine first_source;              // blamed for what no line holds (a missing room)
 
     CastleRoom& room(int n) { return rooms[n - 1]; }
     const CastleRoom& room(int n) const { return rooms[n - 1]; }

@@ -29,10 +29,7 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-bool starts_with(const std::string& s, const std::string& prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
+bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // The text between the first and the last bar of a trimmed line that begins with a bar.
 bool between_bars(const std::string& line, std::string& inside)
@@ -59,8 +56,7 @@ bool read_number(const std::string& word, int& value)
 
 class Parser {
 public:
-    Parser(const std::string& file, Castle& castle, Diagnostics& d)
-        : file_(file), castle_(castle), d_(d) {}
+    Parser(const std::string& file, Castle& castle, Diagnostics& d) : file_(file), castle_(castle), d_(d) {}
 
     void run(const std::string& text)
     {
@@ -111,8 +107,8 @@ private:
             n = 0;
         } else if (castle_.room(n).defined) {
             const SourceLine& first = castle_.room(n).header;
-            error("room " + number + " is defined twice (first at " + first.file + ":" +
-                  std::to_string(first.line) + ")");
+            error("room " + number + " is defined twice (first at " + first.file + ":" + std::to_string(first.line) +
+                  ")");
             n = 0;
         }
         // A bad or repeated number is still parsed, into a scratch room, to find more errors.
@@ -170,8 +166,8 @@ private:
     {
         std::string inside;
         if (!between_bars(line, inside)) {
-            error("expected tile row " + std::to_string(rows_seen_) + " between bars, found \"" +
-                  line + "\" (a room has 19 tile rows)");
+            error("expected tile row " + std::to_string(rows_seen_) + " between bars, found \"" + line +
+                  "\" (a room has 19 tile rows)");
             state_ = State::TEXT;
             take(line);
             return;
@@ -184,8 +180,8 @@ private:
             const char t = inside[c];
             if (!(t == ' ' || t == '#' || t == '*' || (t >= 'a' && t <= 'z'))) {
                 std::string what = (t >= 'A' && t <= 'Z') ? " (item letters are the game's to write)" : "";
-                error("tile '" + std::string(1, t) + "' at row " + std::to_string(rows_seen_) +
-                      " column " + std::to_string(c) + " is not a castle tile" + what);
+                error("tile '" + std::string(1, t) + "' at row " + std::to_string(rows_seen_) + " column " +
+                      std::to_string(c) + " is not a castle tile" + what);
             }
         }
         room_->rows[rows_seen_] = inside;
@@ -202,8 +198,8 @@ private:
                 error("a room has 19 tile rows, this is one too many");
                 return;
             }
-            error("expected text line " + std::to_string(text_seen_) +
-                  " as \"text |...|\", found \"" + line + "\" (a room has 5 text lines)");
+            error("expected text line " + std::to_string(text_seen_) + " as \"text |...|\", found \"" + line +
+                  "\" (a room has 5 text lines)");
             state_ = State::END;
             if (line == "end")
                 finish_room(line);
@@ -253,8 +249,7 @@ private:
 
 }  // namespace
 
-void parse_castle_source(const std::string& file, const std::string& text, Castle& castle,
-                         Diagnostics& diagnostics)
+void parse_castle_source(const std::string& file, const std::string& text, Castle& castle, Diagnostics& diagnostics)
 {
     if (castle.first_source.file.empty())
         castle.first_source = SourceLine{file, 1};

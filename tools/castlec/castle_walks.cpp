@@ -23,7 +23,7 @@ struct Spot {
 
 constexpr int DR[4] = {-1, 1, 0, 0};
 constexpr int DC[4] = {0, 0, 1, -1};
-const char* EDGE_NAMES[4] = {"top", "bottom", "right", "left"};   // by exit slot
+const char* EDGE_NAMES[4] = {"top", "bottom", "right", "left"};  // by exit slot
 
 // The item that lets the knight past each gate.
 struct GateItems {
@@ -36,7 +36,9 @@ struct GateItems {
 class Walker {
 public:
     Walker(const Castle& castle, const WalkRules& rules, Diagnostics& d)
-        : castle_(castle), rules_(rules), d_(d), tiles_(tiles_of(castle)) {}
+        : castle_(castle), rules_(rules), d_(d), tiles_(tiles_of(castle))
+    {
+    }
 
     WalkResult run()
     {
@@ -147,14 +149,14 @@ private:
     void arrive(const Spot& from, int target, const Spot& arrival, const std::string& how)
     {
         if (target == DARK_ROOM && !holds(GateItems{}.dark_room))
-            return;   // too dark: sent straight back out
+            return;  // too dark: sent straight back out
         const char t = tile(target, arrival.row, arrival.col);
         if (!passable(t)) {
             d_.error(line_of(from.room, from.row),
-                     how + " of room " + std::to_string(from.room) + " at row " + std::to_string(from.row) + " column " +
-                         std::to_string(from.col) + " puts the knight on row " + std::to_string(arrival.row) + " column " +
-                         std::to_string(arrival.col) + " of room " + std::to_string(target) + ", which is '" +
-                         std::string(1, t) + "'");
+                     how + " of room " + std::to_string(from.room) + " at row " + std::to_string(from.row) +
+                         " column " + std::to_string(from.col) + " puts the knight on row " +
+                         std::to_string(arrival.row) + " column " + std::to_string(arrival.col) + " of room " +
+                         std::to_string(target) + ", which is '" + std::string(1, t) + "'");
             return;
         }
         if (!gated(target, arrival.row, arrival.col))
@@ -171,16 +173,16 @@ private:
                 continue;
             const bool across_rows = slot == SLOT_RIGHT || slot == SLOT_LEFT;
             if ((across_rows && s.row >= SHOWN_ROWS) || (!across_rows && s.col >= SHOWN_COLS))
-                continue;   // a corner of the hidden border
+                continue;  // a corner of the hidden border
             const int target = room.exits[slot];
             if (target == 0) {
                 const bool wand_end = s.room == WAND_ROOM_A && slot == SLOT_RIGHT &&
                                       (s.row == WAND_A_HIDDEN_ROW_A || s.row == WAND_A_HIDDEN_ROW_B);
                 if (beyond[slot] && !wand_end)
-                    d_.error(line_of(s.room, s.row),
-                             "the floor at row " + std::to_string(s.row) + " column " + std::to_string(s.col) + " of room " +
-                                 std::to_string(s.room) + " lets the knight walk off the " + EDGE_NAMES[slot] +
-                                 " edge, where the room has no exit");
+                    d_.error(line_of(s.room, s.row), "the floor at row " + std::to_string(s.row) + " column " +
+                                                         std::to_string(s.col) + " of room " + std::to_string(s.room) +
+                                                         " lets the knight walk off the " + EDGE_NAMES[slot] +
+                                                         " edge, where the room has no exit");
                 continue;
             }
             if (target == WAY_OUT_ROOM) {
@@ -188,10 +190,14 @@ private:
                 continue;
             }
             Spot arrival{target, s.row, s.col};
-            if (slot == SLOT_UP) arrival.row = SHOWN_ROWS - 1;
-            if (slot == SLOT_DOWN) arrival.row = 0;
-            if (slot == SLOT_RIGHT) arrival.col = 0;
-            if (slot == SLOT_LEFT) arrival.col = SHOWN_COLS - 1;
+            if (slot == SLOT_UP)
+                arrival.row = SHOWN_ROWS - 1;
+            if (slot == SLOT_DOWN)
+                arrival.row = 0;
+            if (slot == SLOT_RIGHT)
+                arrival.col = 0;
+            if (slot == SLOT_LEFT)
+                arrival.col = SHOWN_COLS - 1;
             arrive(s, target, arrival, std::string("the ") + EDGE_NAMES[slot] + " exit");
         }
     }
@@ -200,7 +206,7 @@ private:
     {
         const int target = castle_.room(s.room).exits[slot];
         if (target == 0 || target == WAY_OUT_ROOM)
-            return;   // reported by the exit checks
+            return;  // reported by the exit checks
         stair_uses_.push_back({s, slot, stair_row, stair_col});
         arrive(s, target, {target, s.row, s.col},
                std::string("the stairs '") + tile(s.room, stair_row, stair_col) + "'");
@@ -223,8 +229,8 @@ private:
                 const char t = tile(target, r, c);
                 if (!passable(t))
                     d_.error(line_of(u.from.room, u.from.row),
-                             "a knight on rows/columns beside the stairs at row " + std::to_string(u.stair_row) + " column " +
-                                 std::to_string(u.stair_col) + " of room " + std::to_string(u.from.room) +
+                             "a knight on rows/columns beside the stairs at row " + std::to_string(u.stair_row) +
+                                 " column " + std::to_string(u.stair_col) + " of room " + std::to_string(u.from.room) +
                                  " can arrive half on row " + std::to_string(r) + " column " + std::to_string(c) +
                                  " of room " + std::to_string(target) + ", which is '" + std::string(1, t) + "'");
             }
@@ -237,7 +243,7 @@ private:
     {
         const int out = castle_.room(DARK_ROOM).exits[SLOT_STAIR_M];
         if (out == 0 || out == WAY_OUT_ROOM)
-            return;   // reported by the fixed-place checks
+            return;  // reported by the fixed-place checks
         for (int r = 0; r < ROWS; ++r)
             for (int c = 0; c < COLS; ++c)
                 if (seen(DARK_ROOM, r, c) && !passable(tile(out, r, c)))
@@ -325,7 +331,8 @@ void check_walks(const Castle& castle, Diagnostics& d, WalkResult& solution)
 
     for (int n = 1; n < WAY_OUT_ROOM; ++n)
         if (!solution.reached[n])
-            d.error(castle.room(n).header, "room " + std::to_string(n) + " cannot be reached from room 1, even with every item");
+            d.error(castle.room(n).header,
+                    "room " + std::to_string(n) + " cannot be reached from room 1, even with every item");
     for (const ItemRecord& item : item_table)
         if (!(solution.collected & item.flag))
             d.error(item_line(castle, item), std::string("the ") + item.name + " can never be reached");
@@ -336,8 +343,9 @@ void check_walks(const Castle& castle, Diagnostics& d, WalkResult& solution)
     for (int gate : {ITEM_LAMP, ITEM_KEY, ITEM_HOLY_CROSS, ITEM_HARP, ITEM_NECKLACE, ITEM_MAGIC_WAND, ITEM_SCEPTER}) {
         const WalkResult without = walk_castle(castle, WalkRules{ALL_CHANGES, item_flag(gate)}, d);
         if (same_reach(without, solution, item_flag(gate)))
-            d.error(item_line(castle, item_table[gate]), std::string("the ") + item_table[gate].name +
-                                                             " guards nothing: every room and item can be reached without it");
+            d.error(item_line(castle, item_table[gate]),
+                    std::string("the ") + item_table[gate].name +
+                        " guards nothing: every room and item can be reached without it");
     }
 }
 

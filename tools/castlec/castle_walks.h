@@ -13,14 +13,14 @@ namespace castlec {
 
 // One round of the walk: what became reachable with everything gathered before it.
 struct WalkStep {
-    std::vector<int> items;            // item indices picked up or found in this round
-    std::vector<Change> changes;       // rewrites done in this round
+    std::vector<int> items;       // item indices picked up or found in this round
+    std::vector<Change> changes;  // rewrites done in this round
 };
 
 struct WalkResult {
-    std::vector<bool> reached = std::vector<bool>(ROOMS + 1, false);   // by room number
-    int32_t collected = 0;             // item flags
-    bool escaped = false;              // room 84 entered
+    std::vector<bool> reached = std::vector<bool>(ROOMS + 1, false);  // by room number
+    int32_t collected = 0;                                            // item flags
+    bool escaped = false;                                             // room 84 entered
     std::vector<WalkStep> steps;
 };
 

@@ -26,10 +26,9 @@
 
 namespace {
 
-constexpr long MAX_POSITIONS = 3000000;   // far above any castle; a bound, not a goal
+constexpr long MAX_POSITIONS = 3000000;  // far above any castle; a bound, not a goal
 constexpr int ARROW_KEYS[4] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
 const char* const DIR_NAMES[4] = {"up", "down", "left", "right"};
-
 
 struct Pos {
     int room, x, y;
@@ -54,7 +53,8 @@ struct DropFrom {
 
 uint32_t key_of(const Pos& p)
 {
-    return static_cast<uint32_t>(p.room) << 22 | static_cast<uint32_t>(p.x + 64) << 11 | static_cast<uint32_t>(p.y + 64);
+    return static_cast<uint32_t>(p.room) << 22 | static_cast<uint32_t>(p.x + 64) << 11 |
+           static_cast<uint32_t>(p.y + 64);
 }
 
 void place(const Pos& p, int dir)
@@ -90,10 +90,7 @@ std::string where(int room, int row, int col)
     return "room " + std::to_string(room) + " row " + std::to_string(row) + " column " + std::to_string(col) + ": ";
 }
 
-std::string at(const Pos& p)
-{
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-}
+std::string at(const Pos& p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
 
 class Walk {
 public:
@@ -156,7 +153,8 @@ private:
         const Pos& p = step.after;
         for (int row = tile_of(p.y); row <= tile_of(p.y + 31); ++row)
             for (int col = tile_of(p.x); col <= tile_of(p.x + 31); ++col)
-                if (in_stored_grid(col, row) && !box_covers(step.before, row, col) && entered_[p.room - 1][row][col] < 0)
+                if (in_stored_grid(col, row) && !box_covers(step.before, row, col) &&
+                    entered_[p.room - 1][row][col] < 0)
                     entered_[p.room - 1][row][col] = index;
     }
 
@@ -267,7 +265,8 @@ private:
         drop_item(ITEM_CROWN);
         const char letter = static_cast<char>('A' + crown.sprite);
         if (tile(room, row, col) != letter) {
-            report_.faults.push_back(where(room, row, col) + what + " by the rules of this walk, but the game's drop refuses it");
+            report_.faults.push_back(where(room, row, col) + what +
+                                     " by the rules of this walk, but the game's drop refuses it");
         } else if (!press_takes(moves_[index], ITEM_CROWN)) {
             report_.faults.push_back(where(room, row, col) + what + ", and the step from " + at(moves_[index].from) +
                                      " into it does not pick the item up again");
@@ -283,7 +282,7 @@ private:
         for (int i = 0; i < ITEM_COUNT; ++i) {
             const ItemRecord& item = item_table[i];
             if (item.room < 1 || item.room >= HIDDEN_ROOM_BASE)
-                continue;   // hidden: found by searching
+                continue;  // hidden: found by searching
             const int row = item.row - 1, col = item.col - 1;
             const int index = in_stored_grid(col, row) ? entered_[item.room - 1][row][col] : -1;
             if (index < 0) {
@@ -343,7 +342,7 @@ private:
     }
 
     ReachReport report_;
-    std::unordered_map<uint32_t, uint8_t> seen_;   // position -> the facings he has there
+    std::unordered_map<uint32_t, uint8_t> seen_;  // position -> the facings he has there
     std::deque<Pos> queue_;
     std::vector<Move> moves_;
     // The first move after which the knight stands on a tile, and the first whose step enters it.
@@ -361,7 +360,7 @@ ReachReport check_castle_reach()
     std::memcpy(&saved, &game, sizeof game);
     const int32_t saved_stair = stair_touch;
     set_input_source(&no_keys);
-    auto walk = std::make_unique<Walk>();   // its tile tables are too large for the stack
+    auto walk = std::make_unique<Walk>();  // its tile tables are too large for the stack
     ReachReport report = walk->run();
     set_input_source(nullptr);
     std::memcpy(&game, &saved, sizeof game);

@@ -7,13 +7,13 @@
 #include <vector>
 
 struct ReachReport {
-    std::vector<std::string> faults;   // "room R row r column c: what is wrong", one per tile
-    long positions = 0;                // knight positions reached, over all rooms
-    int rooms = 0;                     // rooms he stands in
-    int drop_tiles = 0;                // blank tiles a drop can land on
-    int items = 0;                     // visible items picked up again by a real step
-    int search_spots = 0;              // '#' tiles stood on
-    bool escaped = false;              // room 84 entered
+    std::vector<std::string> faults;  // "room R row r column c: what is wrong", one per tile
+    long positions = 0;               // knight positions reached, over all rooms
+    int rooms = 0;                    // rooms he stands in
+    int drop_tiles = 0;               // blank tiles a drop can land on
+    int items = 0;                    // visible items picked up again by a real step
+    int search_spots = 0;             // '#' tiles stood on
+    bool escaped = false;             // room 84 entered
 };
 
 // Walks from the new-game position through `game.rooms` as load_castle left them, with every

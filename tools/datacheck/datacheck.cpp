@@ -49,9 +49,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "datacheck: %s: %s\n", argv[2], fault.c_str());
     if (!reach.faults.empty())
         return fail(argv[2], std::to_string(reach.faults.size()) + " fault(s) found by walking the castle");
-    std::printf("datacheck: %s walked: %ld positions in %d rooms, %d tiles a drop can reach, %d items and %d search "
-                "spots reached, the way out found\n",
-                argv[2], reach.positions, reach.rooms, reach.drop_tiles, reach.items, reach.search_spots);
+    std::printf(
+        "datacheck: %s walked: %ld positions in %d rooms, %d tiles a drop can reach, %d items and %d search "
+        "spots reached, the way out found\n",
+        argv[2], reach.positions, reach.rooms, reach.drop_tiles, reach.items, reach.search_spots);
 
     int count = 0;
     while (data[count].type != DAT_END)

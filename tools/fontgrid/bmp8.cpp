@@ -5,8 +5,8 @@
 
 #include "le_bytes.h"
 
-
-bool write_bmp8(const PalettedPicture& pic, const std::string& path, std::string& error) {
+bool write_bmp8(const PalettedPicture& pic, const std::string& path, std::string& error)
+{
     const unsigned long row_bytes = (static_cast<unsigned long>(pic.width) + 3) & ~3UL;
     const unsigned long data_bytes = row_bytes * static_cast<unsigned long>(pic.height);
     const unsigned long header_bytes = 14 + 40 + 256 * 4;

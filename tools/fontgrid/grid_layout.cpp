@@ -11,7 +11,8 @@ constexpr std::uint8_t kInk = 1;
 
 }  // namespace
 
-PalettedPicture lay_out_grid(const std::vector<Glyph>& glyphs, int cell_height) {
+PalettedPicture lay_out_grid(const std::vector<Glyph>& glyphs, int cell_height)
+{
     PalettedPicture pic;
     const int bands = (static_cast<int>(glyphs.size()) + kPerBand - 1) / kPerBand;
     for (int b = 0; b < bands; ++b) {
@@ -41,4 +42,3 @@ PalettedPicture lay_out_grid(const std::vector<Glyph>& glyphs, int cell_height) 
     }
     return pic;
 }
-

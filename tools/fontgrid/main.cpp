@@ -7,7 +7,8 @@
 
 #include <iostream>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 4 || std::string(argv[1]) != "-o") {
         std::cerr << "usage: fontgrid -o grid.bmp settings.txt\n";
         return 1;

@@ -27,7 +27,8 @@ const std::vector<std::string> kSample = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) {
         std::fprintf(stderr, "usage: fontpreview data.dat out.bmp [line...]\n");
         return 1;
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     FONT* f = game.game_font;
 
     std::vector<std::string> lines(argv + 3, argv + argc);
-    if (lines.empty()) lines = kSample;
+    if (lines.empty())
+        lines = kSample;
     const int step = text_height(f) - 6;  // the game's line spacing
     BITMAP* out = create_bitmap(640, 16 + step * static_cast<int>(lines.size()) + 16);
     clear_to_color(out, makecol(0, 0, 0));

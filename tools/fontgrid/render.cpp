@@ -8,13 +8,17 @@
 
 namespace {
 
-FT_Int32 load_flags(const std::string& hinting) {
-    if (hinting == "none") return FT_LOAD_NO_HINTING;
-    if (hinting == "light") return FT_LOAD_TARGET_LIGHT;
+FT_Int32 load_flags(const std::string& hinting)
+{
+    if (hinting == "none")
+        return FT_LOAD_NO_HINTING;
+    if (hinting == "light")
+        return FT_LOAD_TARGET_LIGHT;
     return FT_LOAD_TARGET_NORMAL;
 }
 
-bool render_one(FT_Face face, const FontSettings& s, int code, Glyph& g, std::string& error) {
+bool render_one(FT_Face face, const FontSettings& s, int code, Glyph& g, std::string& error)
+{
     if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | load_flags(s.hinting)) != 0) {
         error = "cannot render character " + std::to_string(code);
         return false;
@@ -33,7 +37,8 @@ bool render_one(FT_Face face, const FontSettings& s, int code, Glyph& g, std::st
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cols; ++x) {
             const int coverage = bm.buffer[y * bm.pitch + x];
-            if (coverage < s.threshold) continue;
+            if (coverage < s.threshold)
+                continue;
             const int cy = top + y;
             if (cy < s.ink_top || cy >= s.ink_top + s.ink_rows) {
                 error = std::string("character '") + static_cast<char>(code) + "' has ink on cell row " +
@@ -49,7 +54,8 @@ bool render_one(FT_Face face, const FontSettings& s, int code, Glyph& g, std::st
 
 }  // namespace
 
-bool render_glyphs(const FontSettings& s, std::vector<Glyph>& out, std::string& error) {
+bool render_glyphs(const FontSettings& s, std::vector<Glyph>& out, std::string& error)
+{
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         error = "cannot start FreeType";
@@ -57,7 +63,8 @@ bool render_glyphs(const FontSettings& s, std::vector<Glyph>& out, std::string& 
     }
     FT_Face face = nullptr;
     bool ok = FT_New_Face(lib, s.face.c_str(), 0, &face) == 0;
-    if (!ok) error = s.face + ": cannot load font face";
+    if (!ok)
+        error = s.face + ": cannot load font face";
     if (ok && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(s.pixel_size)) != 0) {
         error = s.face + ": cannot set pixel size";
         ok = false;
@@ -70,9 +77,11 @@ bool render_glyphs(const FontSettings& s, std::vector<Glyph>& out, std::string& 
         }
         Glyph g;
         ok = render_one(face, s, code, g, error);
-        if (ok) out.push_back(std::move(g));
+        if (ok)
+            out.push_back(std::move(g));
     }
-    if (face) FT_Done_Face(face);
+    if (face)
+        FT_Done_Face(face);
     FT_Done_FreeType(lib);
     return ok;
 }

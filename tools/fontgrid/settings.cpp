@@ -7,17 +7,20 @@
 
 namespace {
 
-bool parse_int(const std::string& text, int lo, int hi, int& out) {
+bool parse_int(const std::string& text, int lo, int hi, int& out)
+{
     std::istringstream in(text);
     int v = 0;
-    if (!(in >> v) || !in.eof() || v < lo || v > hi) return false;
+    if (!(in >> v) || !in.eof() || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
 
 }  // namespace
 
-bool read_settings(const std::string& path, FontSettings& s, std::string& error) {
+bool read_settings(const std::string& path, FontSettings& s, std::string& error)
+{
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot open";
@@ -30,7 +33,8 @@ bool read_settings(const std::string& path, FontSettings& s, std::string& error)
         const std::string text = raw.substr(0, raw.find('#'));
         std::istringstream words(text);
         std::string key, value, extra;
-        if (!(words >> key)) continue;
+        if (!(words >> key))
+            continue;
         const std::string where = path + ":" + std::to_string(line) + ": ";
         if (!(words >> value) || (words >> extra)) {
             error = where + "expected '<key> <value>'";
@@ -41,18 +45,23 @@ bool read_settings(const std::string& path, FontSettings& s, std::string& error)
             // A relative face path is taken from the settings file's folder.
             const std::filesystem::path face(value);
             s.face = face.is_absolute() ? value : (std::filesystem::path(path).parent_path() / face).string();
-        }
-        else if (key == "hinting") {
+        } else if (key == "hinting") {
             s.hinting = value;
             ok = value == "none" || value == "light" || value == "normal";
-        }
-        else if (key == "pixel_size") ok = parse_int(value, 4, 200, s.pixel_size);
-        else if (key == "cell_height") ok = parse_int(value, 4, 250, s.cell_height);
-        else if (key == "baseline") ok = parse_int(value, 0, 250, s.baseline);
-        else if (key == "ink_top") ok = parse_int(value, 0, 250, s.ink_top);
-        else if (key == "ink_rows") ok = parse_int(value, 1, 250, s.ink_rows);
-        else if (key == "threshold") ok = parse_int(value, 1, 255, s.threshold);
-        else if (key == "letter_spacing") ok = parse_int(value, -4, 20, s.letter_spacing);
+        } else if (key == "pixel_size")
+            ok = parse_int(value, 4, 200, s.pixel_size);
+        else if (key == "cell_height")
+            ok = parse_int(value, 4, 250, s.cell_height);
+        else if (key == "baseline")
+            ok = parse_int(value, 0, 250, s.baseline);
+        else if (key == "ink_top")
+            ok = parse_int(value, 0, 250, s.ink_top);
+        else if (key == "ink_rows")
+            ok = parse_int(value, 1, 250, s.ink_rows);
+        else if (key == "threshold")
+            ok = parse_int(value, 1, 255, s.threshold);
+        else if (key == "letter_spacing")
+            ok = parse_int(value, -4, 20, s.letter_spacing);
         else {
             error = where + "unknown setting '" + key + "'";
             return false;

@@ -5,8 +5,8 @@
 
 #include "le_bytes.h"
 
-
-bool write_bmp24(const Image& img, const std::string& path, std::string& error) {
+bool write_bmp24(const Image& img, const std::string& path, std::string& error)
+{
     const unsigned long row_bytes = (static_cast<unsigned long>(img.width) * 3 + 3) & ~3UL;
     const unsigned long data_bytes = row_bytes * static_cast<unsigned long>(img.height);
     const unsigned long header_bytes = 14 + 40;

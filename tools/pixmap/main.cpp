@@ -8,26 +8,30 @@
 
 namespace {
 
-int usage() {
+int usage()
+{
     std::cerr << "usage: pixmap -o OUTDIR file.px...\n";
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string outdir;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o") {
-            if (++i >= argc) return usage();
+            if (++i >= argc)
+                return usage();
             outdir = argv[i];
         } else {
             inputs.push_back(arg);
         }
     }
-    if (outdir.empty() || inputs.empty()) return usage();
+    if (outdir.empty() || inputs.empty())
+        return usage();
 
     // Read everything first, so a bad file leaves no half-written set of pictures.
     std::vector<Image> images;

@@ -12,5 +12,5 @@
 // file defines is appended to `out` in order. `taken` holds the names already used
 // by earlier files; names defined here are added to it. On malformed input returns
 // false and sets `error` to "file:line: message"; `out` may then hold a partial result.
-bool parse_px(std::istream& in, const std::string& file, std::set<std::string>& taken,
-              std::vector<Image>& out, std::string& error);
+bool parse_px(std::istream& in, const std::string& file, std::set<std::string>& taken, std::vector<Image>& out,
+              std::string& error);

@@ -7,7 +7,8 @@
 #include "score.h"
 #include "smf_writer.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: scorec SCORE OUT.mid\n");
         return 2;
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     size_t notes = 0;
-    for (const scorec::Instrument& p : song.instruments) notes += p.notes.size();
+    for (const scorec::Instrument& p : song.instruments)
+        notes += p.notes.size();
     const double seconds = 60.0 * song.total_ticks / song.resolution / song.tempo;
     std::printf("scorec: %s, %zu instruments, %zu notes, %.1f s\n", argv[2], song.instruments.size(), notes, seconds);
     return 0;

@@ -22,19 +22,25 @@ struct Event {
     Bytes data;
 };
 
-void put_var(Bytes& out, uint32_t v) {  // variable-length quantity
+void put_var(Bytes& out, uint32_t v)
+{  // variable-length quantity
     uint8_t buf[5];
     int n = 0;
     buf[n++] = v & 0x7F;
-    while ((v >>= 7) != 0) buf[n++] = static_cast<uint8_t>(0x80 | (v & 0x7F));
-    while (n > 0) out.push_back(buf[--n]);
+    while ((v >>= 7) != 0)
+        buf[n++] = static_cast<uint8_t>(0x80 | (v & 0x7F));
+    while (n > 0)
+        out.push_back(buf[--n]);
 }
 
-void put_be(Bytes& out, uint32_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void put_be(Bytes& out, uint32_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-Bytes meta(uint8_t type, const Bytes& body) {
+Bytes meta(uint8_t type, const Bytes& body)
+{
     Bytes out = {0xFF, type};
     put_var(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
@@ -43,7 +49,8 @@ Bytes meta(uint8_t type, const Bytes& body) {
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-Bytes track_chunk(std::vector<Event> events, int end_tick) {
+Bytes track_chunk(std::vector<Event> events, int end_tick)
+{
     events.push_back({end_tick, 3, meta(0x2F, {})});
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
@@ -61,24 +68,28 @@ Bytes track_chunk(std::vector<Event> events, int end_tick) {
     return chunk;
 }
 
-Bytes conductor(const Song& song) {
+Bytes conductor(const Song& song)
+{
     std::vector<Event> events;
     events.push_back({0, 0, meta(0x03, text(song.title))});
     int log2_unit = 0;
-    for (int u = song.meter_unit; u > 1; u /= 2) ++log2_unit;
-    events.push_back({0, 0, meta(0x58, {static_cast<uint8_t>(song.meter_beats),
-                                        static_cast<uint8_t>(log2_unit), 24, 8})});
+    for (int u = song.meter_unit; u > 1; u /= 2)
+        ++log2_unit;
+    events.push_back(
+        {0, 0, meta(0x58, {static_cast<uint8_t>(song.meter_beats), static_cast<uint8_t>(log2_unit), 24, 8})});
     Bytes tempo;
     put_be(tempo, static_cast<uint32_t>(60000000 / song.tempo), 3);  // microseconds per quarter
     events.push_back({0, 0, meta(0x51, tempo)});
     return track_chunk(events, song.total_ticks + kLeadIn);
 }
 
-Bytes instrument_track(const Instrument& instrument, int end_tick) {
+Bytes instrument_track(const Instrument& instrument, int end_tick)
+{
     const uint8_t ch = static_cast<uint8_t>(instrument.channel - 1);
     std::vector<Event> events;
     events.push_back({0, 0, meta(0x03, text(instrument.name))});
-    if (instrument.program > 0) events.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(instrument.program - 1)}});
+    if (instrument.program > 0)
+        events.push_back({0, 0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(instrument.program - 1)}});
     auto controller = [&](uint8_t number, int value) {
         events.push_back({0, 0, {static_cast<uint8_t>(0xB0 | ch), number, static_cast<uint8_t>(value)}});
     };
@@ -96,7 +107,8 @@ Bytes instrument_track(const Instrument& instrument, int end_tick) {
 
 }  // namespace
 
-bool write_smf(const std::string& path, const Song& song) {
+bool write_smf(const std::string& path, const Song& song)
+{
     Bytes file = text("MThd");
     put_be(file, 6, 4);
     put_be(file, 1, 2);  // format 1: tracks play together

@@ -15,13 +15,13 @@ constexpr int STAIR_SLOTS[] = {4, 5};
 constexpr int SLOT_DCOL[EDGE_SLOTS] = {0, 0, 1, -1};
 constexpr int SLOT_DROW[EDGE_SLOTS] = {-1, 1, 0, 0};
 
-using Cell = std::pair<int, int>;   // col, row before the storey is shifted to start at 0
+using Cell = std::pair<int, int>;  // col, row before the storey is shifted to start at 0
 
 struct StoreyBuild {
-    std::map<Cell, int> taken;   // cell -> room
+    std::map<Cell, int> taken;  // cell -> room
     std::deque<int> queue;
-    std::vector<std::pair<int, Cell>> waiting;   // rooms whose wanted cell was taken
-    std::vector<int> rooms;                      // in the order they were placed
+    std::vector<std::pair<int, Cell>> waiting;  // rooms whose wanted cell was taken
+    std::vector<int> rooms;                     // in the order they were placed
 };
 
 int target(const std::vector<RoomExitList>& exits, int room, int slot)
@@ -112,7 +112,7 @@ CastleLayout lay_out_castle(const std::vector<RoomExitList>& exits, int first_ro
 {
     CastleLayout layout;
     layout.places.resize(exits.size());
-    std::vector<int> order;   // rooms in the order they were placed
+    std::vector<int> order;  // rooms in the order they were placed
     int seed = (first_room >= 1 && first_room <= static_cast<int>(exits.size())) ? first_room
                                                                                  : next_seed(exits, layout, order);
     while (seed) {

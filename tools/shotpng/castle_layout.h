@@ -10,30 +10,30 @@
 #include <array>
 #include <vector>
 
-constexpr int MAP_SLOTS = 6;   // up, down, right, left, stairs down, stairs up
+constexpr int MAP_SLOTS = 6;  // up, down, right, left, stairs down, stairs up
 using RoomExitList = std::array<int, MAP_SLOTS>;
 
 struct MapPlace {
-    int storey = -1;   // -1 while unplaced
-    int col = 0;       // cells, from the storey's top left corner
+    int storey = -1;  // -1 while unplaced
+    int col = 0;      // cells, from the storey's top left corner
     int row = 0;
 };
 
 struct Storey {
     int cols = 0, rows = 0;
-    int first_room = 0;   // the room the storey was begun from
+    int first_room = 0;  // the room the storey was begun from
 };
 
 struct CastleLayout {
-    std::vector<MapPlace> places;   // room n at places[n - 1]
+    std::vector<MapPlace> places;  // room n at places[n - 1]
     std::vector<Storey> storeys;
 };
 
 struct Passage {
-    int from = 0, to = 0;   // room numbers
-    int slot = 0;           // the exit slot of `from`
-    bool one_way = false;   // `to` does not lead back to `from` through the opposite slot
-    bool beside = false;    // an edge exit whose target sits in the next cell that way
+    int from = 0, to = 0;  // room numbers
+    int slot = 0;          // the exit slot of `from`
+    bool one_way = false;  // `to` does not lead back to `from` through the opposite slot
+    bool beside = false;   // an edge exit whose target sits in the next cell that way
 };
 
 // The slot that leads back: up and down, right and left, the two stairs swap.

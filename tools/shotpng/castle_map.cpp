@@ -21,9 +21,9 @@ namespace {
 
 constexpr int CELL_W = MAP_ROOM_W + MAP_GAP;
 constexpr int CELL_H = MAP_ROOM_H + MAP_GAP;
-constexpr int BAR = 6;         // thickness of a passage
-constexpr int FONT_H = 8;      // the library's own font
-constexpr int NUMBER_W = 20;   // the corner a room's number takes
+constexpr int BAR = 6;        // thickness of a passage
+constexpr int FONT_H = 8;     // the library's own font
+constexpr int NUMBER_W = 20;  // the corner a room's number takes
 constexpr int NUMBER_H = 12;
 
 // The colours of the ways.
@@ -38,12 +38,12 @@ struct ItemLock {
     int room, slot, item;
 };
 const ItemLock ITEM_LOCKS[] = {
-    {START_ROOM, EXIT_DOWN, ITEM_SCEPTER},     // the sealed gate out of the castle
-    {77, EXIT_DOWN, ITEM_MAGIC_WAND},          // the newer brick of the herb garden
-    {67, EXIT_LEFT, ITEM_MAGIC_WAND},          // the bricked-up arch of the winding passage,
-    {67, EXIT_DOWN, ITEM_MAGIC_WAND},          // which also opens the crypt below it
-    {DARK_ROOM, EXIT_DOWN, ITEM_KEY},          // the dark room's door
-    {69, EXIT_STAIR_M, ITEM_LAMP},             // without the Lamp the dark room turns him back
+    {START_ROOM, EXIT_DOWN, ITEM_SCEPTER},  // the sealed gate out of the castle
+    {77, EXIT_DOWN, ITEM_MAGIC_WAND},       // the newer brick of the herb garden
+    {67, EXIT_LEFT, ITEM_MAGIC_WAND},       // the bricked-up arch of the winding passage,
+    {67, EXIT_DOWN, ITEM_MAGIC_WAND},       // which also opens the crypt below it
+    {DARK_ROOM, EXIT_DOWN, ITEM_KEY},       // the dark room's door
+    {69, EXIT_STAIR_M, ITEM_LAMP},          // without the Lamp the dark room turns him back
 };
 
 // The item that drives a creature off (src/items/item_commands.cpp).
@@ -102,10 +102,22 @@ void gap_point(const MapPlace& p, int room, int slot, int& x, int& y)
     const double along = opening(room, slot);
     const int ox = room_x(p), oy = room_y(p);
     switch (slot) {
-    case EXIT_UP: x = ox + static_cast<int>(along * MAP_ROOM_W); y = oy - MAP_GAP / 2; break;
-    case EXIT_DOWN: x = ox + static_cast<int>(along * MAP_ROOM_W); y = oy + MAP_ROOM_H + MAP_GAP / 2; break;
-    case EXIT_RIGHT: x = ox + MAP_ROOM_W + MAP_GAP / 2; y = oy + static_cast<int>(along * MAP_ROOM_H); break;
-    default: x = ox - MAP_GAP / 2; y = oy + static_cast<int>(along * MAP_ROOM_H); break;
+    case EXIT_UP:
+        x = ox + static_cast<int>(along * MAP_ROOM_W);
+        y = oy - MAP_GAP / 2;
+        break;
+    case EXIT_DOWN:
+        x = ox + static_cast<int>(along * MAP_ROOM_W);
+        y = oy + MAP_ROOM_H + MAP_GAP / 2;
+        break;
+    case EXIT_RIGHT:
+        x = ox + MAP_ROOM_W + MAP_GAP / 2;
+        y = oy + static_cast<int>(along * MAP_ROOM_H);
+        break;
+    default:
+        x = ox - MAP_GAP / 2;
+        y = oy + static_cast<int>(along * MAP_ROOM_H);
+        break;
     }
 }
 
@@ -150,8 +162,7 @@ void draw_far_exit(BITMAP* b, const Passage& p, const MapPlace& from, const Guar
     gap_point(from, p.from, p.slot, x, y);
     char text[40];
     std::snprintf(text, sizeof text, guard ? "%d %s" : "%d", p.to, guard ? guard->label : "");
-    centred_label(b, x, y, text,
-                  guard ? guard_colour(*guard) : p.one_way ? one_way_colour() : makecol(80, 220, 255));
+    centred_label(b, x, y, text, guard ? guard_colour(*guard) : p.one_way ? one_way_colour() : makecol(80, 220, 255));
 }
 
 // Stairs: an arrow up or down and the room they lead to, on the stair tiles (and what they
@@ -169,7 +180,7 @@ void draw_stairs(BITMAP* b, const Passage& p, const MapPlace& from, const Guard*
     int y = room_y(from) + row * MAP_ROOM_H / PLAYFIELD_ROWS;
     x = std::min(x, room_x(from) + MAP_ROOM_W - w);
     y = std::min(y, room_y(from) + MAP_ROOM_H - FONT_H - 2);
-    if (x < room_x(from) + NUMBER_W && y < room_y(from) + NUMBER_H)   // clear of the room's number
+    if (x < room_x(from) + NUMBER_W && y < room_y(from) + NUMBER_H)  // clear of the room's number
         y = room_y(from) + NUMBER_H;
     rectfill(b, x, y, x + w, y + FONT_H + 1, bg);
     rect(b, x, y, x + w, y + FONT_H + 1, makecol(0, 0, 0));
@@ -220,7 +231,7 @@ void draw_title(BITMAP* b, int index, int count, const Storey& s)
     int x = MAP_MARGIN, y = 4 + FONT_H + 4;
     for (const Key& k : keys) {
         const int w = 20 + text_length(font, k.text);
-        if (x > MAP_MARGIN && x + w > b->w - MAP_MARGIN) {   // on to the next line
+        if (x > MAP_MARGIN && x + w > b->w - MAP_MARGIN) {  // on to the next line
             x = MAP_MARGIN;
             y += FONT_H + 4;
         }
@@ -235,10 +246,7 @@ void draw_title(BITMAP* b, int index, int count, const Storey& s)
 
 }  // namespace
 
-int map_picture_w(const Storey& storey)
-{
-    return std::max(MAP_MIN_W, 2 * MAP_MARGIN + storey.cols * CELL_W - MAP_GAP);
-}
+int map_picture_w(const Storey& storey) { return std::max(MAP_MIN_W, 2 * MAP_MARGIN + storey.cols * CELL_W - MAP_GAP); }
 
 int map_picture_h(const Storey& storey) { return MAP_TITLE_H + 2 * MAP_MARGIN + storey.rows * CELL_H - MAP_GAP; }
 
@@ -252,9 +260,9 @@ std::vector<Guard> castle_guards()
         if (!monster_is_unhurtable(r))
             continue;
         // Standing in a doorway on the room's edge, the creature bars that edge's way.
-        const int slot = r.x == 0 ? EXIT_LEFT
+        const int slot = r.x == 0                    ? EXIT_LEFT
                          : r.x == PLAYFIELD_COLS - 1 ? EXIT_RIGHT
-                         : r.y == 0 ? EXIT_UP
+                         : r.y == 0                  ? EXIT_UP
                          : r.y == PLAYFIELD_ROWS - 1 ? EXIT_DOWN
                                                      : -1;
         if (slot >= 0)
@@ -301,7 +309,7 @@ std::vector<BITMAP*> draw_castle_map(const CastleLayout& layout, const std::vect
         if (p.storey >= 0)
             draw_small_room(pictures[static_cast<std::size_t>(p.storey)], scratch, static_cast<int>(i) + 1, p);
     }
-    release_room_layer();   // the back buffer no longer holds the last frame
+    release_room_layer();  // the back buffer no longer holds the last frame
     const std::vector<Guard> guards = castle_guards();
     for (const Passage& p : passages) {
         const MapPlace& from = layout.places[static_cast<std::size_t>(p.from - 1)];

@@ -8,12 +8,12 @@
 
 struct BITMAP;
 
-constexpr int MAP_ROOM_W = 144;   // a room's 24 x 18 tiles at 6 pixels a tile
+constexpr int MAP_ROOM_W = 144;  // a room's 24 x 18 tiles at 6 pixels a tile
 constexpr int MAP_ROOM_H = 108;
-constexpr int MAP_GAP = 28;       // between two rooms, where the passages are drawn
+constexpr int MAP_GAP = 28;  // between two rooms, where the passages are drawn
 constexpr int MAP_MARGIN = 16;
-constexpr int MAP_TITLE_H = 52;   // the title and up to three lines of the key, in the library's 8-pixel font
-constexpr int MAP_MIN_W = 600;    // wide enough for the title
+constexpr int MAP_TITLE_H = 52;  // the title and up to three lines of the key, in the library's 8-pixel font
+constexpr int MAP_MIN_W = 600;   // wide enough for the title
 
 // The size of a storey's picture.
 int map_picture_w(const Storey& storey);
@@ -27,9 +27,9 @@ std::vector<RoomExitList> loaded_castle_exits();
 enum GuardKind { GUARD_LOCK, GUARD_CREATURE };
 struct Guard {
     int room = 0;
-    int slot = 0;               // the exit slot of `room` that is shut
+    int slot = 0;  // the exit slot of `room` that is shut
     GuardKind kind = GUARD_LOCK;
-    const char* label = "";     // what the map writes on the way: what opens it
+    const char* label = "";  // what the map writes on the way: what opens it
 };
 
 // Every shut way of the castle: the creatures from the game's monster table (one that

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int MONSTER_ROOM = 4;   // the Stone Gollem's yard
-constexpr int TRAP_ROW = 8;       // the flooding channel of the trap room
+constexpr int MONSTER_ROOM = 4;  // the Stone Gollem's yard
+constexpr int TRAP_ROW = 8;      // the flooding channel of the trap room
 
 // The scenes' keyboard: nothing held until a box waits, then ENTER, which closes it.
 void enter_at_the_wait() { key_script.hold_only({KEY_ENTER}); }
@@ -78,7 +78,7 @@ void chooser_with_six_items()
     carry_six();
     draw_screen();
     key_script.clear();
-    forget_taken_keys();   // a new scene: ENTER was let go
+    forget_taken_keys();  // a new scene: ENTER was let go
     choose_item("Drop Item");
 }
 
@@ -87,7 +87,7 @@ void inventory()
     carry_six();
     draw_screen();
     key_script.clear();
-    forget_taken_keys();   // a new scene: ENTER was let go
+    forget_taken_keys();  // a new scene: ENTER was let go
     show_inventory();
 }
 
@@ -158,7 +158,7 @@ void end_box_all_treasures()
     const bool private_folder = mkdtemp(folder) != nullptr;
     if (private_folder)
         set_player_folder(folder);
-    forget_taken_keys();   // a new scene: ENTER was let go
+    forget_taken_keys();  // a new scene: ENTER was let go
     show_end_screen(OUTCOME_ESCAPED);
     if (private_folder) {
         set_player_folder("");
@@ -185,7 +185,7 @@ std::string start_scene_game(const std::string& castle_file)
 void use_scene_keyboard()
 {
     key_script.clear();
-    forget_taken_keys();   // a new scene: ENTER was let go
+    forget_taken_keys();  // a new scene: ENTER was let go
     use_scripted_keys(enter_at_the_wait);
 }
 

@@ -9,9 +9,9 @@
 std::string start_scene_game(const std::string& castle_file);
 
 struct Scene {
-    const char* file;          // the picture's file name
-    const char* shows;         // one line saying what it shows
-    void (*play)();            // leaves the picture on the display
+    const char* file;   // the picture's file name
+    const char* shows;  // one line saying what it shows
+    void (*play)();     // leaves the picture on the display
 };
 
 // The gallery: the knight in the courtyard, a monster and its portrait, the item chooser with

@@ -8,7 +8,8 @@
 #include "synth.h"
 #include "wav_writer.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: soundgen RECIPE OUT.wav\n");
         return 2;

@@ -33,8 +33,8 @@ struct Voice {
     double from_hz = 440.0;  // tone pitch, or lowest bubble pitch
     double to_hz = 440.0;    // tone pitch at the end, or highest bubble pitch
     double bubbles_per_second = 0.0;
-    double wobble_hz = 0.0;    // random swelling of the loudness, 0 = none
-    double wobble_depth = 0.0; // 0..1, how far the loudness dips
+    double wobble_hz = 0.0;     // random swelling of the loudness, 0 = none
+    double wobble_depth = 0.0;  // 0..1, how far the loudness dips
     std::vector<Filter> filters;
     std::vector<EnvelopePoint> envelope;  // the voice lasts until its last point
 
@@ -45,8 +45,8 @@ struct Recipe {
     int rate = 22050;
     double length = 1.0;  // seconds
     unsigned seed = 1;
-    double peak = 0.9;    // loudest sample after normalising, 1 = full scale
-    double fade = 0.0;    // seconds of fade-out at the very end
+    double peak = 0.9;        // loudest sample after normalising, 1 = full scale
+    double fade = 0.0;        // seconds of fade-out at the very end
     double echo_delay = 0.0;  // seconds; 0 = no echo
     double echo_gain = 0.0;
     std::vector<Voice> voices;

@@ -9,27 +9,32 @@
 namespace soundgen {
 namespace {
 
-void put32(std::ofstream& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+void put32(std::ofstream& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
-void put16(std::ofstream& out, uint16_t v) {
+void put16(std::ofstream& out, uint16_t v)
+{
     out.put(static_cast<char>(v & 0xFF));
     out.put(static_cast<char>(v >> 8));
 }
 
 }  // namespace
 
-bool write_wav(const std::string& path, const std::vector<float>& samples, int rate) {
+bool write_wav(const std::string& path, const std::vector<float>& samples, int rate)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     const uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
     out.write("RIFF", 4);
     put32(out, 36 + data_bytes);
     out.write("WAVE", 4);
     out.write("fmt ", 4);
-    put32(out, 16);                               // size of the format chunk
-    put16(out, 1);                                // PCM
-    put16(out, 1);                                // mono
+    put32(out, 16);  // size of the format chunk
+    put16(out, 1);   // PCM
+    put16(out, 1);   // mono
     put32(out, static_cast<uint32_t>(rate));
     put32(out, static_cast<uint32_t>(rate) * 2);  // bytes per second
     put16(out, 2);                                // bytes per frame

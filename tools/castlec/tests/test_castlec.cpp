@@ -151,18 +151,18 @@ struct BrokenCase {
 const BrokenCase BROKEN[] = {
     {"short tile row", [](Sources& s) { s.line(s.row_line(7, 3), 7).erase(5, 1); },
      "has 24 characters between the bars, not 25", [](const Sources& s) { return s.row_line(7, 3); }},
-    {"item letter in the tiles", [](Sources& s) { s.set_tile(7, 5, 5, 'E'); },
-     "item letters are the game's to write", [](const Sources& s) { return s.row_line(7, 5); }},
-    {"room defined twice", [](Sources& s) { s.line(s.header_line(8), 8) = "room 7"; },
-     "room 7 is defined twice", [](const Sources& s) { return s.last_header_line(7); }},
+    {"item letter in the tiles", [](Sources& s) { s.set_tile(7, 5, 5, 'E'); }, "item letters are the game's to write",
+     [](const Sources& s) { return s.row_line(7, 5); }},
+    {"room defined twice", [](Sources& s) { s.line(s.header_line(8), 8) = "room 7"; }, "room 7 is defined twice",
+     [](const Sources& s) { return s.last_header_line(7); }},
     {"exit beyond the castle", [](Sources& s) { s.line(s.exits_line(5), 5) = "exits 0 0 0 4 0 99"; },
      "exit \"99\" is not a room number", [](const Sources& s) { return s.exits_line(5); }},
     {"text too long", [](Sources& s) { s.line(s.exits_line(5) + 20, 5) = "text |A line far too long to fit|"; },
      "at most 25 fit under the map", [](const Sources& s) { return s.exits_line(5) + 20; }},
     {"missing tile row", [](Sources& s) { s.line(s.row_line(5, 18), 5) = "# no row 18"; },
      "expected tile row 18 between bars", [](const Sources& s) { return s.row_line(5, 18) + 1; }},
-    {"start on a wall", [](Sources& s) { s.set_tile(1, 13, 12, 'c'); },
-     "the knight starts on row 13 column 12", [](const Sources& s) { return s.row_line(1, 13); }},
+    {"start on a wall", [](Sources& s) { s.set_tile(1, 13, 12, 'c'); }, "the knight starts on row 13 column 12",
+     [](const Sources& s) { return s.row_line(1, 13); }},
     {"gate without its door", [](Sources& s) { s.set_tile(1, 17, 11, 'c'); },
      "needs the door tile 'f' at row 17 column 11", [](const Sources& s) { return s.row_line(1, 17); }},
     {"dark room leads nowhere", [](Sources& s) { s.line(s.exits_line(68), 68) = "exits 0 70 0 0 0 69"; },
@@ -187,26 +187,32 @@ const BrokenCase BROKEN[] = {
      "turning the floor at row 7 column 2 into wall", [](const Sources& s) { return s.row_line(67, 7); }},
     {"edge exit into a wall", [](Sources& s) { s.set_tile(1, 7, 0, 'c'); },
      "puts the knight on row 7 column 0 of room 1", [](const Sources& s) { return s.row_line(2, 7); }},
-    {"floor off an edge without exit", [](Sources& s) { s.set_tile(13, 4, 0, ' '); },
-     "walk off the left edge", [](const Sources& s) { return s.row_line(13, 4); }},
-    {"room cut off", [](Sources& s) {
+    {"floor off an edge without exit", [](Sources& s) { s.set_tile(13, 4, 0, ' '); }, "walk off the left edge",
+     [](const Sources& s) { return s.row_line(13, 4); }},
+    {"room cut off",
+     [](Sources& s) {
          s.line(s.exits_line(6), 6) = "exits 0 0 0 0 0 0";
          s.line(s.exits_line(17), 17) = "exits 18 0 2 0 0 0";
-         for (int col : {11, 12}) s.set_tile(17, 17, col, 'w'), s.set_tile(17, 18, col, 'w'), s.set_tile(6, 0, col, 'h');
+         for (int col : {11, 12})
+             s.set_tile(17, 17, col, 'w'), s.set_tile(17, 18, col, 'w'), s.set_tile(6, 0, col, 'h');
      },
      "room 6 cannot be reached", [](const Sources& s) { return s.header_line(6); }},
     {"dark room over a wall", [](Sources& s) { s.set_tile(69, 10, 5, 'c'); },
      "a knight without the Lamp at row 10 column 5 of room 68", [](const Sources& s) { return s.row_line(68, 10); }},
-    {"Vampire that can be walked round", [](Sources& s) {
-         for (int col : {19, 20, 21, 22, 23}) s.set_tile(28, 10, col, ' ');
+    {"Vampire that can be walked round",
+     [](Sources& s) {
+         for (int col : {19, 20, 21, 22, 23})
+             s.set_tile(28, 10, col, ' ');
          s.set_tile(28, 10, 24, '*');
          s.set_tile(29, 10, 0, ' ');
      },
      "the Holy Cross guards nothing", [](const Sources& s) { return s.row_line(37, 12); }},
     {"blank in the hidden column of an exit", [](Sources& s) { s.set_tile(2, 8, 24, ' '); },
-     "room 2 has a blank ' ' at row 8 column 24, which is never drawn", [](const Sources& s) { return s.row_line(2, 8); }},
+     "room 2 has a blank ' ' at row 8 column 24, which is never drawn",
+     [](const Sources& s) { return s.row_line(2, 8); }},
     {"blank in the hidden row of an exit", [](Sources& s) { s.set_tile(7, 18, 12, ' '); },
-     "room 7 has a blank ' ' at row 18 column 12, which is never drawn", [](const Sources& s) { return s.row_line(7, 18); }},
+     "room 7 has a blank ' ' at row 18 column 12, which is never drawn",
+     [](const Sources& s) { return s.row_line(7, 18); }},
     {"blank in the hidden corner", [](Sources& s) { s.set_tile(5, 18, 24, ' '); },
      "room 5 has a blank ' ' at row 18 column 24", [](const Sources& s) { return s.row_line(5, 18); }},
 };
@@ -221,7 +227,8 @@ TEST_P(BrokenCastle, IsRefusedWithTheLineOfTheMistake)
     const Outcome out = compile(sources);
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(out.diagnostics.has(c.message, c.line(sources)))
-        << "expected line " << c.line(sources) << ": " << c.message << "\ngot:\n" << listing(out.diagnostics);
+        << "expected line " << c.line(sources) << ": " << c.message << "\ngot:\n"
+        << listing(out.diagnostics);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenCastle, ::testing::ValuesIn(BROKEN),
@@ -238,8 +245,8 @@ TEST(CastleSources, ErrorsPrintAsFileLineMessage)
     Sources sources = Sources::load();
     sources.set_tile(7, 5, 5, 'E');
     const std::string text = listing(compile(sources).diagnostics);
-    const std::string expected = sources.names[sources.header(7).first] + ":" +
-                                 std::to_string(sources.row_line(7, 5)) + ": tile 'E' at row 5 column 5";
+    const std::string expected = sources.names[sources.header(7).first] + ":" + std::to_string(sources.row_line(7, 5)) +
+                                 ": tile 'E' at row 5 column 5";
     EXPECT_EQ(text.compare(0, expected.size(), expected), 0) << text;
 }
 

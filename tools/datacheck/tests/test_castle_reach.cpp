@@ -14,7 +14,7 @@
 namespace {
 
 class CastleReach : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { install_allegro(SYSTEM_NONE, &errno, atexit); }
 };
 
@@ -74,7 +74,7 @@ TEST_F(CastleReach, ADoorwayClosedToDropsInTheHiddenColumnLosesNothing)
     const ReachReport report = check_castle_reach();
     for (const std::string& f : report.faults)
         EXPECT_EQ(f.find("never walk into it"), std::string::npos) << f;
-    EXPECT_GT(report.drop_tiles, 300);   // the open yards take drops and give them back
+    EXPECT_GT(report.drop_tiles, 300);  // the open yards take drops and give them back
 }
 
 TEST_F(CastleReach, SearchSpotsAndItemsOutOfReachAreNamed)
@@ -117,8 +117,8 @@ TEST_F(CastleReach, TheShippedCastleLosesNothingAndHidesNothing)
     const ReachReport report = check_castle_reach();
     EXPECT_TRUE(report.faults.empty()) << listing(report);
     EXPECT_TRUE(report.escaped);
-    EXPECT_EQ(report.rooms, 83);   // every room but the way out, which ends the game
-    EXPECT_EQ(report.items, 16);   // every item that lies in view at a new game
+    EXPECT_EQ(report.rooms, 83);  // every room but the way out, which ends the game
+    EXPECT_EQ(report.items, 16);  // every item that lies in view at a new game
 }
 
 }  // namespace

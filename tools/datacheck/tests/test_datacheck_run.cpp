@@ -49,8 +49,8 @@ Outcome datacheck(const castlec::Castle& castle)
     const std::string castle_file = dir + "datacheck_run.dat";
     const std::string err_file = dir + "datacheck_run.err";
     EXPECT_EQ(castlec::write_packed(castle_file, castlec::castle_bytes(castle)), "");
-    const std::string command = std::string("'") + DATACHECK + "' '" + DATA_FILE + "' '" + castle_file + "' >/dev/null 2>'" +
-                                err_file + "'";
+    const std::string command =
+        std::string("'") + DATACHECK + "' '" + DATA_FILE + "' '" + castle_file + "' >/dev/null 2>'" + err_file + "'";
     const int raw = std::system(command.c_str());
     std::ifstream in(err_file);
     std::stringstream errors;
@@ -70,7 +70,7 @@ TEST(DatacheckRun, TheShippedCastlePasses)
 TEST(DatacheckRun, AWalkFaultFailsTheBuild)
 {
     castlec::Castle castle = shipped_castle();
-    castle.room(2).rows[8][24] = ' ';   // the doorway's hidden column: a drop there is lost
+    castle.room(2).rows[8][24] = ' ';  // the doorway's hidden column: a drop there is lost
     const Outcome run = datacheck(castle);
     EXPECT_EQ(run.status, 1) << run.errors;
     EXPECT_NE(run.errors.find("room 2 row 8 column 24"), std::string::npos) << run.errors;

@@ -17,7 +17,7 @@
 namespace {
 
 class Fontgrid : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         std::string error;

@@ -51,7 +51,7 @@ TEST(Pixmap, ImagesMirrorsAndSheetsHoldThePixelsTheTextDraws)
     ASSERT_EQ(arrow.width, 3);
     ASSERT_EQ(arrow.height, 2);
     EXPECT_TRUE(same(arrow.at(0, 0), 200, 0, 0));
-    EXPECT_TRUE(same(arrow.at(1, 0), 10, 20, 30));   // '#' in a palette is a colour, not a comment
+    EXPECT_TRUE(same(arrow.at(1, 0), 10, 20, 30));  // '#' in a palette is a colour, not a comment
     EXPECT_TRUE(same(arrow.at(2, 0), 255, 0, 255));
     EXPECT_TRUE(same(arrow.at(1, 1), 255, 0, 255));
 
@@ -63,7 +63,7 @@ TEST(Pixmap, ImagesMirrorsAndSheetsHoldThePixelsTheTextDraws)
     ASSERT_EQ(sheet.width, 3);
     ASSERT_EQ(sheet.height, 4);
     EXPECT_TRUE(same(sheet.at(0, 0), 200, 0, 0));
-    EXPECT_TRUE(same(sheet.at(2, 2), 200, 0, 0));    // the mirror sits under the original
+    EXPECT_TRUE(same(sheet.at(2, 2), 200, 0, 0));  // the mirror sits under the original
 }
 
 TEST(Pixmap, MistakesNameTheFileAndLine)

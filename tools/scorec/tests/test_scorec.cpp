@@ -91,7 +91,7 @@ TEST(Scorec, ASmallScoreLaysItsNotesAlongTheForm)
     ASSERT_TRUE(scorec::compile_score(SMALL_SCORE, song, error)) << error;
     EXPECT_EQ(song.tempo, 120);
     EXPECT_EQ(song.resolution, 96);
-    EXPECT_EQ(song.total_ticks, 2 * 2 * 3 * 96);   // form A A, two bars of 3/4 each
+    EXPECT_EQ(song.total_ticks, 2 * 2 * 3 * 96);  // form A A, two bars of 3/4 each
 
     ASSERT_EQ(song.instruments.size(), 2u);
     const scorec::Instrument& flute = song.instruments[0];
@@ -101,14 +101,14 @@ TEST(Scorec, ASmallScoreLaysItsNotesAlongTheForm)
         int tick, key, length;
     };
     // q = 96 ticks, e = 48; gate 50 % halves what sounds. Section A plays twice, 576 ticks apart.
-    const Expected notes[] = {{0, 60, 48}, {96, 62, 48}, {192, 64, 24}, {240, 66, 24},
+    const Expected notes[] = {{0, 60, 48},   {96, 62, 48},  {192, 64, 24}, {240, 66, 24},
                               {576, 60, 48}, {672, 62, 48}, {768, 64, 24}, {816, 66, 24}};
     ASSERT_EQ(flute.notes.size(), std::size(notes));
     for (size_t i = 0; i < std::size(notes); ++i) {
         EXPECT_EQ(flute.notes[i].tick, notes[i].tick) << i;
         EXPECT_EQ(flute.notes[i].key, notes[i].key) << i;
         EXPECT_EQ(flute.notes[i].length, notes[i].length) << i;
-        EXPECT_EQ(flute.notes[i].velocity, 78) << i;   // mf
+        EXPECT_EQ(flute.notes[i].velocity, 78) << i;  // mf
     }
     const scorec::Instrument& drums = song.instruments[1];
     ASSERT_EQ(drums.notes.size(), 6u);
@@ -152,22 +152,22 @@ TEST(Scorec, TheMidiFileHoldsTheNotesOnTheirTicksAndTheLibraryReadsIt)
     const std::vector<unsigned char> f{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(f.size(), 14u);
     ASSERT_EQ(std::string(f.begin(), f.begin() + 4), "MThd");
-    EXPECT_EQ((f[8] << 8) | f[9], 1);                   // format 1
-    ASSERT_EQ((f[10] << 8) | f[11], 3);                 // the conductor and two instruments
-    EXPECT_EQ((f[12] << 8) | f[13], 96);                // ticks a quarter
+    EXPECT_EQ((f[8] << 8) | f[9], 1);     // format 1
+    ASSERT_EQ((f[10] << 8) | f[11], 3);   // the conductor and two instruments
+    EXPECT_EQ((f[12] << 8) | f[13], 96);  // ticks a quarter
     size_t at = 14;
     long end_tick = -1;
     read_track(f, at, end_tick);
     EXPECT_EQ(end_tick, song.total_ticks + 1);
 
     const std::vector<Event> flute = read_track(f, at, end_tick);
-    EXPECT_EQ(end_tick, song.total_ticks + 1);          // every track ends together: a seamless loop
+    EXPECT_EQ(end_tick, song.total_ticks + 1);  // every track ends together: a seamless loop
     std::vector<Event> ons, offs;
     bool program_set = false;
     for (const Event& e : flute) {
         EXPECT_EQ(e.status & 0x0f, 1) << "channel 2 is 1 on the wire";
         if ((e.status & 0xf0) == 0xc0)
-            program_set = program_set || e.data1 == 73;   // program 74 counts from 0 on the wire
+            program_set = program_set || e.data1 == 73;  // program 74 counts from 0 on the wire
         if ((e.status & 0xf0) == 0x90 && e.data2 > 0)
             ons.push_back(e);
         else if ((e.status & 0xf0) == 0x80 || ((e.status & 0xf0) == 0x90 && e.data2 == 0))
@@ -185,7 +185,7 @@ TEST(Scorec, TheMidiFileHoldsTheNotesOnTheirTicksAndTheLibraryReadsIt)
     }
     const std::vector<Event> drums = read_track(f, at, end_tick);
     ASSERT_FALSE(drums.empty());
-    EXPECT_EQ(drums.front().status & 0x0f, 9);          // the drum channel
+    EXPECT_EQ(drums.front().status & 0x0f, 9);  // the drum channel
     EXPECT_EQ(at, f.size());
 
     install_allegro(SYSTEM_NONE, &errno, atexit);

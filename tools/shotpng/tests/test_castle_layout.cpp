@@ -112,13 +112,13 @@ TEST(CastleLayout, StairsBeginNewStoreysAndUnreachedRoomsComeLast)
 TEST(CastleLayout, OneWayPassagesAreThoseWithoutTheOppositeWayBack)
 {
     struct Case {
-        int slot, back_slot;   // room 1 leads to 2 through slot; 2 leads to 1 through back_slot (-1: none)
+        int slot, back_slot;  // room 1 leads to 2 through slot; 2 leads to 1 through back_slot (-1: none)
         bool one_way;
     };
     const Case cases[] = {
-        {DOWN, UP, false},  {DOWN, -1, true},        {DOWN, LEFT, true},    {RIGHT, LEFT, false},
-        {LEFT, RIGHT, false}, {UP, DOWN, false},     {STAIR_M, STAIR_N, false}, {STAIR_M, STAIR_M, true},
-        {STAIR_N, -1, true},
+        {DOWN, UP, false},         {DOWN, -1, true},         {DOWN, LEFT, true},
+        {RIGHT, LEFT, false},      {LEFT, RIGHT, false},     {UP, DOWN, false},
+        {STAIR_M, STAIR_N, false}, {STAIR_M, STAIR_M, true}, {STAIR_N, -1, true},
     };
     for (const Case& k : cases) {
         Castle c(2);
@@ -141,7 +141,7 @@ TEST(CastleLayout, ExitsOutsideTheCastleCountAsNone)
     const CastleLayout l = lay_out_castle(c.exits, 1);
     expect_every_room_placed_once(l);
     EXPECT_EQ(castle_passages(c.exits, l).size(), 2u);
-    EXPECT_EQ(l.storeys.size(), 2u);   // room 2 is reached by nothing
+    EXPECT_EQ(l.storeys.size(), 2u);  // room 2 is reached by nothing
 }
 
 TEST(CastleLayout, NoRoomsNoStoreys)

@@ -63,7 +63,7 @@ constexpr const char* GALLERY[] = {"knight.png",    "monster.png", "chooser.png"
                                    "inventory.png", "trap.png",    "end_box.png"};
 
 class Shotpng : public ::testing::Test {
-  protected:
+protected:
     static std::filesystem::path out;
     static int status;
 
@@ -76,8 +76,7 @@ class Shotpng : public ::testing::Test {
         const char* tmp = std::getenv("TMPDIR");
         out = std::filesystem::path(tmp ? tmp : "/tmp") / ("dravnor_shotpng_" + std::to_string(getpid()));
         std::filesystem::remove_all(out);
-        const std::string command =
-            std::string(SHOTPNG) + " -o " + out.string() + " " + DATA_FILE + " " + CASTLE_FILE;
+        const std::string command = std::string(SHOTPNG) + " -o " + out.string() + " " + DATA_FILE + " " + CASTLE_FILE;
         status = std::system(command.c_str());
     }
 
@@ -129,10 +128,14 @@ TEST_F(Shotpng, TheMapKnowsEveryShutWayAndWhatOpensIt)
         std::string label;
     };
     const std::vector<Row> expected = {
-        {1, EXIT_DOWN, GUARD_LOCK, "Scepter"},          {77, EXIT_DOWN, GUARD_LOCK, "Magic Wand"},
-        {67, EXIT_LEFT, GUARD_LOCK, "Magic Wand"},      {67, EXIT_DOWN, GUARD_LOCK, "Magic Wand"},
-        {68, EXIT_DOWN, GUARD_LOCK, "Key"},             {69, EXIT_STAIR_M, GUARD_LOCK, "Lamp"},
-        {28, EXIT_RIGHT, GUARD_CREATURE, "Holy Cross"}, {52, EXIT_LEFT, GUARD_CREATURE, "Harp"},
+        {1, EXIT_DOWN, GUARD_LOCK, "Scepter"},
+        {77, EXIT_DOWN, GUARD_LOCK, "Magic Wand"},
+        {67, EXIT_LEFT, GUARD_LOCK, "Magic Wand"},
+        {67, EXIT_DOWN, GUARD_LOCK, "Magic Wand"},
+        {68, EXIT_DOWN, GUARD_LOCK, "Key"},
+        {69, EXIT_STAIR_M, GUARD_LOCK, "Lamp"},
+        {28, EXIT_RIGHT, GUARD_CREATURE, "Holy Cross"},
+        {52, EXIT_LEFT, GUARD_CREATURE, "Harp"},
         {54, EXIT_UP, GUARD_CREATURE, "Harp"},
     };
     const std::vector<Guard> guards = castle_guards();

@@ -50,7 +50,7 @@ TEST(Soundgen, ASineRecipeGivesItsPitchLengthAndPeak)
     for (float s : samples)
         peak = std::max(peak, std::fabs(s));
     EXPECT_NEAR(peak, 0.5f, 0.01f);
-    EXPECT_NEAR(sign_changes(samples), 200, 3);   // 1000 Hz for 0.1 s: 100 cycles
+    EXPECT_NEAR(sign_changes(samples), 200, 3);  // 1000 Hz for 0.1 s: 100 cycles
 }
 
 TEST(Soundgen, TheSameRecipeAlwaysGivesTheSameSamplesAndTheSeedChangesNoise)
@@ -59,7 +59,7 @@ TEST(Soundgen, TheSameRecipeAlwaysGivesTheSameSamplesAndTheSeedChangesNoise)
     EXPECT_EQ(soundgen::render(parse(noise)), soundgen::render(parse(noise)));
     const std::string other_seed = std::string(noise).replace(noise.find("seed 3"), 6, "seed 4");
     EXPECT_NE(soundgen::render(parse(noise)), soundgen::render(parse(other_seed)));
-    EXPECT_NEAR(sign_changes(soundgen::render(parse(noise))), 400, 120);   // white noise crosses often
+    EXPECT_NEAR(sign_changes(soundgen::render(parse(noise))), 400, 120);  // white noise crosses often
 }
 
 TEST(Soundgen, MistakesNameTheirLine)
