@@ -3,8 +3,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,12 +36,18 @@ void truncate_at(std::vector<DATAFILE>& copy, int n)
     copy[n].type = DAT_END;
 }
 
-// Whether the message names "<word> <number>" as a whole number.
+// Whether the message names "<word> <number>" as whole words, in any case.
 ::testing::AssertionResult names(const std::string& message, const std::string& word, int number)
 {
-    const std::regex pattern("\\b" + word + " " + std::to_string(number) + "\\b", std::regex::icase);
-    if (std::regex_search(message, pattern))
-        return ::testing::AssertionSuccess();
+    std::string lower;
+    for (char c : message)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string wanted = word + " " + std::to_string(number);
+    const auto word_char = [&](size_t i) { return i < lower.size() && std::isalnum(static_cast<unsigned char>(lower[i])); };
+    for (size_t at = lower.find(wanted); at != std::string::npos; at = lower.find(wanted, at + 1)) {
+        if ((at == 0 || !word_char(at - 1)) && !word_char(at + wanted.size()))
+            return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << "\"" << message << "\" does not name " << word << " " << number;
 }
 
