@@ -1,9 +1,28 @@
 #!/usr/bin/env bash
 # Configures and builds into build/; with target names, only those (default: everything).
 # The game and all its data files land in build/game/.
+#
+# A new build folder is made for Ninja, which schedules the whole build (the sanitizer copy
+# included) as one graph; a folder made earlier keeps the generator it was made with. With
+# ccache installed, compilations come from its cache when nothing they read has changed, in
+# this folder or in any other clone (DRAVNOR_CCACHE=0 turns that off).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVNOR_WERROR=ON >/dev/null
+build="$root/build"
+
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVNOR_WERROR=ON)
+if [[ ! -f "$build/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
+  options+=(-G Ninja)
+fi
+if [[ ${DRAVNOR_CCACHE:-1} != 0 ]] && command -v ccache >/dev/null; then
+  options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths under the source tree are hashed relative to it, so a fresh clone hits the cache.
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+else
+  options+=(-UCMAKE_C_COMPILER_LAUNCHER -UCMAKE_CXX_COMPILER_LAUNCHER)
+fi
+cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
+
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build "$root/build" -j"$(nproc)" "${targets[@]}"
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

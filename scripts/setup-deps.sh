@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config             # the compiler and the build
+  ninja-build ccache                    # a faster build, and compilations kept from build to build
   liballegro4-dev                       # the game library, with its dat and pat2dat tools
   libgtest-dev                          # unit tests
   clang-format                          # the format check of the tests (clang-format 14)

@@ -4,7 +4,7 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -21,6 +21,44 @@ uint64_t key_of(const Place& p)
 {
     return (uint64_t(uint32_t(p.room)) << 40) | (uint64_t(uint32_t(p.x + 4096)) << 20) | uint64_t(uint32_t(p.y + 4096));
 }
+
+// The places already reached, as their packed keys (never 0: y + 4096 is above 0), in an
+// open-addressed table that doubles as it fills. A search reaches a few thousand places and
+// runs many times a game, so the table starts small and stays in the cache.
+class PlaceSet {
+public:
+    // True when the key was not in the set yet.
+    bool insert(uint64_t key)
+    {
+        if (2 * (used_ + 1) > slots_.size())
+            grow();
+        for (size_t i = slot_of(key);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == key)
+                return false;
+            if (slots_[i] == 0) {
+                slots_[i] = key;
+                ++used_;
+                return true;
+            }
+        }
+    }
+
+private:
+    size_t slot_of(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> (64 - bits_); }
+    void grow()
+    {
+        std::vector<uint64_t> old(size_t(1) << ++bits_, 0);
+        old.swap(slots_);
+        used_ = 0;
+        for (uint64_t key : old)
+            if (key != 0)
+                insert(key);
+    }
+
+    int bits_ = 10;
+    std::vector<uint64_t> slots_ = std::vector<uint64_t>(size_t(1) << 10, 0);
+    size_t used_ = 0;
+};
 
 Route unwind(const std::vector<Node>& nodes, int last, int tag)
 {
@@ -41,8 +79,7 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
 {
     StepSim sim(base);
     std::vector<Node> nodes;
-    std::unordered_map<uint64_t, int> seen;
-    seen.reserve(1 << 16);
+    PlaceSet seen;
 
     const Place start = {base.game.current_room, base.game.player_x, base.game.player_y, base.game.player_dir};
     sim.place(start);
@@ -54,7 +91,7 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
         return r;
     }
     nodes.push_back({start, -1, 0, false});
-    seen.emplace(key_of(start), 0);
+    seen.insert(key_of(start));
     std::vector<int> exits;
 
     for (size_t head = 0; head < nodes.size(); ++head) {
@@ -81,10 +118,9 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
                 if (to.room >= 1 && to.room <= ROOM_COUNT && query.shunned[to.room])
                     continue;
             }
-            if (seen.count(key_of(to)))
+            if (!seen.insert(key_of(to)))
                 continue;
             const int tag = query.goal(arrow);
-            seen.emplace(key_of(to), static_cast<int>(nodes.size()));
             nodes.push_back({to, static_cast<int>(head), arrow, sim.ended()});
             if (tag >= 0) {
                 Route r = unwind(nodes, static_cast<int>(nodes.size()) - 1, tag);

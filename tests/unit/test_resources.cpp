@@ -43,7 +43,9 @@ void truncate_at(std::vector<DATAFILE>& copy, int n)
     for (char c : message)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string wanted = word + " " + std::to_string(number);
-    const auto word_char = [&](size_t i) { return i < lower.size() && std::isalnum(static_cast<unsigned char>(lower[i])); };
+    const auto word_char = [&](size_t i) {
+        return i < lower.size() && std::isalnum(static_cast<unsigned char>(lower[i]));
+    };
     for (size_t at = lower.find(wanted); at != std::string::npos; at = lower.find(wanted, at + 1)) {
         if ((at == 0 || !word_char(at - 1)) && !word_char(at + wanted.size()))
             return ::testing::AssertionSuccess();
