@@ -70,6 +70,8 @@ std::vector<uint8_t> pack_stream(const std::vector<uint8_t>& s)
                 if (n > best_length) {
                     best_length = n;
                     best_from = from;
+                    if (n == MAX_MATCH)
+                        break;  // no later candidate can be longer, and ties keep the nearest
                 }
             }
         }
