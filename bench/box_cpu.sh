@@ -5,7 +5,7 @@
 # each open for the same time. Prints one row per state (game thread, library threads,
 # whole process, and the game thread and the whole against idle play) and exits 1 when a box
 # uses more than idle play, in its game thread or as a whole, beyond the noise margin.
-# Needs a built game (GAME_DIR names another game folder).
+# Needs a built game (GAME_DIR names another game folder) and build/tests/screen_probe.
 # Usage: bench/box_cpu.sh [seconds per state] [--no-sound] [--table]
 #   --no-sound: no sound device (the music's mixing left out); --table: rows as Markdown.
 set -euo pipefail

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark: the game's CPU use while the introduction box waits for a key, and the time
-# from start to the first frame (the name box over room 1). Needs a built game.
+# from start to the first frame (the name box over room 1). Needs a built game and
+# build/tests/screen_probe.
 # Usage: bench/cpu_idle_box.sh [seconds] [--no-sound]
 # Sound normally goes to ALSA's null output, which takes samples faster than real time, so
 # the music's mixing costs more here than with a sound card; --no-sound leaves it out.
@@ -19,7 +20,7 @@ start_game
 # First frame: the name box's bottom frame line turns white.
 wait_white 512 487 || { echo "the game stopped before its first frame"; exit 1; }
 first=$(date +%s.%N)
-awk -v a="$start" -v b="$first" 'BEGIN { printf "time to first frame: %.2f s (screenshot polling adds a few tenths; bench/first_frame measures it closely)\n", b - a }'
+awk -v a="$start" -v b="$first" 'BEGIN { printf "time to first frame: %.2f s (the screen is looked at every 50 ms; bench/first_frame measures it closely)\n", b - a }'
 
 for k in b o b Return; do press "$k"; done
 wait_white 512 627 || exit 1           # the introduction

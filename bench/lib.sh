@@ -1,10 +1,12 @@
 # Shared helpers of the benchmark scripts: the CPU time of the game's threads and of the X
 # server, on top of tests/support/x_session.sh (the screen, the game, keys, waits).
 # Sourced with ROOT set to the source tree; WORK is made here and removed at exit. The game
-# comes from build/game, or from the folder GAME_DIR names.
+# comes from build/game, or from the folder GAME_DIR names; the screen reader from
+# build/tests/screen_probe, or SCREEN_PROBE.
 
 WORK=$(mktemp -d)
 GAME_DIR=${GAME_DIR:-$ROOT/build/game}
+SCREEN_PROBE=${SCREEN_PROBE:-$ROOT/build/tests/screen_probe}
 source "$ROOT/tests/support/x_session.sh"
 
 bench_cleanup() {

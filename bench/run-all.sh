@@ -17,7 +17,7 @@ seconds=${1:-8}
 rest_seconds=10
 
 "$ROOT/scripts/setup-deps.sh"
-"$ROOT/scripts/build.sh" dravnor castle_data art_data sound_data >/dev/null
+"$ROOT/scripts/build.sh" dravnor castle_data art_data sound_data screen_probe >/dev/null
 cmake --build "$ROOT/build" --target benchmarks -j2 >/dev/null
 BIN="$ROOT/build/bench"
 [[ -x "$BIN/draw_screen_bench" ]] || { echo "the benchmarks were not built (is libbenchmark-dev installed?)"; exit 1; }

@@ -54,13 +54,12 @@ check "the score of the headless game" \
 # each drawn on the black of the box and each unlike the one beside it.
 ty=$((236 + 120))
 tx=$((ex + (ew - 416) / 2))
-cell() { convert "$SHOTS/end_box.png" -crop "32x32+$((tx + 32 * $1))+$ty" +repage "$WORK/cell$1.png"; }
 icons=0 distinct=0
 for k in $(seq 0 12); do
-  cell "$k"
-  [[ "$(convert "$WORK/cell$k.png" -format "%[max]" info:)" != "0" ]] && icons=$((icons + 1))
+  x=$((tx + 32 * k))
+  shot_shows end_box not all "$x" "$ty" 32 32 "$BLACK" && icons=$((icons + 1))
   if (( k > 0 )); then
-    [[ "$(compare -metric AE "$WORK/cell$((k - 1)).png" "$WORK/cell$k.png" null: 2>&1 || true)" != "0" ]] && distinct=$((distinct + 1))
+    shot_shows end_box not same-region $((x - 32)) "$ty" "$x" "$ty" 32 32 && distinct=$((distinct + 1))
   fi
 done
 check "13 treasure icons drawn (found $icons)" test "$icons" -eq 13

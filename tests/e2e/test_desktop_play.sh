@@ -87,8 +87,7 @@ press F1 0.3
 check "F1 saves the game" wait_for_file "$RUN/dravnor.sav"
 asked=0
 for n in $(seq 1 8); do
-  shot "after_save_$n"
-  is_pixel "after_save_$n" 512 451 "$WHITE" && asked=1
+  screen_shows "after_save_$n" pixel 512 451 "$WHITE" && asked=1
   sleep 0.1
 done
 check "one press of F1 asks nothing" test "$asked" -eq 0
@@ -99,7 +98,7 @@ press p 0.05
 check "P pauses" wait_for_text paused "$DATA" "Paused" "$(box_title_x "Paused")" $((351 + 22))
 sleep 3
 shot paused_later
-check "nothing changes while paused" test "$(compare -metric AE "$SHOTS/paused.png" "$SHOTS/paused_later.png" null: 2>&1)" == 0
+check "nothing changes while paused" same_shots paused paused_later
 press p 0.05
 check "P again goes on" wait_for_pixel_not unpaused 512 416 "$WHITE"
 

@@ -7,7 +7,6 @@ source "$(dirname "$0")/common.sh"
 REC="$WORK/walk.rec"
 QUIT_X=512 QUIT_Y=451
 
-same_picture() { [[ "$(compare -metric AE "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true)" == "0" ]]; }
 # The u32 at a byte offset of a file.
 u32_at() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
 
@@ -77,7 +76,7 @@ plant_player_files
 start_game --replay "$REC"
 check "the quit question while replaying" wait_for_pixel replay_quit "$QUIT_X" "$QUIT_Y" "$WHITE"
 check "the same position as recorded" test "$(position_of replay_quit)" == "$recorded_position"
-check "the same picture as recorded" same_picture rec_quit replay_quit
+check "the same picture as recorded" same_shots rec_quit replay_quit
 check "the replay ends as recorded, with status 1" expect_exit 1
 check "the replay leaves the saved game and the high score byte for byte" player_files_kept
 

@@ -23,8 +23,7 @@ for k in 7 period eacute; do press "$k" 0.15; done
 press space 0.15
 xdotool keydown Shift_L keydown k sleep 0.15 keyup k keyup Shift_L; sleep 0.15
 # The name is drawn in light blue (100, 100, 255 in 16-bit colour) centred at row 280 + 160.
-name_in_blue() { convert "$SHOTS/name_typed.png" -crop 300x20+362+440 -format %c histogram:info: | grep -q '(99,101,255)'; }
-check "typed name shows in light blue" wait_for_shot name_typed "$X_DEADLINE" name_in_blue
+check "typed name shows in light blue" wait_for_screen name_typed "$X_DEADLINE" any 362 440 300 20 99,101,255
 press Return
 
 # Introduction box: 488 high, so its frame runs from row 140 to row 627.
@@ -60,8 +59,8 @@ read -r _ font_h < <(text_size "$DATA" "X")
 step=$((font_h - 6))
 room1_text=$(awk '/^room 1$/{r=1; next} r && /^text \|/{sub(/^text \|/, ""); sub(/\|$/, ""); print; exit}' "$REPO"/assets/castle/*.txt)
 # Room 1 is up once the introduction is gone and the status lines are drawn.
-room1_up() { ! is_pixel room1 512 627 "$WHITE" && shows_text room1 "$DATA" "Treasures 0 of 13" 840 $((598 + step)) 2; }
-check "introduction closed" wait_for_shot room1 "$X_DEADLINE" room1_up
+check "introduction closed" wait_for_screen room1 "$X_DEADLINE" \
+  not pixel 512 627 "$WHITE" text "$DATA" "Treasures 0 of 13" 840 $((598 + step)) 2
 check "border corner cut" is_pixel room1 0 0 "$BLACK"
 check "border top line" is_pixel room1 512 0 "$WHITE"
 check "border bottom-right corner cut" is_pixel room1 1023 767 "$BLACK"
@@ -115,9 +114,8 @@ check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE"
 check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
 check "quitting is cowardly" shows_text end_box "$DATA" "You Are A Cowered!" "$(centred "You Are A Cowered!")" $((236 + 24))
 check "the score" shows_text end_box "$DATA" "Your Score: 3" "$(centred "Your Score: 3")" $((236 + 216))
-has_colour() { convert "$SHOTS/end_box.png" -crop "$1" -format %c histogram:info: | grep -q "$2"; }
-check "no treasure: None in green" has_colour "100x20+$((ex + ew / 2 - 50))+$((236 + 120))" "(0,255,0)"
-check "no monster: None in red" has_colour "100x20+$((ex + ew / 2 - 50))+$((236 + 184))" "(255,0,0)"
+check "no treasure: None in green" shot_shows end_box any $((ex + ew / 2 - 50)) $((236 + 120)) 100 20 0,255,0
+check "no monster: None in red" shot_shows end_box any $((ex + ew / 2 - 50)) $((236 + 184)) 100 20 255,0,0
 check "the game waits in the end box" kill -0 "$GAME_PID"
 press Return
 check "ENTER ends the game with status 1" expect_exit 1

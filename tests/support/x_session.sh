@@ -3,8 +3,9 @@
 # Sourced by the end-to-end tests (tests/e2e/common.sh) and the benchmarks (bench/lib.sh).
 #
 # The caller sets before sourcing:
-#   WORK      a scratch folder of its own (made here if missing; the caller removes it)
-#   GAME_DIR  the built game folder (build/game)
+#   WORK          a scratch folder of its own (made here if missing; the caller removes it)
+#   GAME_DIR      the built game folder (build/game)
+#   SCREEN_PROBE  the built screen reader (build/tests/screen_probe)
 # and gets RUN (the game's run folder), SHOTS (the screenshots), XVFB_PID and GAME_PID, and
 # x_session_stop to call on exit (it stops the game and the screen).
 #
@@ -12,6 +13,7 @@
 # shared and loaded, and a deadline only costs time when something is wrong.
 
 X_DEADLINE=${X_DEADLINE:-60}
+: "${SCREEN_PROBE:?SCREEN_PROBE names the built screen reader, build/tests/screen_probe}"
 RUN="$WORK/run"
 SHOTS="$WORK/shots"
 mkdir -p "$WORK" "$SHOTS"
@@ -168,16 +170,31 @@ wait_for_window() {
 }
 
 # ---- Screenshots and waits ----------------------------------------------------------------
+# The screen is read by screen_probe (tests/e2e/screen_probe.cpp): one process per wait, which
+# looks again every 50 ms until what is waited for shows or the deadline passes, and leaves
+# the screen it saw last as $SHOTS/NAME.png, for the checks that follow and for whoever looks
+# into a failure. Its checks (several in one call must all hold):
+#   pixel X Y COLOUR                                    one pixel ("r,g,b")
+#   text DATA.DAT|- TEXT X Y [SKIP_TOP SKIP_LEFT MAX_ROWS]   a text as the game draws it
+#   any X Y W H COLOUR / all X Y W H COLOUR             some / every pixel of a rectangle
+#   same FILE.png                                       the whole screen as in a picture
+#   same-region X1 Y1 X2 Y2 W H                         one rectangle equal to another
+#   not CHECK
 
 # shot NAME: the whole screen into $SHOTS/NAME.png.
-shot() { xwd -root -silent | convert xwd:- "$SHOTS/$1.png"; }
+shot() { "$SCREEN_PROBE" shot "$SHOTS/$1.png"; }
 
 # pixel NAME X Y: "r,g,b" of one pixel of a screenshot.
-pixel() {
-  convert "$SHOTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
+pixel() { "$SCREEN_PROBE" --from "$SHOTS/$1.png" colour "$2" "$3"; }
 
-is_pixel() { [[ "$(pixel "$1" "$2" "$3")" == "$4" ]]; }
+# shot_shows NAME CHECK...: true when screenshot NAME passes the checks.
+shot_shows() { local name=$1; shift; "$SCREEN_PROBE" --from "$SHOTS/$name.png" "$@"; }
+is_pixel() { shot_shows "$1" pixel "$2" "$3" "$4"; }
+# same_shots NAME1 NAME2: the two screenshots are the same in every pixel.
+same_shots() { shot_shows "$1" same "$SHOTS/$2.png"; }
+
+# screen_shows NAME CHECK...: the screen now, as screenshot NAME; true when it passes the checks.
+screen_shows() { local name=$1; shift; "$SCREEN_PROBE" --out "$SHOTS/$name.png" "$@"; }
 
 # wait_until SECONDS COMMAND...: runs the command until it succeeds, for at most the seconds.
 wait_until() {
@@ -189,25 +206,15 @@ wait_until() {
   done
 }
 
-# wait_for_shot NAME SECONDS COMMAND...: takes screenshot NAME until the command, run on it,
-# succeeds, for at most the seconds. The last shot stays for the checks that follow.
-wait_for_shot() {
-  local name=$1 limit=$2 start=$SECONDS
-  shift 2
-  while :; do
-    shot "$name"
-    "$@" && return 0
-    (( SECONDS - start < limit )) || return 1
-    sleep 0.1
-  done
-}
+# wait_for_screen NAME SECONDS CHECK...: until the screen passes the checks, for at most the
+# seconds. Screenshot NAME is then a screen that passed them, or the last one seen.
+wait_for_screen() { local name=$1 limit=$2; shift 2; "$SCREEN_PROBE" --within "$limit" --out "$SHOTS/$name.png" "$@"; }
 
-# wait_for_pixel NAME X Y COLOUR [SECONDS]: screenshots until the pixel has the colour.
-wait_for_pixel() { wait_for_shot "$1" "${5:-$X_DEADLINE}" is_pixel "$1" "$2" "$3" "$4"; }
+# wait_for_pixel NAME X Y COLOUR [SECONDS]: until the pixel has the colour.
+wait_for_pixel() { wait_for_screen "$1" "${5:-$X_DEADLINE}" pixel "$2" "$3" "$4"; }
 
-# wait_for_pixel_not NAME X Y COLOUR [SECONDS]: screenshots until the pixel no longer has it.
-wait_for_pixel_not() { wait_for_shot "$1" "${5:-$X_DEADLINE}" is_not_pixel "$1" "$2" "$3" "$4"; }
-is_not_pixel() { ! is_pixel "$@"; }
+# wait_for_pixel_not NAME X Y COLOUR [SECONDS]: until the pixel no longer has it.
+wait_for_pixel_not() { wait_for_screen "$1" "${5:-$X_DEADLINE}" not pixel "$2" "$3" "$4"; }
 
 # wait_for_file FILE [SECONDS]: until the file exists.
 wait_for_file() { wait_until "${2:-$X_DEADLINE}" test -e "$1"; }
