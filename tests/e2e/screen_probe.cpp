@@ -37,7 +37,6 @@
 #include <cstring>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "display/resources.h"
@@ -119,29 +118,45 @@ void write_picture(const Frame& f, const std::string& path)
     image.width = static_cast<png_uint_32>(f.width);
     image.height = static_cast<png_uint_32>(f.height);
     image.flags = PNG_IMAGE_FLAG_FAST;
-    std::vector<png_byte> bytes, palette;
-    std::unordered_map<std::uint32_t, png_byte> index;
-    bytes.reserve(f.pixels.size());
-    for (const Rgb& p : f.pixels) {
+    std::vector<png_byte> bytes(f.pixels.size()), palette;
+    // The colours met so far, in a table of 1024 places looked up by a hash of the colour.
+    constexpr std::uint32_t EMPTY = 0xffffffff;
+    std::vector<std::uint32_t> keys(1024, EMPTY);
+    std::vector<png_byte> indices(1024);
+    std::uint32_t last_key = EMPTY;
+    png_byte last = 0;
+    std::size_t done = 0;
+    for (; done < f.pixels.size(); ++done) {
+        const Rgb& p = f.pixels[done];
         const std::uint32_t key = static_cast<std::uint32_t>(p.r << 16 | p.g << 8 | p.b);
-        auto it = index.find(key);
-        if (it == index.end()) {
-            if (index.size() == 256)
-                break;
-            it = index.emplace(key, static_cast<png_byte>(index.size())).first;
-            palette.insert(palette.end(), {p.r, p.g, p.b});
+        if (key != last_key) {
+            std::uint32_t at = (key * 2654435761U) >> 22;
+            while (keys[at] != key && keys[at] != EMPTY)
+                at = (at + 1) & 1023;
+            if (keys[at] == EMPTY) {
+                if (palette.size() == 3 * 256)
+                    break;
+                keys[at] = key;
+                indices[at] = static_cast<png_byte>(palette.size() / 3);
+                palette.insert(palette.end(), {p.r, p.g, p.b});
+            }
+            last_key = key;
+            last = indices[at];
         }
-        bytes.push_back(it->second);
+        bytes[done] = last;
     }
-    if (bytes.size() == f.pixels.size()) {
+    if (done == f.pixels.size()) {
         image.format = PNG_FORMAT_RGB_COLORMAP;
-        image.colormap_entries = static_cast<png_uint_32>(index.size());
+        image.colormap_entries = static_cast<png_uint_32>(palette.size() / 3);
     } else {
         image.format = PNG_FORMAT_RGB;
-        bytes.clear();
-        bytes.reserve(3 * f.pixels.size());
-        for (const Rgb& p : f.pixels)
-            bytes.insert(bytes.end(), {p.r, p.g, p.b});
+        bytes.resize(3 * f.pixels.size());
+        for (std::size_t i = 0; i < f.pixels.size(); ++i) {
+            bytes[3 * i] = f.pixels[i].r;
+            bytes[3 * i + 1] = f.pixels[i].g;
+            bytes[3 * i + 2] = f.pixels[i].b;
+        }
+        palette.clear();
     }
     if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, palette.empty() ? nullptr : palette.data()))
         fail("cannot write " + path + ": " + image.message);

@@ -37,6 +37,12 @@ struct Channel {
     std::uint8_t of(unsigned long pixel) const { return mask ? to8[(pixel & mask) >> shift] : 0; }
 };
 
+bool host_is_lsb_first()
+{
+    const std::uint16_t one = 1;
+    return *reinterpret_cast<const unsigned char*>(&one) == 1;
+}
+
 int failed_request = 0;
 int note_error(Display*, XErrorEvent* e)
 {
@@ -51,6 +57,7 @@ struct XScreen::Connection {
     Window root = 0;
     int width = 0, height = 0;
     Channel red{0}, green{0}, blue{0};
+    std::vector<Rgb> colour_of;  // of every 16-bit pixel value, once needed
 };
 
 XScreen::XScreen() = default;
@@ -108,12 +115,42 @@ bool XScreen::grab(int x, int y, int w, int h, Frame& out, std::string& error)
     out.width = x1 - x0;
     out.height = y1 - y0;
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    std::size_t i = 0;
-    for (int py = 0; py < out.height; ++py)
-        for (int px = 0; px < out.width; ++px, ++i) {
-            const unsigned long p = XGetPixel(image, px, py);
-            out.pixels[i] = Rgb{c_->red.of(p), c_->green.of(p), c_->blue.of(p)};
+    const Channel& r = c_->red;
+    const Channel& g = c_->green;
+    const Channel& b = c_->blue;
+    Rgb* to = out.pixels.data();
+    const bool native = image->byte_order == (host_is_lsb_first() ? LSBFirst : MSBFirst);
+    // The screen's common layouts read straight from the image's rows; any other through Xlib.
+    if (native && image->bits_per_pixel == 16) {
+        // Every 16-bit value's colour at once, for a large rectangle (a whole screen).
+        const bool table = out.pixels.size() > 65536;
+        if (table && c_->colour_of.empty()) {
+            c_->colour_of.resize(65536);
+            for (unsigned long v = 0; v < 65536; ++v)
+                c_->colour_of[v] = Rgb{r.of(v), g.of(v), b.of(v)};
         }
+        for (int py = 0; py < out.height; ++py) {
+            const auto* row = reinterpret_cast<const std::uint16_t*>(image->data + py * image->bytes_per_line);
+            if (table)
+                for (int px = 0; px < out.width; ++px)
+                    *to++ = c_->colour_of[row[px]];
+            else
+                for (int px = 0; px < out.width; ++px)
+                    *to++ = Rgb{r.of(row[px]), g.of(row[px]), b.of(row[px])};
+        }
+    } else if (native && image->bits_per_pixel == 32) {
+        for (int py = 0; py < out.height; ++py) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + py * image->bytes_per_line);
+            for (int px = 0; px < out.width; ++px)
+                *to++ = Rgb{r.of(row[px]), g.of(row[px]), b.of(row[px])};
+        }
+    } else {
+        for (int py = 0; py < out.height; ++py)
+            for (int px = 0; px < out.width; ++px) {
+                const unsigned long p = XGetPixel(image, px, py);
+                *to++ = Rgb{r.of(p), g.of(p), b.of(p)};
+            }
+    }
     XDestroyImage(image);
     return true;
 }
