@@ -5,6 +5,8 @@
 
 #include "support/headless.h"
 
+int black() { return makecol(0, 0, 0); }
+
 int backdrop() { return makecol(0, 0, 120); }
 
 int shown(int x, int y) { return getpixel(test_display(), x, y); }

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
-// What the display held before the box: a dark blue.
+#include "display/text.h"
+
+// The display's black (its white is the game's own, display/text.h), and what it held before
+// the box: a dark blue.
+int black();
 int backdrop();
 
 // The display's pixel.

@@ -15,8 +15,6 @@
 
 namespace {
 
-int white() { return makecol(255, 255, 255); }
-int black() { return makecol(0, 0, 0); }
 int name_blue() { return makecol(100, 100, 255); }
 
 class Boxes : public ::testing::Test {

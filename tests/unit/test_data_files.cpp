@@ -62,8 +62,6 @@ const PathCase PATH_CASES[] = {
     {" /tmp/lead", "data.dat", " /tmp/lead/data.dat", nullptr},
 };
 
-}  // namespace
-
 TEST_F(DataFolder, PathsAndSynthesiserSetting)
 {
     for (const PathCase& c : PATH_CASES) {
@@ -95,3 +93,5 @@ TEST_F(DataFolder, ReadAfreshAtEachCall)
     name_folder(nullptr);
     EXPECT_EQ(data_path("data.dat"), "data.dat");
 }
+
+}  // namespace

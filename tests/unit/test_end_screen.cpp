@@ -25,8 +25,6 @@ constexpr int BOX_H = 296;
 constexpr int BOX_X = (1024 - BOX_W) / 2;
 constexpr int BOX_Y = (768 - BOX_H) / 2;
 
-int white() { return makecol(255, 255, 255); }
-
 // The colour in the middle of the 32-pixel picture at column k of a row of n.
 int picture_colour(int n, int k, int row_y)
 {

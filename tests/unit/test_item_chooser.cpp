@@ -8,6 +8,7 @@
 #include "display/item_chooser.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "support/box_checks.h"
 #include "support/headless.h"
 
 namespace {
@@ -15,8 +16,6 @@ namespace {
 // Colours are made once the library has its colour depth, so they are functions.
 int backdrop() { return makecol(0, 0, 120); }  // stands for the last game frame
 int grey() { return makecol(192, 192, 192); }
-int black() { return makecol(0, 0, 0); }
-int white() { return makecol(255, 255, 255); }
 
 // Whether the white pixels of rows y0 to y0 + h - 1 from x0 to x0 + w - 1 of the display are
 // exactly those of the text drawn at (x, y) in the library font.
