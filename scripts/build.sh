@@ -16,8 +16,10 @@ if [[ ! -f "$build/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
 fi
 if [[ ${DRAVNOR_CCACHE:-1} != 0 ]] && command -v ccache >/dev/null; then
   options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # Paths under the source tree are hashed relative to it, so a fresh clone hits the cache.
+  # Paths under the source tree are hashed relative to it, so a fresh clone hits the cache;
+  # the sloppiness lets the compilations that use GoogleTest's precompiled header be cached.
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 else
   options+=(-UCMAKE_C_COMPILER_LAUNCHER -UCMAKE_CXX_COMPILER_LAUNCHER)
 fi
