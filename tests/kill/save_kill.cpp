@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         "a half-written temporary file was left beside it %d times\n",
         save_us, kills, found_first, found_second, left_new);
     unlink("dravnor.sav");
-    chdir("/");
-    rmdir(folder);
+    if (chdir("/") == 0)
+        rmdir(folder);
     return 0;
 }
