@@ -47,11 +47,12 @@ namespace {
 
 constexpr auto POLL = std::chrono::milliseconds(50);
 
-struct Failure {
-    std::string why;
-};
-
-[[noreturn]] void fail(const std::string& why) { throw Failure{why}; }
+// A wrong call or a screen or picture that cannot be read: said, and status 2.
+[[noreturn]] void fail(const std::string& why)
+{
+    std::fprintf(stderr, "screen_probe: %s\n", why.c_str());
+    std::exit(2);
+}
 
 int number(const char* s)
 {
@@ -602,11 +603,6 @@ int main(int argc, char** argv)
         return 2;
     }
     set_color_depth(16);
-    try {
-        return run(argc, argv);
-    } catch (const Failure& f) {
-        std::fprintf(stderr, "screen_probe: %s\n", f.why.c_str());
-        return 2;
-    }
+    return run(argc, argv);
 }
 END_OF_MAIN()

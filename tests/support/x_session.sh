@@ -173,13 +173,8 @@ wait_for_window() {
 # The screen is read by screen_probe (tests/e2e/screen_probe.cpp): one process per wait, which
 # looks again every 50 ms until what is waited for shows or the deadline passes, and leaves
 # the screen it saw last as $SHOTS/NAME.png, for the checks that follow and for whoever looks
-# into a failure. Its checks (several in one call must all hold):
-#   pixel X Y COLOUR                                    one pixel ("r,g,b")
-#   text DATA.DAT|- TEXT X Y [SKIP_TOP SKIP_LEFT MAX_ROWS]   a text as the game draws it
-#   any X Y W H COLOUR / all X Y W H COLOUR             some / every pixel of a rectangle
-#   same FILE.png                                       the whole screen as in a picture
-#   same-region X1 Y1 X2 Y2 W H                         one rectangle equal to another
-#   not CHECK
+# into a failure. Its checks (pixel, text, any, all, same, same-region, not; several in one
+# call must all hold) are listed at the top of that file.
 
 # shot NAME: the whole screen into $SHOTS/NAME.png.
 shot() { "$SCREEN_PROBE" shot "$SHOTS/$1.png"; }

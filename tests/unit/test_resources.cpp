@@ -36,7 +36,8 @@ void truncate_at(std::vector<DATAFILE>& copy, int n)
     copy[n].type = DAT_END;
 }
 
-// Whether the message names "<word> <number>" as whole words, in any case.
+// Whether the message names "<word> <number>" (the word in lower case) as whole words, in
+// whatever case the message has it.
 ::testing::AssertionResult names(const std::string& message, const std::string& word, int number)
 {
     std::string lower;
