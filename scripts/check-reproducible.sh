@@ -48,8 +48,7 @@ reprotest --store-dir="$out/store" --variations="$variations" \
   -c "DEB_BUILD_OPTIONS='$build_options' dpkg-buildpackage --no-sign -b" \
   "$out/src" '../*.deb' -- null >"$out/reprotest.log" 2>&1 || rc=$?
 
-echo "check-reproducible: what the second build varied:"
-grep -E '^(# )?[A-Za-z_]+:? ' "$out/reprotest.log" | grep -iE 'vary|variation' | sed 's/^/  /' | head -20 || true
+echo "check-reproducible: the second build varied: ${variations//+/}"
 for build in control experiment-1; do
   if ls "$out/store/$build"/*.deb >/dev/null 2>&1; then
     echo "check-reproducible: $build build:"
