@@ -30,6 +30,15 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The second build's locale is reprotest's et_EE.UTF-8 (its sort order and number format
+# differ from English): made when the machine lacks it, or the build would fall back to C.
+if ! locale -a 2>/dev/null | grep -qix 'et_EE\.utf-\?8'; then
+  echo "check-reproducible: making the locale et_EE.UTF-8"
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  $sudo localedef -i et_EE -f UTF-8 et_EE.UTF-8
+fi
+
 # The source as a package is made from it: the tracked files (and new ones not ignored).
 rm -rf "$out"
 mkdir -p "$out/src"
