@@ -73,3 +73,12 @@ add_custom_command(
 
 add_custom_target(sound_data ALL
   DEPENDS ${SOUND_FILES} ${GAME_DIR}/lost.mid ${GAME_DIR}/patches.dat)
+
+if(BUILD_TESTING)
+  # patches.dat the same under any clock and time zone, dated by SOURCE_DATE_EPOCH.
+  add_test(NAME patches_date
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/repro/test_patches_date.sh ${CMAKE_BINARY_DIR}/tests/patches_date
+                   ${CMAKE_COMMAND} ${CMAKE_CURRENT_LIST_FILE} ${PAT2DAT_EXECUTABLE} ${FAKETIME_EXECUTABLE}
+                   ${DRAVNOR_RELEASE_DATE} ${GM_SOUNDFONT} ${GAME_DIR}/lost.mid ${GAME_DIR}/patches.dat)
+  set_tests_properties(patches_date PROPERTIES LABELS headless)
+endif()
