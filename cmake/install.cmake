@@ -12,22 +12,15 @@ set(DRAVNOR_INSTALL_DATADIR share/dravnor CACHE STRING
     "Where the game's data files go, under the prefix (or an absolute folder)")
 # The id of the application for software centres; the desktop entry is installed under it.
 set(DRAVNOR_APP_ID org.dravnor.dravnor)
-# Where the web view of the repository serves docs/ (the screenshots in the metainfo).
-set(DRAVNOR_HOMEPAGE "https://dravnor.org/" CACHE STRING "The game's home page")
-set(DRAVNOR_SCREENSHOT_URL "https://dravnor.org/docs" CACHE STRING
-    "Where the pictures of docs/ are served, for the metainfo's screenshots")
+# The game's home page, and where the pictures of docs/ are served (the metainfo's
+# screenshots): empty unless the one who builds names them, and then left out of the metainfo.
+set(DRAVNOR_HOMEPAGE "" CACHE STRING "The game's home page (none when empty)")
+set(DRAVNOR_SCREENSHOT_URL "" CACHE STRING
+    "Where the pictures of docs/ are served, for the metainfo's screenshots (none when empty)")
 
 set(DRAVNOR_INSTALL_SOURCES ${CMAKE_SOURCE_DIR}/assets/install)
 set(DRAVNOR_PROGRAM_DEST ${CMAKE_INSTALL_LIBEXECDIR}/dravnor)
 set(DRAVNOR_DATA_DEST ${DRAVNOR_INSTALL_DATADIR})
-
-# The release: its date comes from the top entry of NEWS.md, which must be this version's.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/NEWS.md)
-file(STRINGS ${CMAKE_SOURCE_DIR}/NEWS.md release_line REGEX "^## " LIMIT_COUNT 1)
-if(NOT release_line MATCHES "^## ${PROJECT_VERSION} \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
-  message(FATAL_ERROR "NEWS.md: the top entry must be '## ${PROJECT_VERSION} (YYYY-MM-DD)', not '${release_line}'")
-endif()
-set(DRAVNOR_RELEASE_DATE ${CMAKE_MATCH_1})
 
 # The icons: the knight facing the player, at the sizes desktops look for.
 set(DRAVNOR_ICON_SIZES 16 32 48 64 128 256)
@@ -61,10 +54,20 @@ endfunction()
 dravnor_launcher_word(${DRAVNOR_PROGRAM_DEST}/dravnor LAUNCHER_PROGRAM)
 dravnor_launcher_word(${DRAVNOR_DATA_DEST} LAUNCHER_DATA_DIR)
 configure_file(${DRAVNOR_INSTALL_SOURCES}/dravnor.in ${CMAKE_BINARY_DIR}/launcher/dravnor @ONLY)
-# The manual page and the metainfo carry the version and the release date.
-configure_file(${DRAVNOR_INSTALL_SOURCES}/dravnor.6 ${CMAKE_BINARY_DIR}/man/dravnor.6 @ONLY)
-configure_file(${DRAVNOR_INSTALL_SOURCES}/dravnor.metainfo.xml.in
-               ${CMAKE_BINARY_DIR}/metainfo/${DRAVNOR_APP_ID}.metainfo.xml @ONLY)
+# The metainfo carries the version and the release date; each part of it between an
+# "<!-- if SETTING -->" line and its "<!-- end SETTING -->" line is kept only when the setting
+# is not empty.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DRAVNOR_INSTALL_SOURCES}/dravnor.metainfo.xml.in)
+file(READ ${DRAVNOR_INSTALL_SOURCES}/dravnor.metainfo.xml.in metainfo)
+foreach(setting DRAVNOR_HOMEPAGE DRAVNOR_SCREENSHOT_URL)
+  set(part "\n[ ]*<!-- if ${setting} -->(\n.*)\n[ ]*<!-- end ${setting} -->")
+  if("${${setting}}" STREQUAL "")
+    string(REGEX REPLACE "${part}" "" metainfo "${metainfo}")
+  else()
+    string(REGEX REPLACE "${part}" "\\1" metainfo "${metainfo}")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/metainfo/${DRAVNOR_APP_ID}.metainfo.xml CONTENT "${metainfo}" @ONLY)
 
 # `cmake --install` after any build: whatever the installed files are made by is brought up
 # to date first (nothing is built when ./play or a whole build made them), so an install
@@ -87,6 +90,16 @@ foreach(size ${DRAVNOR_ICON_SIZES})
   install(FILES ${DRAVNOR_ICON_DIR}/${size}x${size}/dravnor.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+# The manual page names the data folder and the README of the install it belongs to, so it
+# is written as it is installed, for the prefix given then (cmake/manual_page.cmake).
+install(CODE "
+  set(DRAVNOR_PAGE_SOURCE \"${DRAVNOR_INSTALL_SOURCES}/dravnor.6\")
+  set(DRAVNOR_PAGE \"${CMAKE_BINARY_DIR}/man/dravnor.6\")
+  set(DRAVNOR_DATA_DEST \"${DRAVNOR_DATA_DEST}\")
+  set(DRAVNOR_DOC_DEST \"${CMAKE_INSTALL_DOCDIR}\")
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(DRAVNOR_RELEASE_DATE \"${DRAVNOR_RELEASE_DATE}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/manual_page.cmake\")")
 install(FILES ${CMAKE_BINARY_DIR}/man/dravnor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/metainfo/${DRAVNOR_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

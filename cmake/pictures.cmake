@@ -60,4 +60,5 @@ endif()
 if(BUILD_TESTING)
   add_test(NAME docs_pictures COMMAND ${CMAKE_SOURCE_DIR}/tests/docs/same_pictures.sh
            ${DRAVNOR_PICTURES_DIR} ${CMAKE_SOURCE_DIR}/docs ${DRAVNOR_DOCS_PICTURES})
+  set_tests_properties(docs_pictures PROPERTIES LABELS headless)
 endif()

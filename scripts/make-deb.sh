@@ -4,6 +4,7 @@
 # (extracted, no chroot) and starts the installed launcher under a virtual X screen until
 # its name box shows. The packages, the lintian report and the build log end up in
 # build/deb/. Installs what the package build needs when it is missing.
+# The packages as installed for real are tried by debian/tests (autopkgtest): see README.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build/deb"
@@ -46,10 +47,13 @@ if ! (cd "$src" && dpkg-buildpackage -us -uc -j"$(nproc)") >"$out/build.log" 2>&
 fi
 changes=$(ls "$out"/dravnor_"$version"_*.changes)
 grep -E '^[0-9]+% tests passed|tests passed' "$out/build.log" | sed 's/^/make-deb: headless tests: /' || true
+# The tests the package build ran, as debian/rules chose them.
+(cd "$src"/obj-* && ctest -N -L headless) >"$out/tests.txt" 2>&1 || true
+echo "make-deb: the package build's tests (build/deb/tests.txt): $(grep -c 'Test *#' "$out/tests.txt" || true)"
 
 # ---- lintian -------------------------------------------------------------------------
 echo "make-deb: lintian $(basename "$changes")"
-lintian --info --display-info --fail-on error,warning "$changes" | tee "$out/lintian.txt" || {
+lintian --info --display-info --pedantic --fail-on error,warning "$changes" | tee "$out/lintian.txt" || {
   echo "make-deb: lintian reports errors or warnings" >&2
   exit 1
 }
@@ -71,41 +75,27 @@ done
 said=$("$scratch/usr/libexec/dravnor/dravnor" --version)
 [[ "$said" == "dravnor $version" ]] || { echo "make-deb: --version says '$said'" >&2; exit 1; }
 
-xvfb_pid="" game_pid=""
-stop() {
-  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap stop EXIT
-for n in $(seq 150 199); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  break
-done
-deadline=$((SECONDS + 20))
-until xdpyinfo >/dev/null 2>&1; do
-  ((SECONDS < deadline)) || { echo "make-deb: cannot start Xvfb" >&2; exit 1; }
-  sleep 0.1
-done
-# Sound to ALSA's null output; the player's folder in a scratch HOME.
-printf 'pcm.!default { type null }\n' >"$out/alsa.conf"
-(cd "$out/home" && exec env -u XDG_DATA_HOME HOME="$out/home" ALSA_CONFIG_PATH="$out/alsa.conf" \
-  "$launcher" >"$out/game.log" 2>&1) &
-game_pid=$!
-# The name box: its bottom frame line, row 487, turns white.
-white() { xwd -root -silent | convert xwd:- -format '%[fx:int(255*p{512,487}.r)],%[fx:int(255*p{512,487}.g)],%[fx:int(255*p{512,487}.b)]' info:; }
-deadline=$((SECONDS + 30))
-until [[ "$(white 2>/dev/null)" == "255,255,255" ]]; do
-  if ((SECONDS >= deadline)) || ! kill -0 "$game_pid" 2>/dev/null; then
-    cat "$out/game.log"
-    echo "make-deb: the installed game showed no name box" >&2
-    exit 1
-  fi
-  sleep 0.2
-done
-xwd -root -silent | convert xwd:- "$out/name_box.png"
+# The launcher started as a player starts it, under a virtual X screen (the tests' X session
+# library), until the screen reader sees the name box. The reader comes from the package
+# build's own tree, or from build/ when the package was built without its tests.
+probe=$(ls "$src"/obj-*/tests/screen_probe 2>/dev/null | head -1 || true)
+if [[ -z "$probe" ]]; then
+  "$root/scripts/build.sh" screen_probe >"$out/screen_probe.log" 2>&1 ||
+    { cat "$out/screen_probe.log"; echo "make-deb: cannot build the screen reader" >&2; exit 1; }
+  probe="$root/build/tests/screen_probe"
+fi
+WORK="$out/x" SCREEN_PROBE="$probe"
+source "$root/tests/support/x_session.sh"
+trap x_session_stop EXIT
+start_x
+(cd "$out/home" && exec env -u XDG_DATA_HOME HOME="$out/home" "$launcher" >"$out/game.log" 2>&1) &
+GAME_PID=$!
+if ! wait_for_pixel name_box 512 "$NAME_BOX_Y" "$WHITE"; then
+  cat "$out/game.log"
+  echo "make-deb: the installed game showed no name box" >&2
+  exit 1
+fi
+cp "$SHOTS/name_box.png" "$out/name_box.png"
 [[ -d "$out/home/.local/share/dravnor" ]] || { echo "make-deb: no player folder made" >&2; exit 1; }
 echo "make-deb: the installed launcher started the game to its name box (build/deb/name_box.png)"
 echo "make-deb: packages:"

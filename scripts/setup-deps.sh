@@ -7,6 +7,7 @@ packages=(
   g++ make cmake pkg-config             # the compiler and the build
   ninja-build ccache                    # a faster build, and compilations kept from build to build
   liballegro4-dev                       # the game library, with its dat and pat2dat tools
+  faketime                              # pat2dat under a stopped clock: patches.dat the same from every build
   libgtest-dev                          # unit tests
   clang-format                          # the format check of the tests (clang-format 14)
   libfreetype-dev fonts-dejavu-core     # the game font is rasterised from DejaVu at build time

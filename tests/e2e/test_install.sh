@@ -44,11 +44,28 @@ check "metainfo passes appstreamcli validate --no-net" test "$as_rc" = 0
 check "metainfo names the desktop entry and this release" bash -c \
   "grep -q '<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>' '$METAINFO' &&
    grep -q '<release version=\"$VERSION\"' '$METAINFO'"
-shots=$(grep -o '[a-z_0-9]*\.png</image>' "$METAINFO" | sed 's|</image>||')
+shots=$(grep -o '[a-z_0-9]*\.png</image>' "$SOURCE/assets/install/dravnor.metainfo.xml.in" | sed 's|</image>||')
 missing_shots=""
 for f in $shots; do [[ -f "$SOURCE/docs/$f" ]] || missing_shots+=" $f"; done
 check "metainfo's screenshots ($(echo $shots)) are pictures of docs/" \
   test -n "$shots" -a -z "$missing_shots"
+# No web address unless the build was given one: the home page and the screenshots are left
+# out then, not filled with a made-up one.
+HOMEPAGE=$(sed -n 's/^DRAVNOR_HOMEPAGE:STRING=//p' "$BUILD/CMakeCache.txt")
+SHOT_URL=$(sed -n 's/^DRAVNOR_SCREENSHOT_URL:STRING=//p' "$BUILD/CMakeCache.txt")
+if [[ -z "$HOMEPAGE" ]]; then
+  check "no home page given: the metainfo names none" bash -c "! grep -q '<url' '$METAINFO'"
+else
+  check "the metainfo's home page is the one given" grep -qF "<url type=\"homepage\">$HOMEPAGE</url>" "$METAINFO"
+fi
+if [[ -z "$SHOT_URL" ]]; then
+  check "no screenshot address given: the metainfo has no screenshots" bash -c "! grep -q '<screenshot' '$METAINFO'"
+else
+  check "the metainfo's screenshots are served from the address given" grep -qF ">$SHOT_URL/knight.png</image>" "$METAINFO"
+fi
+if [[ -z "$HOMEPAGE$SHOT_URL" ]]; then
+  check "no address given: the metainfo names no web address" bash -c "! grep -q 'http' '$METAINFO'"
+fi
 check "the program says its version" bash -c \
   "[[ \"\$('$PREFIX/libexec/dravnor/dravnor' --version)\" == 'dravnor $VERSION' ]]"
 check "the launcher carries the version" grep -q "^# dravnor $VERSION:" "$PREFIX/bin/dravnor"
@@ -78,6 +95,9 @@ check "manual page footer carries the version" grep -q "Dravnor $VERSION" "$WORK
 for word in --help --version --record --replay --fast hiscore.dat dravnor.sav patches.dat; do
   check "manual page names $word" grep -q -- "$word" "$WORK/manual.txt"
 done
+# The page is written for this install: its data folder and its README.
+check "manual page names this install's data folder" grep -qF ".IR $PREFIX/share/dravnor :" "$PREFIX/share/man/man6/dravnor.6"
+check "manual page points to this install's README" grep -qF ".IR $PREFIX/share/doc/dravnor/README.md :" "$PREFIX/share/man/man6/dravnor.6"
 
 # ---- Playing the installed game -------------------------------------------------------
 chmod -R a-w "$PREFIX"
@@ -194,6 +214,20 @@ rc=0
   >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
 check "a relative recording is found and judged on the installed castle" bash -c \
   "[[ $rc == 2 ]] && grep -q '^dravnor: $WORK/recordings/junk.rec: recording refused: not a Dravnor recording' '$WORK/stderr'"
+
+# --version and --help through the launcher: said, and nothing written anywhere (no player's
+# folder either); an option's FILE named like them is no question.
+ASK_HOME="$WORK/home_ask"
+mkdir -p "$ASK_HOME"
+ask() { (cd "$START_DIR" && env -u DISPLAY -u XDG_DATA_HOME HOME="$ASK_HOME" "$PREFIX/bin/dravnor" "$@" 2>&1); }
+check "the launcher's --version says the version" test "$(ask --version)" = "dravnor $VERSION"
+check "the launcher's --help shows the usage" bash -c "grep -q '^Usage: dravnor ' <<<\"\$(cd '$START_DIR' && env -u DISPLAY -u XDG_DATA_HOME HOME='$ASK_HOME' '$PREFIX/bin/dravnor' --scale 2 --help)\""
+check "--version and --help wrote nothing, in HOME or where they were asked" \
+  test -z "$(find "$ASK_HOME" "$START_DIR" -mindepth 1)"
+rc=0
+ask --record --version >/dev/null || rc=$?
+check "--record --version records into a file named --version: the player's folder is made" \
+  test -d "$ASK_HOME/.local/share/dravnor"
 
 # Through a link from another folder (as from /usr/games) the launcher still finds the game.
 mkdir -p "$WORK/links"
