@@ -17,6 +17,7 @@
 #include "display/room_layer.h"
 #include "display/screen.h"
 #include "display/shown_frame.h"
+#include "state/castle_copy.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
@@ -115,6 +116,7 @@ void reset_game()
                     game.rooms[n - 1].tiles[r][c] = 'c';
         std::snprintf(game.rooms[n - 1].text[0], TEXT_WIDTH, "Room %d", n);
     }
+    remember_castle_tiles();  // the castle a saved game is held against
     init_monsters();
     for (MonsterRecord& m : game.monsters)
         m.room = 0;
