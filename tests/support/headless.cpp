@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "devices/clock.h"
@@ -35,11 +36,18 @@ BITMAP* display = nullptr;
 std::vector<int> random_values;
 size_t random_next = 0;
 
+// Thrown out of a wait that never ends: GoogleTest ends the test there and goes on with the
+// next one, instead of a failure at every poll of a wait that goes on for ever.
+struct EndlessWait : std::runtime_error {
+    EndlessWait() : std::runtime_error("a wait for a key never ended") {}
+};
+
 void fail_endless_wait()
 {
     if (keys.now > POLL_LIMIT) {
-        ADD_FAILURE() << "a wait for a key never ended";
-        keys.holds.clear();
+        ADD_FAILURE() << "a wait for a key never ended (" << POLL_LIMIT << " polls)";
+        keys = KeyScript();
+        throw EndlessWait();
     }
 }
 

@@ -1,5 +1,6 @@
 // The modal boxes: yes/no question, introduction, inventory and the name entry.
 #include <allegro.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +44,24 @@ TEST_F(Boxes, ConfirmAnswersYForYesAndNForNoYWinning)
         EXPECT_EQ(confirm_box("Are You Sure That You", "Want To Quit? <Y/N>"), c.answer);
         EXPECT_EQ(keys.now, 4);
     }
+}
+
+// A box that nobody answers ends its test at once, with one failure, instead of a failure at
+// every poll for ever.
+void wait_unanswered()
+{
+    keys = KeyScript();
+    try {
+        confirm_box("Nobody", "Answers");
+    } catch (const std::exception&) {
+        return;
+    }
+}
+
+TEST_F(Boxes, AWaitThatNeverEndsEndsTheTestAtOnce)
+{
+    EXPECT_NONFATAL_FAILURE(wait_unanswered(), "a wait for a key never ended");
+    EXPECT_LT(keys.now, 1000) << "the wait went on after the failure";
 }
 
 TEST_F(Boxes, ConfirmReturnsAtOnceWhenTheAnswerIsAlreadyHeld)
