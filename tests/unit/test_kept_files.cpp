@@ -284,6 +284,13 @@ TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
              game_over = true;
          },
          OUTCOME_DIED},
+        // A strike ends the game once health is below 1: exactly 0 is the edge.
+        {"killed to exactly 0",
+         [] {
+             game.health = 0;
+             game_over = true;
+         },
+         OUTCOME_DIED},
         {"escaped",
          [] {
              game.rooms[START_ROOM - 1].exits[EXIT_DOWN] = WAY_OUT_ROOM;
