@@ -27,6 +27,7 @@
 #include "devices/stand_in_keys.h"
 
 KeyScript& keys = key_script;
+void (*at_wait_poll)() = nullptr;
 
 namespace {
 
@@ -44,6 +45,8 @@ struct EndlessWait : std::runtime_error {
 
 void fail_endless_wait()
 {
+    if (at_wait_poll)
+        at_wait_poll();
     if (keys.now > POLL_LIMIT) {
         ADD_FAILURE() << "a wait for a key never ended (" << POLL_LIMIT << " polls)";
         keys = KeyScript();
@@ -136,6 +139,7 @@ void reset_game()
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Test");
 
     keys = KeyScript();
+    at_wait_poll = nullptr;
     set_random_source(nullptr);
     seed_random(1);
     random_values.clear();

@@ -199,6 +199,36 @@ TEST_F(KeptFiles, ADrivenOffVampireLoadsInEveryLaterRun)
     EXPECT_EQ(game.monsters[MONSTER_VAMPIRE].x, 23);
 }
 
+// A kept file that is replaced keeps the rights the old one had; a new one gets the usual
+// rights (0666 less the umask).
+TEST_F(KeptFiles, AReplacedFileKeepsItsRights)
+{
+    const mode_t mask = umask(022);
+    for (mode_t rights : {mode_t(0640), mode_t(0604), mode_t(0600)}) {
+        ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+        ASSERT_EQ(chmod("dravnor.sav", rights), 0);
+        game.player_x += 16;
+        ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+        struct stat st;
+        ASSERT_EQ(stat("dravnor.sav", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, rights) << "the saved game";
+
+        ASSERT_TRUE(keep_high_score(500, "Sir Old"));
+        ASSERT_EQ(chmod("hiscore.dat", rights), 0);
+        ASSERT_TRUE(keep_high_score(600, "Sir New"));
+        ASSERT_EQ(stat("hiscore.dat", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, rights) << "the high score";
+        std::remove("dravnor.sav");
+        std::remove("hiscore.dat");
+        game.high_score = 0;
+    }
+    ASSERT_TRUE(keep_high_score(500, "Sir Old"));
+    struct stat st;
+    ASSERT_EQ(stat("hiscore.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0644)) << "a new file";
+    umask(mask);
+}
+
 // The Holy Cross and the Harp, used in each of their rooms, the game saved in each of the
 // three rooms and elsewhere, then loaded in a later run: what was driven off stays off, what
 // was not stands where it stood, and the game saves and loads again there.
