@@ -26,6 +26,7 @@
 #include "support/frame_check.h"
 #include "support/headless.h"
 #include "support/save_property.h"
+#include "persist/pack_stream.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "display/resources.h"
@@ -182,6 +183,31 @@ TEST(Autoplay, WinsTheCastleWithAllThirteenTreasures)
     for (const auto& f : accepted_in)
         where += " " + f.first + " " + std::to_string(f.second);
     std::printf("%d of %d single-bit flips of a real save were taken:%s\n", accepted, FLIPS, where.c_str());
+
+    // The same for the file as it lies on the disk, packed, through the game's own loader: a
+    // flip there may change many bytes of the stream at once.
+    const std::vector<uint8_t> packed = pack_stream(watch.real_save);
+    const std::string path = temp_path("flipped.sav");
+    int loaded = 0, changed = 0;
+    for (int n = 0; n < FLIPS; ++n) {
+        std::vector<uint8_t> b = packed;
+        const size_t bit = std::uniform_int_distribution<size_t>(0, b.size() * 8 - 1)(flips);
+        b[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
+        write_plain(path, b);
+        game = watch.fresh;
+        if (!load_saved_game_file(path.c_str(), tile_has_picture))
+            continue;
+        ++loaded;
+        changed += saved_game_stream() != watch.real_save;
+        EXPECT_EQ(game_invariant_fault(), "") << "flip of bit " << bit << " of the file";
+        EXPECT_EQ(save_round_trip_fault(watch.fresh), "") << "flip of bit " << bit << " of the file";
+    }
+    std::remove(path.c_str());
+    game = won;
+    std::printf(
+        "%d of %d single-bit flips of the packed file (%zu bytes) loaded, %d of them a game other than "
+        "the one saved\n",
+        loaded, FLIPS, packed.size(), changed);
 }
 
 TEST(Autoplay, WinsACastleChangedAfterLoading)

@@ -38,7 +38,7 @@ std::string write_resource_file(const std::vector<Object>& objects)
     return path;
 }
 
-void picture(PACKFILE* f)
+void small_picture(PACKFILE* f)
 {
     pack_mputw(16, f);  // bits
     pack_mputw(2, f);   // width
@@ -49,7 +49,7 @@ void picture(PACKFILE* f)
 
 // A one-coloured font of one range, first..last, each glyph 8 by 2; glyphs_written of them
 // actually there.
-std::function<void(PACKFILE*)> font(int first, int last, int glyphs_written)
+std::function<void(PACKFILE*)> one_range_font(int first, int last, int glyphs_written)
 {
     return [=](PACKFILE* f) {
         pack_mputw(0, f);
@@ -78,7 +78,8 @@ TEST(DataWalk, EveryGlyphOfAFontRangeIsWalkedToTheLast)
         {"only the first glyph", 1, false},
     };
     for (const Case& c : cases) {
-        const std::string path = write_resource_file({{"BMP ", picture}, {"FONT", font('A', 'C', c.glyphs_written)}});
+        const std::string path =
+            write_resource_file({{"BMP ", small_picture}, {"FONT", one_range_font('A', 'C', c.glyphs_written)}});
         const std::string fault = resource_file_fault(path.c_str());
         EXPECT_EQ(fault.empty(), c.sound) << c.what << ": " << fault;
         if (!c.sound) {
@@ -97,13 +98,13 @@ TEST(DataWalk, KindsTheLoaderParsesAreRefusedAndRawDataPasses)
             pack_putc(i, f);
     };
     for (const char* kind : {"FILE", "SAMP", "MIDI", "PAT ", "FLIC", "RLE ", "CMP ", "XCMP", "PAL "}) {
-        const std::string path = write_resource_file({{"BMP ", picture}, {kind, raw}});
+        const std::string path = write_resource_file({{"BMP ", small_picture}, {kind, raw}});
         const std::string fault = resource_file_fault(path.c_str());
         EXPECT_NE(fault.find("a kind of object the game does not use"), std::string::npos) << kind << ": " << fault;
         std::remove(path.c_str());
     }
     for (const char* kind : {"DATA", "info"}) {
-        const std::string path = write_resource_file({{"BMP ", picture}, {kind, raw}});
+        const std::string path = write_resource_file({{"BMP ", small_picture}, {kind, raw}});
         EXPECT_EQ(resource_file_fault(path.c_str()), "") << kind;
         std::remove(path.c_str());
     }
