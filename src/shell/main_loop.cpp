@@ -132,6 +132,9 @@ int game_main()
     // to the name box, so that no game is played, and no high score kept, under a name
     // shorter than a name may be.
     while (!quit && take_window_close_note()) {
+        // As the pass before it would: the close button's press is let go, so that a press at
+        // the question, the name box or the end box is a new one.
+        pass_poll();
         quit = ask_quit();
         if (!quit)
             enter_player_name();

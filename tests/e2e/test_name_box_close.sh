@@ -18,11 +18,13 @@ prepare_run_dir
 pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
 hiscore_before=$(sha1sum <"$RUN/hiscore.dat")
 
-# The game's picture lies where the window manager put the window: OX, OY.
+# The game's picture lies where the window manager put the window: OX, OY, once openbox has
+# taken the window in (framed it, which it tells in _NET_FRAME_EXTENTS).
 window_origin() {
   local id
   id=$(game_window)
   [[ -n "$id" ]] || return 1
+  xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' || return 1
   read -r OX OY < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 }
 at() { wait_for_pixel "$1" $((OX + $2)) $((OY + $3)) "$WHITE"; }
@@ -39,6 +41,12 @@ press n 0.05
 check "N closes the question" gone close_no 512 "$QUESTION_Y"
 check "N goes back to the name box" at name_again 512 "$NAME_BOX_Y"
 check "no introduction came instead" bash -c "! '$SCREEN_PROBE' --from '$SHOTS/name_again.png' pixel $((OX + 512)) $((OY + INTRO_Y)) '$WHITE'"
+# The close button works again at the name box, and N again brings it back.
+"$WM_DELETE" "$(game_window)"
+check "the close button at the name box again asks the quit question" at close_asks_again 512 "$QUESTION_Y"
+press n 0.05
+check "N again goes back to the name box" gone close_no_again 512 "$QUESTION_Y"
+check "the name box again" at name_again2 512 "$NAME_BOX_Y"
 # The name box takes a whole name again: the introduction follows its ENTER.
 for k in b o b; do press "$k" 0.05; done
 press Return 0.05
@@ -64,7 +72,7 @@ check "name box shown again" at name_box2 512 "$NAME_BOX_Y"
 check "the quit question again" at close_asks2 512 "$QUESTION_Y"
 press y 0.05
 check "Y: the end box" at end_box2 512 "$END_BOX_Y"
-press Return 0.05
-check "the game quit from the name box ends with status 1" expect_exit 1
+"$WM_DELETE" "$(game_window)"
+check "the close button at the end box ends the game quit from the name box, status 1" expect_exit 1
 check "the high score is left as it was" test "$(sha1sum <"$RUN/hiscore.dat")" == "$hiscore_before"
 finish

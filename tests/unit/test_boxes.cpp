@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/input.h"
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "state/item_table.h"
@@ -46,13 +47,14 @@ TEST_F(Boxes, ConfirmAnswersYForYesAndNForNoYWinning)
     }
 }
 
-// A box that nobody answers ends its test at once, with one failure, instead of a failure at
-// every poll for ever.
+// A wait that never ends (a key held for ever, waited for to be released) ends its test at
+// once, with one failure, instead of a failure at every poll for ever.
 void wait_unanswered()
 {
     keys = KeyScript();
+    keys.hold(KEY_UP);
     try {
-        confirm_box("Nobody", "Answers");
+        wait_key_release(KEY_UP);
     } catch (const std::exception&) {
         return;
     }
