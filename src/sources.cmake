@@ -4,6 +4,7 @@
 # shell/main.cpp, the program's entry, is DRAVNOR_MAIN_SOURCE and not part of the core.
 
 set(DRAVNOR_STATE_SOURCES
+  state/castle_copy.cpp
   state/game_state.cpp
   state/item_table.cpp
   state/messages.cpp

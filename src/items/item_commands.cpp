@@ -117,7 +117,7 @@ void use_item(int i)
         return;
     case ITEM_HOLY_CROSS:
         if (room == VAMPIRE_ROOM) {
-            game.monsters[MONSTER_VAMPIRE].room = -1;
+            drive_off(game.monsters[MONSTER_VAMPIRE]);
             say({"The Vampire Sees The Holy Cross", "And Disappears In A Puff Of Smoke!"});
         } else {
             say(silly_waving);
@@ -126,7 +126,7 @@ void use_item(int i)
     case ITEM_HARP:
         if (room == FAIRY_ROOM_A || room == FAIRY_ROOM_B) {
             for (int f : {MONSTER_FAIRY_A, MONSTER_FAIRY_B}) {
-                game.monsters[f].room = -1;
+                drive_off(game.monsters[f]);
                 game.monsters[f].state = MONSTER_DEAD;
             }
             say({"The Harp Makes\tBeautiful Music!", "The Fairy Likes The Music And Leaves!"});

@@ -3,8 +3,10 @@
 
 #include <cstring>
 
-#include "state/monster_table.h"
+#include "state/castle_copy.h"
 #include "state/item_table.h"
+#include "state/monster_table.h"
+#include "state/new_game.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 
@@ -18,8 +20,6 @@ constexpr int32_t MAX_BOX_Y = (ROOM_ROWS - 1) * TILE;
 constexpr int32_t MIN_BOX_POS = -(TILE - 1);
 constexpr int32_t ALL_ITEMS = (int32_t(1) << ITEM_COUNT) - 1;
 constexpr int32_t WEARABLE = item_flag(ITEM_EYE_GLASSES) | item_flag(ITEM_HELMET) | item_flag(ITEM_NECKLACE);
-// Room 1 counts from the start without its flag, so every room can add one: 1 + 84.
-constexpr int32_t MAX_ROOMS_VISITED = 1 + ROOM_COUNT;
 
 void put_int(std::vector<uint8_t>& out, int32_t v)
 {
@@ -52,7 +52,61 @@ int bit_count(int32_t bits)
     return n;
 }
 
-const char* tiles_fault(const SavedGame& s, const DATAFILE* data, TilePictureCheck has_picture)
+// The changes play makes to the castle, each all or nothing: the rows the Scepter and the
+// Magic Wand rewrite and the door the Key opens. (The trap's flood comes only as the game
+// ends, and an ended game is never saved.)
+struct Opening {
+    int room, first_row, rows, first_col;
+    const char* text[4];  // per row, from first_col on
+};
+static_assert(DARK_DOOR_COL_B == DARK_DOOR_COL_A + 1, "the dark room's door is two tiles side by side");
+const Opening openings[] = {
+    {GATE_ROOM, GATE_ROW, 1, 0, {GATE_OPENED}},
+    {WAND_ROOM_B, WAND_B_ROW, 1, 0, {WAND_B_OPENED}},
+    {WAND_ROOM_A, WAND_A_FIRST_ROW, 4, 0, {WAND_A_EDGE_ROW, WAND_A_MIDDLE_ROW, WAND_A_MIDDLE_ROW, WAND_A_EDGE_ROW}},
+    {DARK_ROOM, DARK_DOOR_ROW, 1, DARK_DOOR_COL_A, {"  "}},
+};
+
+using Grid = char[ROOM_ROWS][ROOM_COLS];
+
+// A saved tile where play leaves the expected one: that tile, or an item's letter on a floor
+// tile (dropped there, or lying where the new game put it).
+bool tile_fits(char saved, char expected)
+{
+    return saved == expected || (expected == TILE_FLOOR && item_of_letter(saved) >= 0);
+}
+
+bool opening_fits(const Opening& o, const Grid& saved, const Grid* before)
+{
+    for (int k = 0; k < o.rows; ++k) {
+        const char* text = o.text[k];
+        for (int c = 0; text[c] && o.first_col + c < ROOM_COLS; ++c) {
+            const int row = o.first_row + k, col = o.first_col + c;
+            if (!tile_fits(saved[row][col], before ? (*before)[row][col] : text[c]))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool in_opening(const Opening& o, int room, int col, int row)
+{
+    return o.room == room && row >= o.first_row && row < o.first_row + o.rows && col >= o.first_col &&
+           col < o.first_col + static_cast<int>(std::strlen(o.text[row - o.first_row]));
+}
+
+// What the saved tiles say besides themselves: which openings are open.
+struct TileFacts {
+    bool open[sizeof openings / sizeof openings[0]];
+};
+
+bool same_as_table(const SavedItem& it, int i)
+{
+    const ItemRecord& t = item_table[i];
+    return it.col == t.col && it.row == t.row && it.room == t.room;
+}
+
+const char* tiles_fault(const SavedGame& s, const DATAFILE* data, TilePictureCheck has_picture, TileFacts& facts)
 {
     bool allowed[256];
     for (int c = 0; c < 256; ++c)
@@ -62,12 +116,35 @@ const char* tiles_fault(const SavedGame& s, const DATAFILE* data, TilePictureChe
             for (char c : row)
                 if (!allowed[static_cast<unsigned char>(c)])
                     return "a tile holds a character that is not drawn";
+
+    static Grid expected[ROOM_COUNT];
+    std::memcpy(expected, castle_tiles, sizeof expected);
+    // Where the new game put an item's letter, the floor is left once it is picked up.
+    for (const ItemRecord& t : item_table)
+        if (!item_hidden(t) && in_stored_grid(t.col - 1, t.row - 1))
+            expected[t.room - 1][t.row - 1][t.col - 1] = TILE_FLOOR;
+    int k = 0;
+    for (const Opening& o : openings) {
+        const Grid& saved = s.tiles[o.room - 1];
+        Grid& room = expected[o.room - 1];
+        facts.open[k] = !opening_fits(o, saved, &room) && opening_fits(o, saved, nullptr);
+        if (facts.open[k])
+            for (int r = 0; r < o.rows; ++r)
+                std::memcpy(&room[o.first_row + r][o.first_col], o.text[r], std::strlen(o.text[r]));
+        ++k;
+    }
+    for (int r = 0; r < ROOM_COUNT; ++r)
+        for (int row = 0; row < ROOM_ROWS; ++row)
+            for (int col = 0; col < ROOM_COLS; ++col)
+                if (!tile_fits(s.tiles[r][row][col], expected[r][row][col]))
+                    return "a tile that play does not change";
     return nullptr;
 }
 
 const char* player_fault(const SavedGame& s)
 {
-    if (!within(s.current_room, 1, ROOM_COUNT))
+    // Room 84 ends the game in the pass that reaches it.
+    if (!within(s.current_room, 1, WAY_OUT_ROOM - 1))
         return "current_room";
     if (!within(s.player_dir, DIR_UP, DIR_RIGHT))
         return "player_dir";
@@ -81,56 +158,179 @@ const char* player_fault(const SavedGame& s)
         return "carried_count";
     if ((s.worn & ~WEARABLE) != 0 || (s.worn & ~s.carried) != 0)
         return "worn";
-    if (!within(s.rooms_visited, 1, MAX_ROOMS_VISITED))
+    // Room 1 counts from the start without its flag; every other room counts with its flag.
+    int flags = 0;
+    for (int32_t v : s.visited)
+        flags += v;
+    if (s.rooms_visited != 1 + flags)
         return "rooms_visited";
+    if (s.current_room != START_ROOM && !s.visited[s.current_room - 1])
+        return "the current room is not visited";
     // A game that has ended (killed, or drowned) is never saved.
     if (s.health < 1)
         return "health";
-    if (s.current_room == TRAP_ROOM && trap_zone_holds(s.player_x) && !(s.worn & item_flag(ITEM_NECKLACE)))
+    // The trap springs before the command keys: only a Necklace dropped in this very pass
+    // leaves the knight standing in it.
+    const SavedItem& necklace = s.items[ITEM_NECKLACE];
+    if (s.current_room == TRAP_ROOM && trap_zone_holds(s.player_x) && !(s.worn & item_flag(ITEM_NECKLACE)) &&
+        ((s.carried & item_flag(ITEM_NECKLACE)) || necklace.room != TRAP_ROOM))
         return "the knight stands in the sprung trap";
     return nullptr;
 }
 
-// A monster's units follow its room: pixels in the saved current room, tiles elsewhere. A
-// moving monster in pixels stands where a box may: it follows the knight into a west or
-// north opening, so down to -31 as he does. The Vampire and the Fairies never move: they
-// stand on their table places, in tiles, or in pixels in their own room, or in pixels
-// anywhere once driven off (they keep the units they had, and their rooms are not stored).
+// The first frame of a facing's band of two: every monster's frame stays in its facing's band.
+int band_start(int dir)
+{
+    static const int starts[] = {0, 4, 6, 2};  // up, down, left, right
+    return starts[dir];
+}
+
+// Where a monster stands while it stands in its room: in pixels there, in tiles elsewhere.
+const char* moving_monster_fault(const SavedGame& s, int i)
+{
+    const SavedMonster& m = s.monsters[i];
+    const MonsterRecord& home = monster_table[i];
+    const bool here = home.room == s.current_room;
+    // Struck by the Sword 10 to 19 at a time, from a positive number: down to -18.
+    if (!within(m.hit_points, 1 - 19, home.hit_points))
+        return "a monster's hit points";
+    const bool dead = m.hit_points <= 0;
+    if (m.state != (dead ? MONSTER_DEAD : here ? MONSTER_ACTIVE : MONSTER_INACTIVE))
+        return "a monster's state";
+    // Steps of 8 pixels from a tile's corner; it follows the knight into a west or north
+    // opening, so down to -24.
+    const bool fits = here ? within(m.x, MIN_BOX_POS, MAX_BOX_X) && within(m.y, MIN_BOX_POS, MAX_BOX_Y) &&
+                                 m.x % 8 == 0 && m.y % 8 == 0
+                           : within(m.x, 0, ROOM_COLS - 1) && within(m.y, 0, ROOM_ROWS - 1);
+    return fits ? nullptr : "a monster's position";
+}
+
+// The Vampire and the Fairies stand on their table places, in pixels in their own room and in
+// tiles elsewhere, until an item drives them off (drive_off). Saves of older versions kept
+// a driven-off one where it stood: in pixels saved elsewhere than its room, or a Fairy dead.
+bool standing_fits(const SavedGame& s, int i)
+{
+    const SavedMonster& m = s.monsters[i];
+    const MonsterRecord& home = monster_table[i];
+    const bool here = home.room == s.current_room;
+    return here ? m.x == home.x * TILE && m.y == home.y * TILE && m.state == MONSTER_ACTIVE
+                : m.x == home.x && m.y == home.y && m.state == MONSTER_INACTIVE;
+}
+
+bool saved_driven_off(const SavedGame& s, int i)
+{
+    const SavedMonster& m = s.monsters[i];
+    const MonsterRecord& home = monster_table[i];
+    if (stands_driven_off(m.x, m.y))
+        return true;
+    const bool in_pixels = m.x == home.x * TILE && m.y == home.y * TILE;
+    const bool in_tiles = m.x == home.x && m.y == home.y;
+    if (i == MONSTER_VAMPIRE)
+        return in_pixels && home.room != s.current_room && m.state == MONSTER_ACTIVE;
+    return m.state == MONSTER_DEAD && (in_pixels || (in_tiles && home.room != s.current_room));
+}
+
+const char* still_monster_fault(const SavedGame& s, int i)
+{
+    const SavedMonster& m = s.monsters[i];
+    const MonsterRecord& home = monster_table[i];
+    if (m.hit_points != home.hit_points)
+        return "a monster's hit points";
+    // The Vampire keeps the first frame of its facing; the Fairies animate in place.
+    if (i == MONSTER_VAMPIRE && m.frame != band_start(m.dir))
+        return "a monster's frame";
+    if (!saved_driven_off(s, i))
+        return standing_fits(s, i) ? nullptr : "a monster's position";
+    // The Holy Cross leaves the Vampire as it was, active; the Harp leaves the Fairies dead.
+    const int32_t state = i == MONSTER_VAMPIRE ? MONSTER_ACTIVE : MONSTER_DEAD;
+    if (m.state != state)
+        return "a driven-off monster's state";
+    return nullptr;
+}
+
 const char* monsters_fault(const SavedGame& s)
 {
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         const SavedMonster& m = s.monsters[i];
-        if (!within(m.state, MONSTER_INACTIVE, MONSTER_DEAD) || !within(m.frame, 0, 7) ||
-            !within(m.dir, DIR_UP, DIR_RIGHT))
+        if (!within(m.state, MONSTER_INACTIVE, MONSTER_DEAD) || !within(m.dir, DIR_UP, DIR_RIGHT) ||
+            (m.frame != band_start(m.dir) && m.frame != band_start(m.dir) + 1))
             return "a monster's state, frame or facing";
+        const char* fault = i < MOVING_MONSTERS ? moving_monster_fault(s, i) : still_monster_fault(s, i);
+        if (fault)
+            return fault;
+        // A monster whose room was never entered is as the new game left it.
         const MonsterRecord& home = monster_table[i];
-        if (i >= MOVING_MONSTERS) {
-            const bool here = home.room == s.current_room;
-            const bool in_pixels = m.x == home.x * TILE && m.y == home.y * TILE;
-            const bool in_tiles = m.x == home.x && m.y == home.y;
-            if (!(in_pixels || (in_tiles && !here)))
-                return "a monster's position";
-            continue;
-        }
-        const bool here = game.monsters[i].room == s.current_room;  // a moving one never leaves it
-        const bool fits = here ? within(m.x, MIN_BOX_POS, MAX_BOX_X) && within(m.y, MIN_BOX_POS, MAX_BOX_Y)
-                               : within(m.x, 0, ROOM_COLS - 1) && within(m.y, 0, ROOM_ROWS - 1);
-        if (!fits)
-            return "a monster's position";
+        const bool pristine = m.x == home.x && m.y == home.y && m.state == home.state && m.frame == home.frame &&
+                              m.dir == home.dir && m.hit_points == home.hit_points;
+        const bool off = i >= MOVING_MONSTERS && saved_driven_off(s, i);  // the Harp reaches both rooms
+        if (!s.visited[home.room - 1] && home.room != s.current_room && !pristine && !off)
+            return "a monster of a room never entered";
     }
+    // The Harp sends both Fairies off at once.
+    if (saved_driven_off(s, MONSTER_FAIRY_A) != saved_driven_off(s, MONSTER_FAIRY_B))
+        return "one Fairy gone and one standing";
     return nullptr;
 }
 
-const char* items_fault(const SavedGame& s)
+struct Place {
+    int col, row;
+};
+
+// An item's place as its record gives it: counted from 1 as the item table has it (while it
+// is where the new game put it), or from 0 as a drop records it (which may give the same
+// numbers). Up to two tiles; false for a place outside the grid.
+int item_places(const SavedItem& it, int i, Place places[2])
 {
+    int n = 0;
+    if (in_stored_grid(it.col, it.row))
+        places[n++] = {it.col, it.row};
+    if (same_as_table(it, i) && in_stored_grid(it.col - 1, it.row - 1))
+        places[n++] = {it.col - 1, it.row - 1};
+    return n;
+}
+
+const char* items_fault(const SavedGame& s, const TileFacts& facts)
+{
+    // Where each letter shows: an item lies in one tile at most.
+    int shown[ITEM_COUNT] = {};
+    int shown_room[ITEM_COUNT] = {}, shown_col[ITEM_COUNT] = {}, shown_row[ITEM_COUNT] = {};
+    for (int r = 0; r < ROOM_COUNT; ++r)
+        for (int row = 0; row < ROOM_ROWS; ++row)
+            for (int col = 0; col < ROOM_COLS; ++col) {
+                const int i = item_of_letter(s.tiles[r][row][col]);
+                if (i < 0)
+                    continue;
+                if (++shown[i] > 1)
+                    return "an item's letter in two tiles";
+                shown_room[i] = r + 1;
+                shown_col[i] = col;
+                shown_row[i] = row;
+            }
     for (int i = 0; i < ITEM_COUNT; ++i) {
         const SavedItem& it = s.items[i];
-        const bool lies = within(it.room, 1, ROOM_COUNT);
-        if (!lies && !within(it.room, HIDDEN_ROOM_BASE + 1, HIDDEN_ROOM_BASE + ROOM_COUNT))
-            return "an item's room";
-        if (lies && !(s.carried & item_flag(i)) &&
-            (!within(it.col, 0, ROOM_COLS - 1) || !within(it.row, 0, ROOM_ROWS - 1)))
-            return "an item's place";
+        const bool carried = (s.carried & item_flag(i)) != 0;
+        // Where play leaves a record: the table's, or a drop's (in the grid of a room short of
+        // the way out).
+        const bool dropped = within(it.room, 1, WAY_OUT_ROOM - 1) && in_stored_grid(it.col, it.row);
+        if (!same_as_table(it, i) && !dropped)
+            return "an item's room or place";
+        if (carried || it.room > HIDDEN_ROOM_BASE) {
+            if (shown[i])
+                return "a carried or hidden item's letter";
+            continue;
+        }
+        // It lies in its room: its letter at its place, or lost under a row rewritten over it.
+        Place places[2];
+        const int n = item_places(it, i, places);
+        bool found = false, lost = false;
+        for (int p = 0; p < n; ++p) {
+            found = found || (shown[i] && shown_room[i] == it.room && shown_col[i] == places[p].col &&
+                              shown_row[i] == places[p].row);
+            for (size_t k = 0; k < sizeof openings / sizeof openings[0]; ++k)
+                lost = lost || (facts.open[k] && in_opening(openings[k], it.room, places[p].col, places[p].row));
+        }
+        if (!found && !(lost && !shown[i]))
+            return "an item's letter away from its place";
     }
     return nullptr;
 }
@@ -180,16 +380,17 @@ bool parse_saved_game(const std::vector<uint8_t>& stream, SavedGame& s)
 
 const char* saved_game_fault(const SavedGame& s, const DATAFILE* data, TilePictureCheck has_picture)
 {
-    const char* fault = tiles_fault(s, data, has_picture);
+    for (int r = 0; r < SAVED_VISITED_ROOMS; ++r)
+        if (!within(s.visited[r], 0, 1))
+            return "a visited flag";
+    TileFacts facts;
+    const char* fault = tiles_fault(s, data, has_picture, facts);
     if (!fault)
         fault = player_fault(s);
     if (!fault)
         fault = monsters_fault(s);
     if (!fault)
-        fault = items_fault(s);
-    for (int r = 0; !fault && r < SAVED_VISITED_ROOMS; ++r)
-        if (!within(s.visited[r], 0, 1))
-            fault = "a visited flag";
+        fault = items_fault(s, facts);
     return fault;
 }
 
@@ -201,17 +402,19 @@ void apply_saved_game(const SavedGame& s)
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         MonsterRecord& m = game.monsters[i];
         const SavedMonster& v = s.monsters[i];
-        // A monster that never moves, in pixels outside its own room, had been driven off:
-        // so it stays in a later run too. Otherwise the running game's room stays.
-        const MonsterRecord& home = monster_table[i];
-        if (i >= MOVING_MONSTERS && home.room != s.current_room && !(v.x == home.x && v.y == home.y))
-            m.room = -1;
+        const bool off = i >= MOVING_MONSTERS && saved_driven_off(s, i);
+        // One driven off in the running game stays off, as it is, whatever the file says.
+        if (m.room == DRIVEN_OFF && !off)
+            continue;
+        m.room = monster_table[i].room;
         m.x = v.x;
         m.y = v.y;
         m.state = v.state;
         m.frame = v.frame;
         m.dir = v.dir;
         m.hit_points = v.hit_points;
+        if (off)
+            drive_off(m);  // a save of an older version kept the place it had
     }
     for (int i = 0; i < ITEM_COUNT; ++i) {
         game.items[i].col = s.items[i].col;

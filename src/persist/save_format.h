@@ -51,15 +51,16 @@ std::vector<uint8_t> saved_game_stream();
 // Splits a stream into its fields; false unless it is exactly SAVE_STREAM_BYTES long.
 bool parse_saved_game(const std::vector<uint8_t>& stream, SavedGame& out);
 
-// Null when every value lies within what play can produce (the monsters' rooms decide the
-// units of their positions: the running game's for those that move, their own for those that
-// never do) and every tile is drawable from data; otherwise a short
-// description of the first value that does not.
+// Null when the stream holds a game that play can reach: every tile as the castle has it or as
+// play changes it (item letters where their items lie, the rows the Scepter and the Magic Wand
+// rewrite, the dark room's door), the items agreeing with their letters and with what is
+// carried, the monsters as their table and their rooms allow, the visited flags agreeing with
+// their count; otherwise a short description of the first value that does not.
 // Whether the datafile holds a picture for map character c: the drawing side answers it.
 using TilePictureCheck = bool (*)(const DATAFILE* data, char c);
 const char* saved_game_fault(const SavedGame& saved, const DATAFILE* data, TilePictureCheck has_picture);
 
-// Puts the saved fields into the running game and leaves every other field alone, except
-// the room of a monster that never moves and stands in pixels outside its own room: it had
-// been driven off, and is again (room -1).
+// Puts the saved fields into the running game and leaves every other field alone. The
+// monsters' rooms follow from the file: a Vampire or Fairy saved driven off (drive_off) is
+// driven off again, and one driven off in the running game stays as it is.
 void apply_saved_game(const SavedGame& saved);

@@ -12,6 +12,7 @@
 #include "persist/save_format.h"
 #include "state/game_state.h"
 #include "state/messages.h"
+#include "world/castle_places.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool sound_stream(std::vector<uint8_t>& stream, TilePictureCheck has_picture)
 
 std::string save_file() { return player_path("dravnor.sav"); }
 
-bool game_has_ended() { return player_drowned || game.health <= 0; }
+bool game_has_ended() { return player_drowned || game.health <= 0 || game.current_room == WAY_OUT_ROOM; }
 
 bool saved_game_exists() { return something_at(save_file()); }
 

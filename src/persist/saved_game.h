@@ -7,8 +7,8 @@
 
 std::string save_file();
 
-// A game that ended in this pass (drowned, or killed) is over: the end box follows, and
-// nothing may be saved or loaded in between.
+// A game that ended in this pass (drowned, killed, or escaped into room 84) is over: the end
+// box follows, and nothing may be saved or loaded in between.
 bool game_has_ended();
 
 // Anything under the save file's name counts (a FIFO too, which the read then refuses).

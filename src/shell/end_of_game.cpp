@@ -11,12 +11,14 @@
 #include "persist/score.h"
 #include "state/game_state.h"
 
-void show_end_screen(int outcome)
+void show_end_screen(int outcome, bool named)
 {
     const int score = compute_score();
-    raise_high_score(score);
-    // Kept before the box: a window closed or a game killed there loses nothing.
-    keep_high_score(score, game.player_name);
+    if (named) {
+        raise_high_score(score);
+        // Kept before the box: a window closed or a game killed there loses nothing.
+        keep_high_score(score, game.player_name);
+    }
     BITMAP* box = build_end_box(outcome, score);
     show_box(box);
     // ENTER, ESC, SPACE or the close button: either way the game then ends.

@@ -127,15 +127,26 @@ int game_main()
         return 1;
     }
     start_music();
-    // A name box closed by the close button goes straight to the quit question.
-    if (!window_close_noted())
-        show_intro();
     bool quit = false;
+    // A name box closed by the close button goes straight to the quit question; N goes back
+    // to the name box, so that no game is played, and no high score kept, under a name
+    // shorter than a name may be.
+    while (!quit && take_window_close_note()) {
+        // As the pass before it would: the close button's press is let go, so that a press at
+        // the question, the name box or the end box is a new one.
+        pass_poll();
+        quit = ask_quit();
+        if (!quit)
+            enter_player_name();
+    }
+    const bool named = !quit;
+    if (named)
+        show_intro();
     while (!quit) {
         pace(PASS_REST_MS);
         quit = run_pass();
     }
-    show_end_screen(decide_outcome());
+    show_end_screen(decide_outcome(), named);
     shutdown_game();
     return 1;
 }

@@ -1,6 +1,7 @@
 // A new game's set-up: the one place that copies the tables and sets the starting values.
 #include "state/new_game.h"
 
+#include "state/castle_copy.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
 #include "state/messages.h"
@@ -42,6 +43,7 @@ void start_new_game()
 {
     clear_messages();
     init_monsters();
+    remember_castle_tiles();
     init_items();
     set_new_game_values();
     reset_flags();

@@ -86,6 +86,8 @@ struct Player {
         monster_tick = 1;  // the game's timer ticks more than once between two passes
         over = run_pass() || over;
         ++result.passes;
+        if (options.after_pass)
+            options.after_pass();
         feed_hold({});
         if (feed_starved())
             note("a wait was left without keys");

@@ -12,6 +12,7 @@ struct AutoplayOptions {
     int max_passes = 40000;
     bool verbose = false;            // the log lines also go to stdout as they happen
     void (*after_load)() = nullptr;  // changes the castle once it is loaded, if set
+    void (*after_pass)() = nullptr;  // looks at the game after every pass of play, if set
     // When set, the game is played as the real program plays it, recorded through the
     // recording edge with the game's own random source, and written to this file (only when
     // it ended). After the last pass the end box is opened and closed with ENTER; the file

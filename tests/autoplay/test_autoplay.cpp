@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 
 #include "autoplay/autoplayer.h"
@@ -22,6 +25,12 @@
 #include "state/new_game.h"
 #include "support/frame_check.h"
 #include "support/headless.h"
+#include "support/save_property.h"
+#include "persist/pack_stream.h"
+#include "persist/save_format.h"
+#include "persist/saved_game.h"
+#include "display/resources.h"
+#include "state/monster_table.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 
@@ -64,13 +73,141 @@ void fill_never_drawn_blanks()
                     room.tiles[row][col] = TILE_GROUND;
 }
 
+// What the won game's passes showed of the saved game.
+struct SaveWatch {
+    GameState fresh;
+    long passes = 0, checked = 0, broken = 0;
+    std::string first_fault;
+    std::set<int> rooms;
+    std::set<std::string> uses;      // items used to effect, by their first message line
+    std::vector<uint8_t> real_save;  // the stream of a late pass, for the bit flips
+};
+SaveWatch watch;
+
+void remember_new_game() { watch.fresh = game; }
+
+// After every pass: the stream F1 would write loads back as it was (no save in the pass the
+// game ends).
+void check_pass_saves()
+{
+    ++watch.passes;
+    if (game_has_ended())
+        return;
+    ++watch.checked;
+    watch.rooms.insert(game.current_room);
+    for (const char* use : {"The Vampire Sees", "The Fairy Likes", "As You Wave The Scepter, The Gate", "A Door Opens",
+                            "After You Drink"})
+        if (std::strstr(game.message_line1, use) || std::strstr(game.message_line2, use))
+            watch.uses.insert(use);
+    const std::string fault = save_round_trip_fault(watch.fresh);
+    if (!fault.empty() && watch.broken++ == 0)
+        watch.first_fault =
+            "pass " + std::to_string(watch.passes) + ", room " + std::to_string(game.current_room) + ": " + fault;
+    if (watch.passes % 1000 == 0)
+        watch.real_save = saved_game_stream();
+}
+
+// Where a bit of the stream lies.
+std::string field_of_byte(size_t at)
+{
+    if (at < SAVE_MONSTERS_AT)
+        return "tile";
+    if (at < SAVE_ITEMS_AT) {
+        static const char* names[] = {"x", "y", "state", "frame", "dir", "hit_points"};
+        return std::string("monster ") + names[(at - SAVE_MONSTERS_AT) % 24 / 4];
+    }
+    if (at < SAVE_PLAYER_AT)
+        return "item";
+    if (at < SAVE_VISITED_AT) {
+        static const char* names[] = {"player_dir",   "player_frame", "health",   "carried",  "carried_count",
+                                      "current_room", "worn",         "player_x", "player_y", "rooms_visited"};
+        return names[(at - SAVE_PLAYER_AT) / 4];
+    }
+    return "visited";
+}
+
 TEST(Autoplay, WinsTheCastleWithAllThirteenTreasures)
 {
     reset_game();
     AutoplayOptions options;
     options.seed = seed();
+    options.after_load = remember_new_game;
+    options.after_pass = check_pass_saves;
     const AutoplayResult r = play_game(options);
     expect_escape_with_all_treasures(r, options.seed);
+
+    // Every pass of the won game saves and loads back as it was.
+    EXPECT_EQ(watch.broken, 0) << watch.first_fault;
+    std::string uses;
+    for (const std::string& u : watch.uses)
+        uses += " \"" + u + "\"";
+    int driven_off = 0;
+    for (const MonsterRecord& m : game.monsters)
+        driven_off += m.room == DRIVEN_OFF;
+    std::printf("saved and loaded back at %ld of %ld passes: %zu rooms, items used:%s; %d monsters driven off\n",
+                watch.checked, watch.passes, watch.rooms.size(), uses.c_str(), driven_off);
+    EXPECT_EQ(watch.checked, r.passes - 1) << "every pass but the last, which ends the game";
+    EXPECT_EQ(driven_off, 3) << "the Vampire and both Fairies";
+
+    // Single-bit flips of a save from this game: every one the load takes is a game play
+    // could reach, which loads into a new game keeping the invariants and saves back as it
+    // was; the tiles, items, carried and worn items, rooms and visited flags take no flip.
+    ASSERT_EQ(watch.real_save.size(), SAVE_STREAM_BYTES);
+    std::mt19937 flips(20261217);
+    static SavedGame saved;
+    static GameState won;
+    won = game;
+    int accepted = 0;
+    std::map<std::string, int> accepted_in;
+    constexpr int FLIPS = 3000;
+    for (int n = 0; n < FLIPS; ++n) {
+        std::vector<uint8_t> b = watch.real_save;
+        const size_t bit = std::uniform_int_distribution<size_t>(0, b.size() * 8 - 1)(flips);
+        b[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
+        ASSERT_TRUE(parse_saved_game(b, saved));
+        if (saved_game_fault(saved, game.datafile, tile_has_picture))
+            continue;
+        ++accepted;
+        const std::string field = field_of_byte(bit / 8);
+        ++accepted_in[field];
+        game = watch.fresh;
+        apply_saved_game(saved);
+        EXPECT_EQ(game_invariant_fault(), "") << "flip of bit " << bit << " (" << field << ")";
+        EXPECT_EQ(save_round_trip_fault(watch.fresh), "") << "flip of bit " << bit << " (" << field << ")";
+        for (const char* never : {"tile", "item", "carried", "carried_count", "current_room", "worn", "rooms_visited",
+                                  "visited", "monster state"})
+            EXPECT_NE(field, never) << "flip of bit " << bit;
+    }
+    game = won;
+    std::string where;
+    for (const auto& f : accepted_in)
+        where += " " + f.first + " " + std::to_string(f.second);
+    std::printf("%d of %d single-bit flips of a real save were taken:%s\n", accepted, FLIPS, where.c_str());
+
+    // The same for the file as it lies on the disk, packed, through the game's own loader: a
+    // flip there may change many bytes of the stream at once.
+    const std::vector<uint8_t> packed = pack_stream(watch.real_save);
+    const std::string path = temp_path("flipped.sav");
+    int loaded = 0, changed = 0;
+    for (int n = 0; n < FLIPS; ++n) {
+        std::vector<uint8_t> b = packed;
+        const size_t bit = std::uniform_int_distribution<size_t>(0, b.size() * 8 - 1)(flips);
+        b[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
+        write_plain(path, b);
+        game = watch.fresh;
+        if (!load_saved_game_file(path.c_str(), tile_has_picture))
+            continue;
+        ++loaded;
+        changed += saved_game_stream() != watch.real_save;
+        EXPECT_EQ(game_invariant_fault(), "") << "flip of bit " << bit << " of the file";
+        EXPECT_EQ(save_round_trip_fault(watch.fresh), "") << "flip of bit " << bit << " of the file";
+    }
+    std::remove(path.c_str());
+    game = won;
+    std::printf(
+        "%d of %d single-bit flips of the packed file (%zu bytes) loaded, %d of them a game other than "
+        "the one saved\n",
+        loaded, FLIPS, packed.size(), changed);
 }
 
 TEST(Autoplay, WinsACastleChangedAfterLoading)

@@ -75,6 +75,13 @@ prepare_run_dir
 plant_player_files
 start_game --replay "$REC"
 check "the quit question while replaying" wait_for_pixel replay_quit "$QUIT_X" "$QUIT_Y" "$WHITE"
+# The replay plays on copies of the watcher's files, in its private folder.
+replay_copies_are_the_players() {
+  local folder
+  folder=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 -type d -name 'dravnor-replay-*' | head -1)
+  [[ -n "$folder" ]] && cmp -s "$WORK/planted.sav" "$folder/dravnor.sav" && cmp -s "$WORK/planted.dat" "$folder/hiscore.dat"
+}
+check "the replay's private folder starts with the player's saved game and high score" replay_copies_are_the_players
 check "the same position as recorded" test "$(position_of replay_quit)" == "$recorded_position"
 check "the same picture as recorded" same_shots rec_quit replay_quit
 check "the replay ends as recorded, with status 1" expect_exit 1

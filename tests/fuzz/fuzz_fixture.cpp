@@ -13,6 +13,7 @@
 #include "state/game_state.h"
 #include "state/new_game.h"
 #include "support/fixture_data.h"
+#include "world/castle_file.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ void build_fresh_game()
             room.tiles[r][ROOM_COLS] = '\0';
         }
         std::snprintf(room.text[0], TEXT_WIDTH, "A room");
+    }
+    // The shipped castle when the test names it: the seeds were saved in it.
+    if (const char* castle = std::getenv("DRAVNOR_FUZZ_CASTLE")) {
+        const std::string why = load_castle(castle);
+        if (!why.empty())
+            std::fprintf(stderr, "fuzz: %s: %s; a castle of empty rooms instead\n", castle, why.c_str());
     }
     start_new_game();
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Fuzz");

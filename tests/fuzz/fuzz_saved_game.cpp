@@ -9,10 +9,11 @@
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "state/game_state.h"
+#include "support/save_property.h"
 
 namespace {
 
-GameState before;
+GameState before, fresh;
 SavedGame saved;
 
 bool game_unchanged() { return std::memcmp(&game, &before, sizeof game) == 0; }
@@ -22,6 +23,7 @@ bool game_unchanged() { return std::memcmp(&game, &before, sizeof game) == 0; }
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz_setup();
+    fresh = game;
     return 0;
 }
 
@@ -32,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(&before, &game, sizeof game);
     if (!load_saved_game_file(write_input_file(data, size).c_str(), tile_has_picture))
         require(game_unchanged(), "a refused saved game changed the running game");
+    else
+        require(game_invariant_fault().empty(), "a loaded saved game breaks the game's invariants");
 
     // The bytes as the unpacked stream.
     reset_to_new_game();
@@ -46,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     apply_saved_game(saved);
     require(saved_game_stream() == stream, "an accepted stream does not save back as it was");
+    // A game play can reach: the invariants hold, and it saves and loads back as it is.
+    require(game_invariant_fault().empty(), "an accepted stream breaks the game's invariants");
+    require(save_round_trip_fault(fresh).empty(), "an accepted stream does not load back into a new game");
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "persist/saved_game.h"
 #include "shell/save_keys.h"
 #include "state/game_state.h"
+#include "state/monster_table.h"
 #include "state/new_game.h"
 #include "world/castle_file.h"
 
@@ -118,6 +119,8 @@ int main(int argc, char** argv)
     // A game under way: the knight carrying the Sword, another room seen.
     game.player_x = 96;
     game.player_dir = DIR_LEFT;
+    const ItemRecord& sword = item_table[ITEM_SWORD];
+    game.rooms[sword.room - 1].tiles[sword.row - 1][sword.col - 1] = ' ';  // picked up
     game.carried = item_flag(ITEM_SWORD);
     game.carried_count = 1;
     game.rooms[11].visited = 1;
@@ -125,6 +128,15 @@ int main(int argc, char** argv)
     save_game();
     if (std::rename("dravnor.sav", "under_way.sav") != 0)
         return fail("the game under way was not saved");
+    // Later: the Vampire driven off, the game saved in its room.
+    game.monsters[MONSTER_VAMPIRE].state = MONSTER_ACTIVE;  // it stood there, in the room entered
+    drive_off(game.monsters[MONSTER_VAMPIRE]);
+    game.current_room = monster_table[MONSTER_VAMPIRE].room;
+    game.rooms[monster_table[MONSTER_VAMPIRE].room - 1].visited = 1;
+    game.rooms_visited = 3;
+    save_game();
+    if (std::rename("dravnor.sav", "driven_off.sav") != 0)
+        return fail("the game with the Vampire driven off was not saved");
 
     const std::string scores = out + "/seeds/high_score";
     if (chdir(scores.c_str()) != 0)

@@ -34,6 +34,8 @@
 #include "state/item_table.h"
 #include "shell/main_loop.h"
 #include "support/frame_check.h"
+#include "support/save_property.h"
+#include "persist/saved_game.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
 #include "world/castle_file.h"
@@ -81,12 +83,25 @@ void soak_wait_poll()
 
 int game_draw() { return static_cast<int>(game_random() & 0x7fffffff); }
 
+GameState fresh_game;  // a new game of the shipped castle, for loading saved games into
+
 void new_game(const std::string& castle)
 {
     const std::string why = load_castle(castle.c_str());
     if (!why.empty())
         broken("the castle did not load: " + why);
     start_new_game();
+    fresh_game = game;
+}
+
+// The passes of the player program keep the invariants too, and save and load back.
+void check_route_pass()
+{
+    std::string fault = game_invariant_fault();
+    if (fault.empty() && !game_has_ended())
+        fault = save_round_trip_fault(fresh_game);
+    if (!fault.empty())
+        broken("on the player program's route: " + fault);
 }
 
 // A game started by the player program, stopped after a random number of passes along its
@@ -94,6 +109,7 @@ void new_game(const std::string& castle)
 bool deep_game(unsigned game_number)
 {
     AutoplayOptions options;
+    options.after_pass = check_route_pass;
     options.seed = seed + game_number;
     options.name = "Soak";
     options.max_passes = ROUTE_PASSES_MIN + below(ROUTE_PASSES_MAX - ROUTE_PASSES_MIN);
@@ -259,6 +275,12 @@ void check_invariants()
             broken(what);
         }
     }
+    // The game's own invariants, and the game F1 would save loads back into a new game as it is.
+    std::string fault = game_invariant_fault();
+    if (fault.empty() && !game_has_ended())
+        fault = save_round_trip_fault(fresh_game);
+    if (!fault.empty())
+        broken(fault);
     constexpr int MAX_X = (PLAYFIELD_COLS - 1) * TILE;
     constexpr int MAX_Y = (PLAYFIELD_ROWS - 1) * TILE;
     for (int i = 0; i < MONSTER_COUNT; ++i) {

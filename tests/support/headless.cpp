@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "devices/clock.h"
@@ -17,6 +18,7 @@
 #include "display/room_layer.h"
 #include "display/screen.h"
 #include "display/shown_frame.h"
+#include "state/castle_copy.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
@@ -25,6 +27,7 @@
 #include "devices/stand_in_keys.h"
 
 KeyScript& keys = key_script;
+void (*at_wait_poll)() = nullptr;
 
 namespace {
 
@@ -34,11 +37,20 @@ BITMAP* display = nullptr;
 std::vector<int> random_values;
 size_t random_next = 0;
 
+// Thrown out of a wait that never ends: GoogleTest ends the test there and goes on with the
+// next one, instead of a failure at every poll of a wait that goes on for ever.
+struct EndlessWait : std::runtime_error {
+    EndlessWait() : std::runtime_error("a wait for a key never ended") {}
+};
+
 void fail_endless_wait()
 {
+    if (at_wait_poll)
+        at_wait_poll();
     if (keys.now > POLL_LIMIT) {
-        ADD_FAILURE() << "a wait for a key never ended";
-        keys.holds.clear();
+        ADD_FAILURE() << "a wait for a key never ended (" << POLL_LIMIT << " polls)";
+        keys = KeyScript();
+        throw EndlessWait();
     }
 }
 
@@ -115,6 +127,7 @@ void reset_game()
                     game.rooms[n - 1].tiles[r][c] = 'c';
         std::snprintf(game.rooms[n - 1].text[0], TEXT_WIDTH, "Room %d", n);
     }
+    remember_castle_tiles();  // the castle a saved game is held against
     init_monsters();
     for (MonsterRecord& m : game.monsters)
         m.room = 0;
@@ -126,6 +139,7 @@ void reset_game()
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Test");
 
     keys = KeyScript();
+    at_wait_poll = nullptr;
     set_random_source(nullptr);
     seed_random(1);
     random_values.clear();

@@ -28,6 +28,9 @@ void open_room(int room);
 // The keys of the scripted keyboard (devices/stand_in_keys.h), which every test starts on;
 // a wait that polls more than 100000 times fails the test.
 extern KeyScript& keys;
+// Called at every poll of a wait when set (a timer that ticks meanwhile, a look at a file while
+// a box is open); reset_game clears it.
+extern void (*at_wait_poll)();
 
 // Scripted random draws: each call of the game's random source returns the next value.
 void script_random(const std::vector<int>& values);

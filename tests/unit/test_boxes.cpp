@@ -1,11 +1,13 @@
 // The modal boxes: yes/no question, introduction, inventory and the name entry.
 #include <allegro.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "devices/input.h"
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "state/item_table.h"
@@ -43,6 +45,25 @@ TEST_F(Boxes, ConfirmAnswersYForYesAndNForNoYWinning)
         EXPECT_EQ(confirm_box("Are You Sure That You", "Want To Quit? <Y/N>"), c.answer);
         EXPECT_EQ(keys.now, 4);
     }
+}
+
+// A wait that never ends (a key held for ever, waited for to be released) ends its test at
+// once, with one failure, instead of a failure at every poll for ever.
+void wait_unanswered()
+{
+    keys = KeyScript();
+    keys.hold(KEY_UP);
+    try {
+        wait_key_release(KEY_UP);
+    } catch (const std::exception&) {
+        return;
+    }
+}
+
+TEST_F(Boxes, AWaitThatNeverEndsEndsTheTestAtOnce)
+{
+    EXPECT_NONFATAL_FAILURE(wait_unanswered(), "a wait for a key never ended");
+    EXPECT_LT(keys.now, 1000) << "the wait went on after the failure";
 }
 
 TEST_F(Boxes, ConfirmReturnsAtOnceWhenTheAnswerIsAlreadyHeld)

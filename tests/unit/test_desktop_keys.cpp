@@ -188,6 +188,31 @@ TEST_F(DesktopKeys, APauseLeavesTheTimerFlagAsItWas)
     }
 }
 
+// The timer goes on ticking while the game is paused: its ticks are dropped, so no monster
+// steps for them after the pause; and the P that ends the pause is taken, so it does not
+// pause again in the next pass.
+TEST_F(DesktopKeys, APauseDropsTheTicksThatFellDuringItAndItsEndingPIsTaken)
+{
+    MonsterRecord& m = game.monsters[0];
+    m.room = 1;
+    m.state = MONSTER_ACTIVE;
+    m.x = 448;
+    m.y = 320;
+    keys = KeyScript();
+    forget_taken_keys();
+    keys.hold(KEY_P, 0, 1);
+    keys.hold(KEY_P, 3, 6);  // ends the pause, and is still held in the next pass
+    monster_tick = 0;
+    at_wait_poll = [] { monster_tick = 1; };
+    EXPECT_FALSE(run_pass());
+    at_wait_poll = nullptr;
+    EXPECT_EQ(keys.now, 3) << "P ended the pause";
+    EXPECT_EQ(monster_tick, 0) << "the ticks of the pause are dropped";
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 3) << "the P that ended the pause paused again";
+    EXPECT_EQ(m.x, 448) << "a monster stepped for a tick of the pause";
+}
+
 TEST_F(DesktopKeys, TheCloseButtonLeadsToTheQuitQuestion)
 {
     // In play: the quit question, answered Y.

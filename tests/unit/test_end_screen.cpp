@@ -2,6 +2,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -135,6 +137,23 @@ TEST_F(EndScreen, TheScoreRaisesTheHighScoreAndTheBoxClosesOnItsKeys)
         EXPECT_EQ(game.high_score, 150);
         EXPECT_STREQ(game.high_score_name, "Sir Test");
     }
+    // While the box waits for its key, the file already holds the new high score.
+    SetUp();
+    keys = KeyScript();
+    keys.hold(KEY_ENTER, 2);
+    game.rooms_visited = 50;
+    static bool kept_while_open;
+    kept_while_open = false;
+    at_wait_poll = [] {
+        static GameState now;
+        now = game;
+        read_high_score();
+        kept_while_open = game.high_score == 150 && std::strcmp(game.high_score_name, "Sir Test") == 0;
+        game = now;
+    };
+    show_end_screen(OUTCOME_QUIT);
+    at_wait_poll = nullptr;
+    EXPECT_TRUE(kept_while_open) << "the high score was not in the file while the end box was open";
 }
 
 }  // namespace

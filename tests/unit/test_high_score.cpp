@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "persist/high_score.h"
+#include "persist/score.h"
 #include "state/game_state.h"
 #include "support/headless.h"
 
@@ -90,6 +91,32 @@ TEST_F(HighScore, TheFileIsPackedNameBytesThenTheScoreLittleEndian)
     game.high_score = 0x01020304;
     ASSERT_TRUE(write_high_score(path.c_str()));
     EXPECT_EQ(read_packed(path), record("Sir Bob", 0x01020304));
+}
+
+// Only a strictly better score takes the holder's place: a tie keeps the holder, in the file
+// and in the game; one point more replaces it.
+TEST_F(HighScore, ATieKeepsTheHolderAndOnlyABetterScoreReplacesIt)
+{
+    struct Case {
+        int score;
+        const char* holder;
+    } cases[] = {{499, "Sir Old"}, {500, "Sir Old"}, {501, "Sir New"}};
+    for (const Case& c : cases) {
+        std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Old");
+        game.high_score = 500;
+        ASSERT_TRUE(write_high_score(path.c_str()));
+        std::snprintf(game.player_name, sizeof game.player_name, "Sir New");
+        raise_high_score(c.score);
+        EXPECT_STREQ(game.high_score_name, c.holder) << "raised with " << c.score;
+        std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Old");
+        game.high_score = 500;
+        EXPECT_TRUE(keep_high_score(c.score, "Sir New", path.c_str()));
+        EXPECT_STREQ(game.high_score_name, c.holder) << "kept with " << c.score;
+        scribble();
+        read_high_score(path.c_str());
+        EXPECT_STREQ(game.high_score_name, c.holder) << "the file, kept with " << c.score;
+        EXPECT_EQ(game.high_score, c.score > 500 ? c.score : 500);
+    }
 }
 
 TEST_F(HighScore, DamagedFilesGiveTheDefaults)

@@ -155,6 +155,7 @@ TEST_F(Chooser, DownAndUpMoveOnePerPressAndStopAtTheEnds)
         {{{KEY_DOWN, 1, 2}, {KEY_DOWN, 4, 5}, {KEY_DOWN, 7, 8}}, ITEM_CROWN},  // stays on the last
         {{{KEY_UP, 1, 2}}, ITEM_LAMP},                                         // stays on the first
         {{{KEY_DOWN, 1, 2}, {KEY_DOWN, 4, 5}, {KEY_UP, 7, 8}}, ITEM_KEY},
+        {{{KEY_DOWN, 1, 2}, {KEY_DOWN, 4, 5}, {KEY_UP, 7, 10}}, ITEM_KEY},  // a held UP is one step
     };
     for (const Case& c : cases) {
         keys = KeyScript();

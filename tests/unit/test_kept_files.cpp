@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,9 +26,11 @@
 #include "persist/saved_game.h"
 #include "shell/save_keys.h"
 #include "shell/main_loop.h"
+#include "state/castle_copy.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
 #include "state/monster_table.h"
+#include "state/new_game.h"
 #include "support/headless.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
@@ -76,11 +79,15 @@ protected:
     std::string dir;
     char previous[4096] = "";
 
-    // A new game's items in their rooms, as the castle places them.
+    // A new game's items in their rooms, their letters in the tiles, as a new game places them.
     static void place_items()
     {
-        for (int i = 0; i < ITEM_COUNT; ++i)
-            game.items[i] = item_table[i];
+        for (int i = 0; i < ITEM_COUNT; ++i) {
+            const ItemRecord& it = item_table[i];
+            game.items[i] = it;
+            if (!item_hidden(it))
+                game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = static_cast<char>('A' + i);
+        }
     }
 
     void SetUp() override
@@ -122,8 +129,11 @@ protected:
 TEST_F(KeptFiles, AMonsterInAWestOpeningSavesAndLoads)
 {
     set_row(4, 9, "                        c");
+    remember_castle_tiles();  // this castle has the opening
     MonsterRecord& gollem = game.monsters[0];
     game.current_room = 4;
+    game.rooms[3].visited = 1;
+    game.rooms_visited = 2;
     gollem.room = 4;
     gollem.state = MONSTER_ACTIVE;
     gollem.x = 8;
@@ -156,6 +166,8 @@ TEST_F(KeptFiles, ADrivenOffVampireLoadsInEveryLaterRun)
     };
     new_run();
     enter_room(28);
+    const ItemRecord& cross = item_table[ITEM_HOLY_CROSS];
+    game.rooms[cross.room - 1].tiles[cross.row - 1][cross.col - 1] = ' ';  // picked up
     game.carried = item_flag(ITEM_HOLY_CROSS);
     game.carried_count = 1;
     use_item(ITEM_HOLY_CROSS);
@@ -172,8 +184,8 @@ TEST_F(KeptFiles, ADrivenOffVampireLoadsInEveryLaterRun)
         enter_room(28);
         const MonsterRecord& v = game.monsters[MONSTER_VAMPIRE];
         EXPECT_EQ(v.room, -1) << "run " << run << ": it stays driven off";
-        EXPECT_EQ(v.x, 23 * TILE) << "run " << run;
-        EXPECT_EQ(v.y, 9 * TILE) << "run " << run;
+        EXPECT_EQ(v.x, DRIVEN_OFF) << "run " << run;
+        EXPECT_EQ(v.y, DRIVEN_OFF) << "run " << run;
         ASSERT_EQ(save_with_yes(), "Game Saved Successful!") << "run " << run << ", in its room";
         EXPECT_EQ(load_with_yes(), "Game Loaded Successful!") << "run " << run << ", in its room";
         enter_room(1);
@@ -187,13 +199,106 @@ TEST_F(KeptFiles, ADrivenOffVampireLoadsInEveryLaterRun)
     EXPECT_EQ(game.monsters[MONSTER_VAMPIRE].x, 23);
 }
 
-// F1 and F2 in the pass where the game ends (drowned in the trap, or a killing blow) do
-// nothing: the saved game stays, and the end follows.
+// A kept file that is replaced keeps the rights the old one had; a new one gets the usual
+// rights (0666 less the umask).
+TEST_F(KeptFiles, AReplacedFileKeepsItsRights)
+{
+    const mode_t mask = umask(022);
+    for (mode_t rights : {mode_t(0640), mode_t(0604), mode_t(0600)}) {
+        ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+        ASSERT_EQ(chmod("dravnor.sav", rights), 0);
+        game.player_x += 16;
+        ASSERT_EQ(save_with_yes(), "Game Saved Successful!");
+        struct stat st;
+        ASSERT_EQ(stat("dravnor.sav", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, rights) << "the saved game";
+
+        ASSERT_TRUE(keep_high_score(500, "Sir Old"));
+        ASSERT_EQ(chmod("hiscore.dat", rights), 0);
+        ASSERT_TRUE(keep_high_score(600, "Sir New"));
+        ASSERT_EQ(stat("hiscore.dat", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, rights) << "the high score";
+        std::remove("dravnor.sav");
+        std::remove("hiscore.dat");
+        game.high_score = 0;
+    }
+    ASSERT_TRUE(keep_high_score(500, "Sir Old"));
+    struct stat st;
+    ASSERT_EQ(stat("hiscore.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0644)) << "a new file";
+    umask(mask);
+}
+
+// The Holy Cross and the Harp, used in each of their rooms, the game saved in each of the
+// three rooms and elsewhere, then loaded in a later run: what was driven off stays off, what
+// was not stands where it stood, and the game saves and loads again there.
+TEST_F(KeptFiles, DrivenOffMonstersStayOffWhereverTheGameWasSaved)
+{
+    struct Use {
+        int item, room;
+        std::vector<int> gone;
+    };
+    const Use uses[] = {
+        {ITEM_HOLY_CROSS, VAMPIRE_ROOM, {MONSTER_VAMPIRE}},
+        {ITEM_HARP, FAIRY_ROOM_A, {MONSTER_FAIRY_A, MONSTER_FAIRY_B}},
+        {ITEM_HARP, FAIRY_ROOM_B, {MONSTER_FAIRY_A, MONSTER_FAIRY_B}},
+        {ITEM_HARP, 1, {}},  // the Harp elsewhere drives nothing off
+    };
+    auto new_run = [] {
+        reset_game();
+        place_items();
+        init_monsters();
+    };
+    for (const Use& use : uses) {
+        for (int save_room : {VAMPIRE_ROOM, FAIRY_ROOM_A, FAIRY_ROOM_B, 30}) {
+            const std::string label = std::string(item_table[use.item].name) + " in room " + std::to_string(use.room) +
+                                      ", saved in room " + std::to_string(save_room);
+            new_run();
+            const ItemRecord& it = item_table[use.item];
+            game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = ' ';  // picked up
+            game.carried = item_flag(use.item);
+            game.carried_count = 1;
+            enter_room(use.room);
+            use_item(use.item);
+            enter_room(save_room);
+            std::remove("dravnor.sav");
+            ASSERT_EQ(save_with_yes(), "Game Saved Successful!") << label;
+            static GameState played;
+            played = game;
+            for (int run = 1; run <= 2; ++run) {
+                new_run();
+                ASSERT_EQ(load_with_yes(), "Game Loaded Successful!") << label << ", run " << run;
+                for (int i = MONSTER_VAMPIRE; i < MONSTER_COUNT; ++i) {
+                    const bool gone = std::count(use.gone.begin(), use.gone.end(), i) != 0;
+                    EXPECT_EQ(std::memcmp(&game.monsters[i], &played.monsters[i], sizeof game.monsters[i]), 0)
+                        << label << ", run " << run << ", monster " << i;
+                    EXPECT_EQ(game.monsters[i].room, gone ? DRIVEN_OFF : monster_table[i].room) << label;
+                }
+                // Walking on through the rooms: nothing driven off comes back.
+                for (int room : {VAMPIRE_ROOM, FAIRY_ROOM_A, FAIRY_ROOM_B, save_room}) {
+                    enter_room(room);
+                    for (int i : use.gone)
+                        EXPECT_NE(game.monsters[i].room, room) << label;
+                    ASSERT_EQ(save_with_yes(), "Game Saved Successful!") << label << ", in room " << room;
+                    ASSERT_EQ(load_with_yes(), "Game Loaded Successful!") << label << ", in room " << room;
+                }
+                enter_room(save_room);
+                std::remove("dravnor.sav");
+                ASSERT_EQ(save_with_yes(), "Game Saved Successful!") << label;
+                played = game;
+            }
+        }
+    }
+}
+
+// F1 and F2 in the pass where the game ends (drowned in the trap, a killing blow, or the way
+// out reached) do nothing: no question, no message, the saved game stays, and the end follows.
 TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
 {
     struct Case {
         const char* label;
         void (*end)();
+        int outcome;
     };
     const Case cases[] = {
         {"drowned",
@@ -201,12 +306,28 @@ TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
              game.current_room = TRAP_ROOM;
              game.player_x = 200;
              game.player_y = 8 * TILE;
-         }},
+         },
+         OUTCOME_DIED},
         {"killed",
          [] {
              game.health = -1;
              game_over = true;
-         }},
+         },
+         OUTCOME_DIED},
+        // A strike ends the game once health is below 1: exactly 0 is the edge.
+        {"killed to exactly 0",
+         [] {
+             game.health = 0;
+             game_over = true;
+         },
+         OUTCOME_DIED},
+        {"escaped",
+         [] {
+             game.rooms[START_ROOM - 1].exits[EXIT_DOWN] = WAY_OUT_ROOM;
+             game.player_y = LAST_BOX_Y;
+             keys.hold(KEY_DOWN);
+         },
+         OUTCOME_ESCAPED},
     };
     for (const Case& c : cases) {
         for (int command : {KEY_F1, KEY_F2}) {
@@ -216,16 +337,18 @@ TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
             const std::vector<char> saved = file_bytes("dravnor.sav");
             ASSERT_FALSE(saved.empty());
             game.message_line1[0] = '\0';
-            c.end();
             keys = KeyScript();
             keys.hold(command);
-            keys.hold(KEY_Y);
+            keys.hold(KEY_Y, 1);  // a question would have to wait for it
+            c.end();
             const int32_t health = game.health;
             EXPECT_TRUE(run_pass()) << c.label;
+            EXPECT_EQ(keys.now, 0) << c.label << ": a question was asked";
             EXPECT_EQ(file_bytes("dravnor.sav"), saved) << c.label;
             EXPECT_EQ(game.health, health) << c.label;
-            EXPECT_EQ(decide_outcome(), OUTCOME_DIED) << c.label;
-            EXPECT_EQ(std::strstr(game.message_line1, "Successful"), nullptr) << c.label;
+            EXPECT_EQ(decide_outcome(), c.outcome) << c.label;
+            for (const char* said : {"Successful", "Unable", "Damaged", "No Saved Game"})
+                EXPECT_EQ(std::strstr(game.message_line1, said), nullptr) << c.label << ": " << game.message_line1;
         }
     }
 }
@@ -239,6 +362,22 @@ TEST_F(KeptFiles, ASaveTheLoadWouldRefuseIsNotWritten)
     EXPECT_EQ(save_with_yes(), "Unable To Save Game!");
     EXPECT_EQ(file_bytes("dravnor.sav"), saved);
     EXPECT_EQ(std::system("test $(ls | wc -l) -eq 1"), 0) << "no temporary file is left";
+}
+
+// A saved game whose knight went on into a room (counted as visited).
+void entered(SavedGame& s, int room)
+{
+    s.current_room = room;
+    s.visited[room - 1] = 1;
+    ++s.rooms_visited;
+}
+void in_trap_room(SavedGame& s) { entered(s, TRAP_ROOM); }
+void in_gollem_room(SavedGame& s)
+{
+    entered(s, monster_table[0].room);
+    s.monsters[0].x *= TILE;
+    s.monsters[0].y *= TILE;
+    s.monsters[0].state = MONSTER_ACTIVE;
 }
 
 // What play cannot leave in a saved game: the end of a game.
@@ -258,28 +397,43 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
         {"health -1", [](SavedGame& s) { s.health = -1; }, false},
         {"in the sprung trap",
          [](SavedGame& s) {
-             s.current_room = TRAP_ROOM;
+             in_trap_room(s);
              s.player_x = 200;
          },
          false},
         {"in the trap with the Necklace",
          [](SavedGame& s) {
-             s.current_room = TRAP_ROOM;
+             in_trap_room(s);
              s.player_x = 200;
              s.carried = s.worn = item_flag(ITEM_NECKLACE);
              s.carried_count = 1;
          },
          true},
-        {"a monster at -31",
+        // D and F1 in one pass: the worn Necklace dropped after the trap's test, then saved.
+        {"in the trap, the Necklace just dropped",
          [](SavedGame& s) {
-             s.monsters[0].x = -31;
-             s.current_room = game.monsters[0].room;
+             in_trap_room(s);
+             s.player_x = 200;
+             s.items[ITEM_NECKLACE] = {8, 8, TRAP_ROOM};
+             s.tiles[TRAP_ROOM - 1][8][8] = 'A' + ITEM_NECKLACE;
          },
          true},
+        {"a monster at -24",
+         [](SavedGame& s) {
+             in_gollem_room(s);
+             s.monsters[0].x = -24;
+         },
+         true},
+        {"a monster at -31",
+         [](SavedGame& s) {
+             in_gollem_room(s);
+             s.monsters[0].x = -31;
+         },
+         false},
         {"a monster at -32",
          [](SavedGame& s) {
+             in_gollem_room(s);
              s.monsters[0].x = -32;
-             s.current_room = game.monsters[0].room;
          },
          false},
         {"the Vampire grown", [](SavedGame& s) { s.monsters[MONSTER_VAMPIRE].x = 23552; }, false},

@@ -83,6 +83,15 @@ TEST(RecordingFile, RoundTripKeepsEveryField)
     std::remove(path.c_str());
 }
 
+// A full disk shows only when the file is closed (the recording fits the stream's buffer):
+// the writer says it failed.
+TEST(RecordingFile, AWriteThatFailsAtTheCloseIsAFailure)
+{
+    std::FILE* f = std::fopen("/dev/full", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(write_recording_file(f, sample_recording()));
+}
+
 TEST(RecordingFile, AnEmptyGameStillMakesAFile)
 {
     Recording empty;

@@ -23,6 +23,7 @@
 #include "shell/main_loop.h"
 #include "state/game_state.h"
 #include "support/headless.h"
+#include "world/castle_places.h"
 
 namespace {
 
@@ -32,40 +33,49 @@ std::vector<char> file_bytes(const char* path)
     return std::vector<char>(std::istreambuf_iterator<char>(f), {});
 }
 
-// A game that has been played: every stored field differs from a new game.
+// A game that has been played, as play leaves it: every stored field differs from a new game.
+// The Sword was taken in room 12 and dropped in room 1, the Helmet taken, the Necklace found
+// and worn, the Lamp taken, the gate opened, the Stone Gollem killed; the knight stands in room 68, where the
+// Bat has turned left.
 void play_a_little()
 {
-    for (int i = 0; i < ITEM_COUNT; ++i)
-        game.items[i] = item_table[i];
+    init_monsters();
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        const ItemRecord& it = item_table[i];
+        game.items[i] = it;
+        if (!item_hidden(it))
+            game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = static_cast<char>('A' + i);
+    }
+    const ItemRecord& sword = item_table[ITEM_SWORD];
+    game.rooms[sword.room - 1].tiles[sword.row - 1][sword.col - 1] = ' ';
     game.rooms[0].tiles[5][5] = 'E';
-    game.rooms[67].tiles[15][8] = ' ';
-    game.rooms[83].tiles[18][24] = 'z';
+    game.items[ITEM_SWORD] = {"Sword", item_flag(ITEM_SWORD), ITEM_SWORD, 5, 5, 1};
+    for (int taken : {ITEM_HELMET, ITEM_LAMP}) {
+        const ItemRecord& it = item_table[taken];
+        game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = ' ';
+    }
+    std::memcpy(game.rooms[GATE_ROOM - 1].tiles[GATE_ROW], GATE_OPENED, ROOM_COLS);
     game.monsters[0].state = MONSTER_DEAD;
     game.monsters[0].hit_points = -3;
-    game.monsters[0].room = 4;
-    game.monsters[0].x = 12;
-    game.monsters[0].y = 8;
-    game.monsters[6].room = 5;  // the current room: pixels
-    game.monsters[6].x = 520;
-    game.monsters[6].y = 96;
-    game.monsters[6].dir = DIR_LEFT;
-    game.monsters[6].frame = 7;
-    game.monsters[6].state = MONSTER_ACTIVE;
-    game.items[ITEM_SWORD] = {"Sword", item_flag(ITEM_SWORD), ITEM_SWORD, 5, 5, 1};
-    game.items[ITEM_HELMET].room = 22;
-    game.items[ITEM_NECKLACE].room = 119;
-    game.current_room = 5;
+    MonsterRecord& bat = game.monsters[6];
+    bat.x = 520;
+    bat.y = 96;
+    bat.dir = DIR_LEFT;
+    bat.frame = 7;
+    bat.state = MONSTER_ACTIVE;
+    game.current_room = bat.room;
     game.player_x = -31;
     game.player_y = 576;
     game.player_dir = DIR_RIGHT;
     game.player_frame = 3;
     game.health = 777;
-    game.carried = item_flag(ITEM_HELMET) | item_flag(ITEM_NECKLACE);
-    game.carried_count = 2;
+    game.carried = item_flag(ITEM_LAMP) | item_flag(ITEM_HELMET) | item_flag(ITEM_NECKLACE);
+    game.carried_count = 3;
     game.worn = item_flag(ITEM_NECKLACE);
-    game.rooms_visited = 7;
     for (int r = 0; r < 6; ++r)
         game.rooms[r].visited = 1;
+    game.rooms[bat.room - 1].visited = 1;
+    game.rooms_visited = 8;
 }
 
 class SavedGameTest : public ::testing::Test {
@@ -138,7 +148,7 @@ TEST_F(SavedGameTest, ALoadBringsBackExactlyTheStoredFields)
         m.hit_points = 9;
         std::snprintf(m.adjective, sizeof m.adjective, "Dead");
     }
-    game.monsters[MONSTER_VAMPIRE].room = -1;  // driven off after the save: stays off
+    drive_off(game.monsters[MONSTER_VAMPIRE]);  // driven off after the save: stays off, as it is
     for (ItemRecord& it : game.items) {
         it.room = 40;
         it.col = it.row = 3;
@@ -168,7 +178,8 @@ TEST_F(SavedGameTest, ALoadBringsBackExactlyTheStoredFields)
         EXPECT_EQ(game.rooms[r].visited, (r == 83 ? before_load : saved).rooms[r].visited) << r;
     }
     for (int i = 0; i < MONSTER_COUNT; ++i) {
-        const MonsterRecord &m = game.monsters[i], &s = saved.monsters[i], &b = before_load.monsters[i];
+        const MonsterRecord &m = game.monsters[i], &b = before_load.monsters[i];
+        const MonsterRecord& s = i == MONSTER_VAMPIRE ? b : saved.monsters[i];
         EXPECT_EQ(std::vector<int>({m.x, m.y, m.state, m.frame, m.dir, m.hit_points}),
                   std::vector<int>({s.x, s.y, s.state, s.frame, s.dir, s.hit_points}))
             << i;
@@ -203,7 +214,7 @@ TEST_F(SavedGameTest, TheFileIsAPacked40800ByteStreamLaidOutFieldByField)
     ASSERT_EQ(b.size(), 40800u);
     EXPECT_EQ(file_bytes("dravnor.sav").size() < 40800u, true) << "packed";
     EXPECT_EQ(b[(0 * 19 + 5) * 25 + 5], 'E');
-    EXPECT_EQ(b[(83 * 19 + 18) * 25 + 24], 'z');
+    EXPECT_EQ(b[(0 * 19 + GATE_ROW) * 25 + 10], ' ') << "the gate opened";
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 0), 520);  // the Bat's x, y, state, frame, dir
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 4), 96);
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 12), 7);
@@ -211,7 +222,7 @@ TEST_F(SavedGameTest, TheFileIsAPacked40800ByteStreamLaidOutFieldByField)
     EXPECT_EQ(int_at(b, 39900 + 20), -3);  // the Gollem's hit points
     EXPECT_EQ(int_at(b, 40164 + 12 * ITEM_SWORD + 8), 1);
     EXPECT_EQ(int_at(b, 40164 + 12 * ITEM_NECKLACE + 8), 119);
-    const int player[] = {DIR_RIGHT, 3, 777, game.carried, 2, 5, item_flag(ITEM_NECKLACE), -31, 576, 7};
+    const int player[] = {DIR_RIGHT, 3, 777, game.carried, 3, 68, item_flag(ITEM_NECKLACE), -31, 576, 8};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(int_at(b, 40428 + 4 * i), player[i]) << i;
     EXPECT_EQ(int_at(b, 40468 + 4 * 5), 1);  // room 6 visited, room 7 not
@@ -248,7 +259,6 @@ TEST_F(SavedGameTest, LoadingWithoutASavedGameSaysSo)
 
 TEST_F(SavedGameTest, F1HeldOverTwoPassesSavesOnceAndAsksNothing)
 {
-    open_room(5);
     keys.hold(KEY_F1);
     keys.hold(KEY_N, 2);
     run_pass();
@@ -262,7 +272,6 @@ TEST_F(SavedGameTest, F1HeldOverTwoPassesSavesOnceAndAsksNothing)
 
 TEST_F(SavedGameTest, F2IsHandledBeforeF1InAPass)
 {
-    open_room(5);
     save_fresh();
     game.health = 5;
     keys = KeyScript();
@@ -325,22 +334,43 @@ TEST_F(DamagedSave, WrongLengthsAndUnpackedFilesAreRefused)
 
 TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
 {
-    constexpr size_t P = SAVE_PLAYER_AT, M = SAVE_MONSTERS_AT, I = SAVE_ITEMS_AT;
-    const int32_t helmet = item_flag(ITEM_HELMET), necklace = item_flag(ITEM_NECKLACE);
+    constexpr size_t P = SAVE_PLAYER_AT, M = SAVE_MONSTERS_AT, I = SAVE_ITEMS_AT, V = SAVE_VISITED_AT;
+    constexpr size_t BAT = M + 24 * 6, VAMPIRE = M + 24 * MONSTER_VAMPIRE;
+    constexpr size_t FAIRY_A = M + 24 * MONSTER_FAIRY_A, FAIRY_B = M + 24 * MONSTER_FAIRY_B;
+    const int32_t lamp = item_flag(ITEM_LAMP), helmet = item_flag(ITEM_HELMET), necklace = item_flag(ITEM_NECKLACE);
+    const int32_t held = lamp | helmet | necklace, crown = item_flag(ITEM_CROWN);
+    const int32_t hidden_three = item_flag(ITEM_BOOK) | item_flag(ITEM_KEY) | item_flag(ITEM_EYE_GLASSES);
+    auto tile = [](int room, int row, int col) { return size_t(((room - 1) * 19 + row) * 25 + col); };
+    const size_t crown_tile = tile(14, 4, 8);
     struct Field {
         size_t at;
         int32_t value;
     };
+    struct Tile {
+        size_t at;
+        char c;
+    };
+    const std::vector<Field> bat_in_tiles = {{BAT, 16}, {BAT + 4, 3}, {BAT + 8, MONSTER_INACTIVE}};
+    auto with = [](std::vector<Field> a, const std::vector<Field>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // One more room entered, and counted.
+    auto entered = [&](int room) { return std::vector<Field>{{V + 4 * size_t(room - 1), 1}, {P + 36, 9}}; };
     struct Case {
         const char* what;
         std::vector<Field> fields;
         bool taken;
+        std::vector<Tile> tiles = {};
     } cases[] = {
-        {"current_room 0", {{P + 20, 0}, {M + 24 * 6, 16}, {M + 24 * 6 + 4, 3}}, false},
+        {"as it was played", {}, true},
+        {"current_room 0", with({{P + 20, 0}}, bat_in_tiles), false},
         {"the Bat in pixels outside the current room", {{P + 20, 1}}, false},
-        {"current_room 1", {{P + 20, 1}, {M + 24 * 6, 16}, {M + 24 * 6 + 4, 3}}, true},
-        {"current_room 84", {{P + 20, 84}, {M + 24 * 6, 16}, {M + 24 * 6 + 4, 3}}, true},
-        {"current_room 85", {{P + 20, 85}}, false},
+        {"current_room 1, the Bat in tiles", with({{P + 20, 1}}, bat_in_tiles), true},
+        {"current_room 5, entered before", with({{P + 20, 5}}, bat_in_tiles), true},
+        {"current_room 7, never entered", with({{P + 20, 7}}, bat_in_tiles), false},
+        {"current_room 84, the way out", with({{P + 20, 84}}, bat_in_tiles), false},
+        {"current_room 85", with({{P + 20, 85}}, bat_in_tiles), false},
         {"player_dir -1", {{P + 0, -1}}, false},
         {"player_dir 3", {{P + 0, 3}}, true},
         {"player_dir 4", {{P + 0, 4}}, false},
@@ -358,80 +388,128 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         {"health 100000", {{P + 8, 100000}}, true},
         {"health 0", {{P + 8, 0}}, false},
         {"health -500", {{P + 8, -500}}, false},
-        {"carried bit 21", {{P + 12, item_flag(21)}, {P + 16, 1}, {P + 24, 0}}, true},
-        {"carried bit 22", {{P + 12, int32_t(1) << 22}, {P + 16, 1}, {P + 24, 0}}, false},
-        {"carried_count not its bits", {{P + 16, 3}}, false},
-        {"six carried", {{P + 12, 0x3f}, {P + 16, 6}, {P + 24, 0}}, true},
-        {"seven carried", {{P + 12, 0x7f}, {P + 16, 7}, {P + 24, 0}}, false},
+        {"the Crown (bit 21) taken", {{P + 12, held | crown}, {P + 16, 4}}, true, {{crown_tile, ' '}}},
+        {"the Crown carried and still lying", {{P + 12, held | crown}, {P + 16, 4}}, false},
+        {"the Crown gone from its place, not carried", {}, false, {{crown_tile, ' '}}},
+        {"carried bit 22", {{P + 12, held | int32_t(1) << 22}, {P + 16, 4}}, false},
+        {"carried_count not its bits", {{P + 16, 2}}, false},
+        {"six carried", {{P + 12, held | hidden_three}, {P + 16, 6}}, true},
+        {"seven carried", {{P + 12, held | hidden_three | item_flag(ITEM_WINE_FLASK)}, {P + 16, 7}}, false},
         {"worn Helmet carried", {{P + 24, helmet | necklace}}, true},
-        {"worn Helmet not carried", {{P + 12, necklace}, {P + 16, 1}, {P + 24, helmet | necklace}}, false},
-        {"worn Lamp", {{P + 12, necklace | 1}, {P + 24, necklace | 1}}, false},
-        {"rooms_visited 0", {{P + 36, 0}}, false},
-        {"rooms_visited 85", {{P + 36, 85}}, true},
-        {"rooms_visited 86", {{P + 36, 86}}, false},
+        {"worn Lamp", {{P + 24, necklace | lamp}}, false},
+        {"rooms_visited one short", {{P + 36, 7}}, false},
+        {"rooms_visited one over", {{P + 36, 9}}, false},
+        {"room 83 entered and counted", entered(83), true},
+        {"visited 2", {{V + 4 * 82, 2}, {P + 36, 10}}, false},
+        {"visited -1", {{V + 4 * 82, -1}, {P + 36, 7}}, false},
         {"monster state -1", {{M + 8, -1}}, false},
         {"monster state 3", {{M + 8, 3}}, false},
-        {"monster frame 8", {{M + 12, 8}}, false},
+        {"monster frame 8", {{BAT + 12, 8}}, false},
         {"monster frame -1", {{M + 12, -1}}, false},
+        {"monster frame outside its facing's band", {{BAT + 12, 5}}, false},
         {"monster dir 4", {{M + 16, 4}}, false},
-        {"monster hit points of any size", {{M + 20, -1000}}, true},
-        // The Gollem's room (4) is not the saved current room (5): tile units.
+        // The Gollem died of Sword strikes of 10 to 19.
+        {"a dead monster at -18", {{M + 20, -18}}, true},
+        {"a dead monster at -19", {{M + 20, -19}}, false},
+        {"a dead monster with hit points", {{M + 20, 5}}, false},
+        {"the Gollem alive at full", {{M + 20, 80}, {M + 8, MONSTER_INACTIVE}}, true},
+        {"the Gollem above its table's hit points", {{M + 20, 81}, {M + 8, MONSTER_INACTIVE}}, false},
+        {"the Bat inactive in its room", {{BAT + 8, MONSTER_INACTIVE}}, false},
+        // The Gollem's room (4) is not the saved current room (68): tile units.
         {"tile x 24", {{M + 0, 24}}, true},
         {"tile x 25", {{M + 0, 25}}, false},
         {"tile y 18", {{M + 4, 18}}, true},
         {"tile y 19", {{M + 4, 19}}, false},
         {"tile x -1", {{M + 0, -1}}, false},
-        // The Bat is in the saved current room: pixels.
-        {"pixel x 768", {{M + 24 * 6, 768}}, true},
-        {"pixel x 769", {{M + 24 * 6, 769}}, false},
-        {"pixel y 576", {{M + 24 * 6 + 4, 576}}, true},
-        {"pixel y 577", {{M + 24 * 6 + 4, 577}}, false},
+        // The Bat is in the saved current room: pixels, in steps of 8.
+        {"pixel x 768", {{BAT, 768}}, true},
+        {"pixel x 769", {{BAT, 769}}, false},
+        {"pixel x 524, off the steps", {{BAT, 524}}, false},
+        {"pixel y 576", {{BAT + 4, 576}}, true},
+        {"pixel y 577", {{BAT + 4, 577}}, false},
         // A monster follows the knight into a west or north opening.
-        {"pixel x -31", {{M + 24 * 6, -31}}, true},
-        {"pixel x -32", {{M + 24 * 6, -32}}, false},
-        {"pixel y -31", {{M + 24 * 6 + 4, -31}}, true},
-        {"pixel y -32", {{M + 24 * 6 + 4, -32}}, false},
-        // The Vampire keeps the pixels it had when it was driven off, in any room.
-        {"Vampire pixels elsewhere", {{M + 24 * 8, 736}, {M + 24 * 8 + 4, 288}}, true},
-        {"Vampire beyond the grid", {{M + 24 * 8, 769}}, false},
-        {"Vampire multiplied again", {{M + 24 * 8, 23552}, {M + 24 * 8 + 4, 9216}}, false},
-        {"Vampire off its place", {{M + 24 * 8, 704}, {M + 24 * 8 + 4, 288}}, false},
+        {"pixel x -24", {{BAT, -24}}, true},
+        {"pixel x -31", {{BAT, -31}}, false},
+        {"pixel y -24", {{BAT + 4, -24}}, true},
+        {"pixel y -32", {{BAT + 4, -32}}, false},
+        // A monster whose room was never entered is as the new game left it.
+        {"the Snake turned in a room never entered", {{M + 24 * 7 + 16, DIR_DOWN}, {M + 24 * 7 + 12, 4}}, false},
+        {"the Snake turned in a room entered", with({{M + 24 * 7 + 16, DIR_DOWN}, {M + 24 * 7 + 12, 4}}, entered(17)),
+         true},
+        // The Vampire and the Fairies stand on their places until an item drives them off.
+        {"the Vampire off its place", with({{VAMPIRE, 22}}, entered(28)), false},
+        {"the Vampire's hit points", with({{VAMPIRE + 20, 30}}, entered(28)), false},
+        {"the Vampire in pixels elsewhere, inactive", with({{VAMPIRE, 736}, {VAMPIRE + 4, 288}}, entered(28)), false},
+        {"the Vampire driven off", with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered(28)),
+         true},
+        {"the Vampire driven off, inactive", with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}}, entered(28)), false},
+        {"the Vampire driven off, walking",
+         with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}, {VAMPIRE + 8, 1}, {VAMPIRE + 12, 1}}, entered(28)), false},
+        // Saves of older versions kept a driven-off Vampire in pixels.
+        {"an older save: the Vampire driven off, saved elsewhere",
+         with({{VAMPIRE, 736}, {VAMPIRE + 4, 288}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered(28)), true},
+        {"the Vampire multiplied again",
+         with({{VAMPIRE, 23552}, {VAMPIRE + 4, 9216}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered(28)), false},
+        {"both Fairies driven off",
+         with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_A + 8, 2}, {FAIRY_B, -1}, {FAIRY_B + 4, -1}, {FAIRY_B + 8, 2}},
+              entered(52)),
+         true},
+        {"one Fairy driven off", with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_A + 8, 2}}, entered(52)), false},
+        {"both Fairies driven off but alive",
+         with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_B, -1}, {FAIRY_B + 4, -1}}, entered(52)), false},
+        {"an older save: the Fairies driven off in room 52, saved elsewhere",
+         with({{FAIRY_A, 0}, {FAIRY_A + 4, 288}, {FAIRY_A + 8, 2}, {FAIRY_B + 8, 2}}, entered(52)), true},
+        // Items: where they lie, their letters there; what is carried or hidden shows nowhere.
         {"item room 0", {{I + 8, 0}}, false},
-        {"item room 85", {{I + 8, 85}}, false},
-        {"item room 100", {{I + 8, 100}}, false},
-        {"item room 101", {{I + 8, 101}}, true},
-        {"item room 184", {{I + 8, 184}}, true},
-        {"item room 185", {{I + 8, 185}}, false},
-        {"lying item col 24, row 18", {{I + 12 * 4, 24}, {I + 12 * 4 + 4, 18}}, true},
-        {"lying item col 25", {{I + 12 * 4, 25}}, false},
-        {"lying item row 19", {{I + 12 * 4 + 4, 19}}, false},
-        {"lying item row -1", {{I + 12 * 4 + 4, -1}}, false},
-        {"hidden item's place unused", {{I + 12 * 2, 219}, {I + 12 * 2 + 4, 219}, {I + 12 * 2 + 8, 158}}, true},
-        {"carried item's place unused", {{I + 12 * ITEM_NECKLACE, 196}}, true},
-        {"visited 1", {{SAVE_VISITED_AT + 4 * 82, 1}}, true},
-        {"visited 2", {{SAVE_VISITED_AT + 4 * 82, 2}}, false},
-        {"visited -1", {{SAVE_VISITED_AT, -1}}, false},
+        {"a carried item's record at a drop's place", {{I + 0, 3}, {I + 4, 4}, {I + 8, 30}}, true},
+        {"a carried item's record in room 84", {{I + 0, 3}, {I + 4, 4}, {I + 8, 84}}, false},
+        {"a carried item's record in room 101", {{I + 0, 3}, {I + 4, 4}, {I + 8, 101}}, false},
+        {"a carried item's record beyond the grid", {{I + 0, 25}, {I + 4, 4}, {I + 8, 30}}, false},
+        {"the hidden Book as the table has it", {}, true},
+        {"the Book hidden elsewhere", {{I + 12 * 2 + 8, 157}}, false},
+        {"the Sword's letter moved with its record",
+         {{I + 12 * 4, 10}, {I + 12 * 4 + 4, 10}},
+         true,
+         {{tile(1, 5, 5), ' '}, {tile(1, 10, 10), 'E'}}},
+        {"the Sword's record moved without its letter", {{I + 12 * 4, 10}, {I + 12 * 4 + 4, 10}}, false},
+        {"the Sword's letter in two tiles", {}, false, {{tile(1, 10, 10), 'E'}}},
+        {"the Sword's letter on a wall",
+         {{I + 12 * 4, 0}, {I + 12 * 4 + 4, 0}},
+         false,
+         {{tile(1, 5, 5), ' '}, {tile(1, 0, 0), 'E'}}},
+        {"the carried Helmet's letter back at its place", {}, false, {{tile(22, 4, 11), 'H'}}},
+        // Tiles: only what play changes.
+        {"a wall gone", {}, false, {{tile(3, 0, 5), ' '}}},
+        {"a search spot that the castle has not", {}, false, {{tile(3, 5, 5), '#'}}},
+        {"the gate half open", {}, false, {{tile(1, GATE_ROW, 11), 'f'}}},
+        {"the Sword dropped on the opened gate",
+         {{I + 12 * 4, 11}, {I + 12 * 4 + 4, GATE_ROW}},
+         true,
+         {{tile(1, 5, 5), ' '}, {tile(1, GATE_ROW, 11), 'E'}}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = good;
         for (const Field& f : c.fields)
             put(b, f.at, f.value);
+        for (const Tile& t : c.tiles)
+            b[t.at] = static_cast<uint8_t>(t.c);
         EXPECT_EQ(loads(b), c.taken) << c.what;
         reset_game();
         play_a_little();
     }
 }
 
-TEST_F(DamagedSave, EveryTileMustBeACastleCharacterWithAPicture)
+TEST_F(DamagedSave, AFloorTileHoldsOnlyWhatPlayLeavesThere)
 {
+    // Room 1, row 6, column 6: floor in the castle, and no item's place.
     struct Case {
         char tile;
         bool taken;
-    } cases[] = {{' ', true},  {'#', true},  {'*', true},  {'a', true},   {'z', true},     {'A', true}, {'V', true},
-                 {'W', false}, {'{', false}, {'0', false}, {'\0', false}, {'\xff', false}, {'~', false}};
+    } cases[] = {{' ', true},  {'#', false}, {'*', false}, {'a', false},  {'z', false},    {'A', false}, {'V', false},
+                 {'W', false}, {'{', false}, {'0', false}, {'\0', false}, {'\xff', false}, {'~', false}, {'c', false}};
     for (const Case& c : cases) {
         std::vector<uint8_t> b = good;
-        b[SAVE_MONSTERS_AT - 1] = static_cast<uint8_t>(c.tile);  // room 84, row 18, column 24
+        b[(0 * 19 + 6) * 25 + 6] = static_cast<uint8_t>(c.tile);
         EXPECT_EQ(loads(b), c.taken) << int(c.tile);
         reset_game();
         play_a_little();
@@ -440,25 +518,24 @@ TEST_F(DamagedSave, EveryTileMustBeACastleCharacterWithAPicture)
 
 TEST_F(DamagedSave, ACastleCharacterWhosePictureIsMissingFromTheResourceFileIsRefused)
 {
-    // The same resource file, but the picture of 'z' is the wrong size.
+    // The same resource file, but the picture of one tile is the wrong size: a castle that
+    // holds it cannot be drawn, one that does not is as good as before.
     DATAFILE* real = game.datafile;
     int count = 0;
     while (real[count].type != DAT_END)
         ++count;
-    std::vector<DATAFILE> copy(real, real + count + 1);
-    BITMAP* small = create_bitmap(16, 16);
-    copy[size_t(tile_object('z'))].dat = small;
-    game.datafile = copy.data();
-    for (char tile : {'a', 'z'}) {
-        std::vector<uint8_t> b = good;
-        b[SAVE_MONSTERS_AT - 1] = static_cast<uint8_t>(tile);  // room 84, row 18, column 24
-        EXPECT_EQ(loads(b), tile == 'a') << tile;
+    for (char tile : {'c', 'z'}) {
+        std::vector<DATAFILE> copy(real, real + count + 1);
+        BITMAP* small = create_bitmap(16, 16);
+        copy[size_t(tile_object(tile))].dat = small;
+        game.datafile = copy.data();
+        EXPECT_EQ(loads(good), tile == 'z') << tile;
         reset_game();
         game.datafile = copy.data();
         play_a_little();
+        game.datafile = real;
+        destroy_bitmap(small);
     }
-    game.datafile = real;
-    destroy_bitmap(small);
 }
 
 // ---- saves that fail ----

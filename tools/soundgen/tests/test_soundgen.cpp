@@ -100,6 +100,26 @@ TEST(Soundgen, TheWavFileReadsBackThroughTheLibrary)
     for (size_t i = 0; i < samples.size(); i += 37)
         EXPECT_NEAR(int(data[i]) - 32768, samples[i] * 32767.0f, 1.0f) << i;
     destroy_sample(wav);
+
+    // The header's sizes agree with the file: the RIFF chunk holds everything after its first
+    // 8 bytes, the format chunk 16, the data chunk two bytes a sample.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<unsigned char> bytes;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+        bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    auto u32 = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    ASSERT_EQ(bytes.size(), 44 + 2 * samples.size());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(u32(4), bytes.size() - 8);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(u32(16), 16u);
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    EXPECT_EQ(u32(40), 2 * samples.size());
     std::remove(path.c_str());
 }
 

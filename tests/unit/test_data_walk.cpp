@@ -1,0 +1,113 @@
+// The walk over a resource file before the library's loader gets it: small files made here,
+// object by object, as the library writes them.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "devices/data_walk.h"
+#include "support/headless.h"
+
+namespace {
+
+constexpr int32_t kind_of(const char* k) { return (k[0] << 24) | (k[1] << 16) | (k[2] << 8) | k[3]; }
+
+// Writes a resource file of these objects: each its kind and what its chunk holds.
+struct Object {
+    const char* kind;
+    std::function<void(PACKFILE*)> body;
+};
+
+std::string write_resource_file(const std::vector<Object>& objects)
+{
+    const std::string path = temp_path("walk.dat");
+    PACKFILE* f = pack_fopen(path.c_str(), F_WRITE_PACKED);
+    EXPECT_NE(f, nullptr);
+    pack_mputl(DAT_MAGIC, f);
+    pack_mputl(static_cast<int32_t>(objects.size()), f);
+    for (const Object& o : objects) {
+        pack_mputl(kind_of(o.kind), f);
+        PACKFILE* chunk = pack_fopen_chunk(f, FALSE);
+        o.body(chunk);
+        f = pack_fclose_chunk(chunk);
+    }
+    pack_fclose(f);
+    return path;
+}
+
+void small_picture(PACKFILE* f)
+{
+    pack_mputw(16, f);  // bits
+    pack_mputw(2, f);   // width
+    pack_mputw(2, f);   // height
+    for (int i = 0; i < 2 * 2 * 2; ++i)
+        pack_putc(0, f);
+}
+
+// A one-coloured font of one range, first..last, each glyph 8 by 2; glyphs_written of them
+// actually there.
+std::function<void(PACKFILE*)> one_range_font(int first, int last, int glyphs_written)
+{
+    return [=](PACKFILE* f) {
+        pack_mputw(0, f);
+        pack_mputw(1, f);  // ranges
+        pack_putc(1, f);   // mono
+        pack_mputl(first, f);
+        pack_mputl(last, f);
+        for (int g = 0; g < glyphs_written; ++g) {
+            pack_mputw(8, f);
+            pack_mputw(2, f);
+            pack_putc(0xff, f);
+            pack_putc(0x81, f);
+        }
+    };
+}
+
+TEST(DataWalk, EveryGlyphOfAFontRangeIsWalkedToTheLast)
+{
+    struct Case {
+        const char* what;
+        int glyphs_written;
+        bool sound;
+    } cases[] = {
+        {"the whole range A..C", 3, true},
+        {"the last glyph missing", 2, false},
+        {"only the first glyph", 1, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path =
+            write_resource_file({{"BMP ", small_picture}, {"FONT", one_range_font('A', 'C', c.glyphs_written)}});
+        const std::string fault = resource_file_fault(path.c_str());
+        EXPECT_EQ(fault.empty(), c.sound) << c.what << ": " << fault;
+        if (!c.sound) {
+            EXPECT_NE(fault.find("truncated"), std::string::npos) << c.what << ": " << fault;
+        }
+        std::remove(path.c_str());
+    }
+}
+
+// Every kind the library's loader parses, and the game never uses, is refused before the
+// loader sees it; raw data passes.
+TEST(DataWalk, KindsTheLoaderParsesAreRefusedAndRawDataPasses)
+{
+    const auto raw = [](PACKFILE* f) {
+        for (int i = 0; i < 16; ++i)
+            pack_putc(i, f);
+    };
+    for (const char* kind : {"FILE", "SAMP", "MIDI", "PAT ", "FLIC", "RLE ", "CMP ", "XCMP", "PAL "}) {
+        const std::string path = write_resource_file({{"BMP ", small_picture}, {kind, raw}});
+        const std::string fault = resource_file_fault(path.c_str());
+        EXPECT_NE(fault.find("a kind of object the game does not use"), std::string::npos) << kind << ": " << fault;
+        std::remove(path.c_str());
+    }
+    for (const char* kind : {"DATA", "info"}) {
+        const std::string path = write_resource_file({{"BMP ", small_picture}, {kind, raw}});
+        EXPECT_EQ(resource_file_fault(path.c_str()), "") << kind;
+        std::remove(path.c_str());
+    }
+}
+
+}  // namespace
