@@ -1,12 +1,17 @@
 // Locating the read-only data files: the folder named by the launcher, or the working directory.
 #include "devices/data_files.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "devices/ending.h"
 
 namespace {
 
 const char DATA_DIR_VARIABLE[] = "DRAVNOR_DATA_DIR";
+constexpr char LINK_FOLDER_PREFIX[] = "dravnor-patches-";
 std::string player_folder;
 std::string patches_link_folder;  // the folder of the link made by patches_setting
 
@@ -55,9 +60,12 @@ std::string patches_setting()
     // setting is one line whose value loses its leading blanks: such a folder is reached
     // through a link of a plain name.
     const char* tmp = std::getenv("TMPDIR");
-    std::string link_folder = std::string(tmp && tmp[0] == '/' && plain_name(tmp) ? tmp : "/tmp") + "/dravnor-XXXXXX";
+    const std::string parent = tmp && tmp[0] == '/' && plain_name(tmp) ? tmp : "/tmp";
+    remove_abandoned_folders(parent, LINK_FOLDER_PREFIX);
+    std::string link_folder = temporary_folder_pattern(parent, LINK_FOLDER_PREFIX);
     if (!mkdtemp(&link_folder[0]))
         return "";
+    remove_if_ended_abruptly(link_folder, true);
     const std::string link = link_folder + "/patches.dat";
     if (symlink(patches.c_str(), link.c_str()) != 0) {
         rmdir(link_folder.c_str());
@@ -75,6 +83,7 @@ void remove_patches_link()
         return;
     unlink((patches_link_folder + "/patches.dat").c_str());
     rmdir(patches_link_folder.c_str());
+    forget_abrupt_removal(patches_link_folder);
     patches_link_folder.clear();
 }
 
@@ -84,3 +93,11 @@ std::string player_path(const char* name)
 }
 
 void set_player_folder(const std::string& folder) { player_folder = folder; }
+
+FileKind file_kind(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::missing : FileKind::other;
+    return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
+}

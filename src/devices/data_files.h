@@ -27,3 +27,8 @@ void remove_patches_link();
 std::string player_path(const char* name);
 // Empty gives the working directory back.
 void set_player_folder(const std::string& folder);
+
+// What is under a name, looked at without opening it (opening a FIFO waits for a writer):
+// the game reads only regular files, and refuses anything else at once.
+enum class FileKind { missing, regular, other };
+FileKind file_kind(const char* path);

@@ -13,6 +13,7 @@
 #include "shell/save_keys.h"
 #include "state/game_state.h"
 #include "devices/clock.h"
+#include "devices/ending.h"
 #include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
@@ -105,6 +106,9 @@ bool run_pass()
     run_command_keys();
     if (game.current_room == WAY_OUT_ROOM)
         game_over = true;
+    // A signal ends the game as the quit question's Y does, without the question.
+    if (end_requested())
+        return true;
     bool quit = false;
     if (quit_asked())
         quit = ask_quit();
@@ -120,22 +124,25 @@ int decide_outcome()
 
 int game_main()
 {
-    if (init_system() < 0)
+    // Ended before it began: no window is opened.
+    if (end_requested() || init_system() < 0)
         return -1;
     if (!start_sound()) {
         allegro_message("Error initialising sound system\n%s\n", allegro_error);
         return 1;
     }
     start_music();
+    note_game_begun();
     // A name box closed by the close button goes straight to the quit question.
-    if (!window_close_noted())
+    if (!window_close_noted() && !end_requested())
         show_intro();
-    bool quit = false;
+    bool quit = end_requested();
     while (!quit) {
         pace(PASS_REST_MS);
-        quit = run_pass();
+        quit = end_requested() || run_pass();
     }
     show_end_screen(decide_outcome());
+    finish_keeping_score();
     shutdown_game();
     return 1;
 }

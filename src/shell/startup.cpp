@@ -15,6 +15,7 @@
 
 #include "devices/clock.h"
 #include "devices/data_files.h"
+#include "devices/ending.h"
 #include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
@@ -123,8 +124,9 @@ void choose_display(int scale, bool whole_screen)
 std::string load_game_castle()
 {
     const std::string castle = data_path("dravnor.dat");
-    if (!exists(castle.c_str()))
-        return "the file is missing";
+    const FileKind kind = file_kind(castle.c_str());
+    if (kind != FileKind::regular)
+        return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
     const std::string why = load_castle(castle.c_str());
     return why.empty() ? check_castle_tiles(game.datafile) : why;
 }
@@ -135,6 +137,8 @@ int init_system()
     xwin_set_window_name("Dravnor", "dravnor");
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
         return stop_start_up("cannot start", "no X display could be opened (is DISPLAY set?)");
+    // The library has put in handlers of its own, which would end the program at once.
+    claim_end_signals();
     if (install_keyboard_in_c_locale() != 0 || install_timer() != 0)
         return stop_start_up("cannot start", std::string("keyboard or timer unavailable: ") + allegro_error);
     install_mouse();
@@ -151,7 +155,8 @@ int init_system()
     start_keyboard_edge();
 
     const std::string resources = data_path("data.dat");
-    const std::string resource_fault = load_resources(resources);
+    const std::string resource_fault =
+        file_kind(resources.c_str()) == FileKind::other ? "it is not a regular file" : load_resources(resources);
     if (!resource_fault.empty())
         return stop_start_up(resources.c_str(), resource_fault);
 
