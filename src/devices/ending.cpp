@@ -28,6 +28,7 @@ std::atomic<bool> kept{false};
 std::atomic<bool> keeping{false};
 pthread_t main_thread;
 bool main_thread_known = false;
+bool ignored_from_start[sizeof END_SIGNALS / sizeof END_SIGNALS[0]];  // as nohup leaves HUP
 void (*keep_on_loss)() = nullptr;
 
 // The abrupt end's list: filled by the main thread, read by a handler.
@@ -79,9 +80,16 @@ int on_display_lost(void*)
 
 void claim_end_signals()
 {
+    constexpr int COUNT = sizeof END_SIGNALS / sizeof END_SIGNALS[0];
     if (!main_thread_known) {
         main_thread = pthread_self();
         main_thread_known = true;
+        // A signal ignored by whoever started the game (nohup, a shell's background job)
+        // stays ignored.
+        for (int i = 0; i < COUNT; ++i) {
+            struct sigaction was;
+            ignored_from_start[i] = sigaction(END_SIGNALS[i], nullptr, &was) == 0 && was.sa_handler == SIG_IGN;
+        }
     }
     struct sigaction noted = {};
     noted.sa_handler = on_end_signal;
@@ -89,8 +97,11 @@ void claim_end_signals()
     for (int s : END_SIGNALS)
         sigaddset(&noted.sa_mask, s);
     noted.sa_flags = SA_RESTART;
-    for (int s : END_SIGNALS)
-        sigaction(s, &noted, nullptr);
+    struct sigaction ignored = {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    for (int i = 0; i < COUNT; ++i)
+        sigaction(END_SIGNALS[i], ignored_from_start[i] ? &ignored : &noted, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     // The main thread takes them; threads started later inherit that.
     sigset_t ends;

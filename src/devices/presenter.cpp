@@ -16,7 +16,7 @@ unsigned changes = 0;
 int scale = 1;
 int origin_x = 0;
 int origin_y = 0;
-BITMAP* scaled = nullptr;  // the frame at its presented size, kept from frame to frame
+BITMAP* scaled = nullptr;           // the frame at its presented size, kept from frame to frame
 BITMAP* screen_released = nullptr;  // the library's screen whose shared memory is marked
 int released_w = 0, released_h = 0;
 

@@ -124,7 +124,8 @@ bool make_replay_folder()
     std::atexit(remove_replay_folder);  // also when the game ends some other way
     const size_t limits[] = {largest_packed_file(SAVE_STREAM_BYTES), largest_packed_file(HIGH_SCORE_STREAM_BYTES)};
     for (int i = 0; i < 2; ++i) {
-        const std::string why = copy_file(player_path(PLAYER_FILES[i]).c_str(), folder + "/" + PLAYER_FILES[i], limits[i]);
+        const std::string why =
+            copy_file(player_path(PLAYER_FILES[i]).c_str(), folder + "/" + PLAYER_FILES[i], limits[i]);
         if (!why.empty())
             std::fprintf(stderr, "dravnor: %s: not copied for the replay, which goes on without it: %s\n",
                          PLAYER_FILES[i], why.c_str());
