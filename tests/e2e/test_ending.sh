@@ -306,6 +306,25 @@ for release in during_box never; do
   show_stderr
 done
 
+# ---- A closed stderr pipe and a damaged high score behind a link ---------------------------
+# The game says on stderr that it keeps the damaged file as .bad; the pipe's reader is gone,
+# so the write fails (no SIGPIPE) and the game goes on to write the new file, through the
+# link, the damaged one kept beside the link's target.
+fresh_run
+mkdir "$RUN/kept"
+printf 'not a score' >"$RUN/kept/best.dat"
+rm "$RUN/hiscore.dat"
+ln -s kept/best.dat "$RUN/hiscore.dat"
+(cd "$RUN" && exec env --default-signal ./dravnor >"$WORK/stdout" 2> >(true)) &
+GAME_PID=$!
+check "dead pipe: through a game to the end box" at_end_box pipe
+press Return
+check "dead pipe: the game ends with status 1, not killed by SIGPIPE" expect_exit 1
+check "dead pipe: hiscore.dat is still a link" test -L "$RUN/hiscore.dat"
+check "dead pipe: the damaged file is kept beside the link's target" \
+  test "$(cat "$RUN/kept/best.dat.bad")" == "not a score" -a ! -e "$RUN/hiscore.dat.bad"
+check "dead pipe: a whole high score is written through the link" test "$(score_of "$RUN/kept/best.dat")" == 121
+
 # ---- FIFOs: refused at once, never waited on ------------------------------------------------
 # A recording that is a FIFO is refused before any window; sound and music files that are
 # FIFOs leave the game silent; a saved game that is a FIFO does not load.

@@ -101,5 +101,9 @@ truncate_resources() {
 for percent in 1 10 50 90 99; do
   run_case "resources_cut_at_${percent}_percent" "truncate_resources $percent" data.dat "truncated"
 done
+# A FIFO under a data file's name is refused at once: opening it would wait for a writer.
+fifo_for() { rm "$RUN/$1"; mkfifo "$RUN/$1"; }
+run_case fifo_castle "fifo_for dravnor.dat" dravnor.dat "not a regular file"
+run_case fifo_resources "fifo_for data.dat" data.dat "not a regular file"
 run_case no_display true "display" "no X display" none
 finish
