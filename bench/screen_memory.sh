@@ -23,6 +23,8 @@ start_screen() {
   wait_until "$X_DEADLINE" test -s "$number" || { echo "cannot start Xvfb" >&2; exit 2; }
   export DISPLAY=":$(head -n 1 "$number")"
   wait_until "$X_DEADLINE" xdotool getdisplaygeometry >/dev/null 2>&1
+  # Without a window manager the keys go to the window under the pointer: the game's, at (0, 0).
+  xdotool mousemove 300 300
 }
 
 # The walk: right, left, down and up, each held a few seconds, about a hundred passes.
