@@ -19,6 +19,7 @@
 #include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
+#include "devices/screen_memory.h"
 #include "devices/random.h"
 #include "display/boxes.h"
 #include "display/resources.h"
@@ -151,6 +152,9 @@ int init_system()
         return -1;
     }
     screen_is_up = true;
+    // As soon as the X server holds the screen image (else at the first frame): a game killed
+    // from here on leaves no shared memory behind.
+    release_screen_memory();
     set_window_title("Dravnor");
     start_keyboard_edge();
 
