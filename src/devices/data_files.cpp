@@ -101,3 +101,24 @@ FileKind file_kind(const char* path)
         return errno == ENOENT || errno == ENOTDIR ? FileKind::missing : FileKind::other;
     return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
 }
+
+std::vector<std::string> library_setting_files()
+{
+    std::vector<std::string> files;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        std::string folder = self;
+        folder.erase(folder.rfind('/') + 1);
+        files.push_back(folder + "allegro.cfg");
+    }
+    for (const char* variable : {"ALLEGRO", "HOME"})
+        if (const char* dir = std::getenv(variable))
+            files.push_back(std::string(dir) + "/allegro.cfg");
+    if (const char* home = std::getenv("HOME"))
+        files.push_back(std::string(home) + "/.allegrorc");
+    files.push_back("/etc/allegrorc");
+    files.push_back("/etc/allegro.cfg");
+    return files;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The name to open one data file by: "<folder>/<name>" when DRAVNOR_DATA_DIR names a
 // folder, else `name` itself. Read afresh at each call.
@@ -32,3 +33,7 @@ void set_player_folder(const std::string& folder);
 // the game reads only regular files, and refuses anything else at once.
 enum class FileKind { missing, regular, other };
 FileKind file_kind(const char* path);
+
+// The library's own settings files, which it reads as it starts (beside the program, in
+// $ALLEGRO, in the home folder, in /etc): the names it looks for.
+std::vector<std::string> library_setting_files();

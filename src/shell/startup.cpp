@@ -136,6 +136,11 @@ int init_system()
 {
     // Before the library starts: it makes its window as it starts.
     xwin_set_window_name("Dravnor", "dravnor");
+    // The library reads its settings as it starts: one that is no regular file (a FIFO
+    // waits for a writer) would hold the start for ever.
+    for (const std::string& settings : library_setting_files())
+        if (file_kind(settings.c_str()) == FileKind::other)
+            return stop_start_up(settings.c_str(), "it is not a regular file");
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
         return stop_start_up("cannot start", "no X display could be opened (is DISPLAY set?)");
     // The library has put in handlers of its own, which would end the program at once.
