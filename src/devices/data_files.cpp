@@ -1,7 +1,6 @@
 // Locating the read-only data files: the folder named by the launcher, or the working directory.
 #include "devices/data_files.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,9 +95,11 @@ void set_player_folder(const std::string& folder) { player_folder = folder; }
 
 FileKind file_kind(const char* path)
 {
+    // A name that cannot even be looked at (a folder on the way that may not be searched)
+    // counts as missing: whoever opens it then fails as for a missing file.
     struct stat st;
     if (stat(path, &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileKind::missing : FileKind::other;
+        return FileKind::missing;
     return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
 }
 

@@ -30,7 +30,8 @@ std::string player_path(const char* name);
 void set_player_folder(const std::string& folder);
 
 // What is under a name, looked at without opening it (opening a FIFO waits for a writer):
-// the game reads only regular files, and refuses anything else at once.
+// the game reads only regular files, and refuses anything else at once. A name that
+// cannot be looked at counts as missing.
 enum class FileKind { missing, regular, other };
 FileKind file_kind(const char* path);
 
