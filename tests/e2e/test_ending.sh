@@ -170,7 +170,8 @@ for try in $(seq 1 20); do
     continue
   fi
   # The moment of the logout: anywhere in the first second and a half of the replay.
-  sleep "0.$((RANDOM % 15))"
+  tenths=$((RANDOM % 15))
+  sleep "$((tenths / 10)).$((tenths % 10))"
   if ((try % 2)); then kill -TERM "$XVFB_PID"; else kill -KILL "$XVFB_PID"; fi
   kill -TERM "$GAME_PID"
   wait "$XVFB_PID" 2>/dev/null || true
