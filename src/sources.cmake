@@ -16,11 +16,13 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/clock.cpp
   devices/data_files.cpp
   devices/data_walk.cpp
+  devices/ending.cpp
   devices/input.cpp
   devices/presenter.cpp
   devices/random.cpp
   devices/recording.cpp
   devices/recording_file.cpp
+  devices/screen_memory.cpp
   devices/sound.cpp
   devices/stand_in_keys.cpp)
 

@@ -2,11 +2,15 @@
 #include "devices/data_files.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "devices/ending.h"
 
 namespace {
 
 const char DATA_DIR_VARIABLE[] = "DRAVNOR_DATA_DIR";
+constexpr char LINK_FOLDER_PREFIX[] = "dravnor-patches-";
 std::string player_folder;
 std::string patches_link_folder;  // the folder of the link made by patches_setting
 
@@ -55,9 +59,12 @@ std::string patches_setting()
     // setting is one line whose value loses its leading blanks: such a folder is reached
     // through a link of a plain name.
     const char* tmp = std::getenv("TMPDIR");
-    std::string link_folder = std::string(tmp && tmp[0] == '/' && plain_name(tmp) ? tmp : "/tmp") + "/dravnor-XXXXXX";
+    const std::string parent = tmp && tmp[0] == '/' && plain_name(tmp) ? tmp : "/tmp";
+    remove_abandoned_folders(parent, LINK_FOLDER_PREFIX);
+    std::string link_folder = temporary_folder_pattern(parent, LINK_FOLDER_PREFIX);
     if (!mkdtemp(&link_folder[0]))
         return "";
+    remove_if_ended_abruptly(link_folder, true);
     const std::string link = link_folder + "/patches.dat";
     if (symlink(patches.c_str(), link.c_str()) != 0) {
         rmdir(link_folder.c_str());
@@ -75,6 +82,7 @@ void remove_patches_link()
         return;
     unlink((patches_link_folder + "/patches.dat").c_str());
     rmdir(patches_link_folder.c_str());
+    forget_abrupt_removal(patches_link_folder);
     patches_link_folder.clear();
 }
 
@@ -84,3 +92,34 @@ std::string player_path(const char* name)
 }
 
 void set_player_folder(const std::string& folder) { player_folder = folder; }
+
+FileKind file_kind(const char* path)
+{
+    // A name that cannot even be looked at (a folder on the way that may not be searched)
+    // counts as missing: whoever opens it then fails as for a missing file.
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return FileKind::missing;
+    return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
+}
+
+std::vector<std::string> library_setting_files()
+{
+    std::vector<std::string> files;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        std::string folder = self;
+        folder.erase(folder.rfind('/') + 1);
+        files.push_back(folder + "allegro.cfg");
+    }
+    for (const char* variable : {"ALLEGRO", "HOME"})
+        if (const char* dir = std::getenv(variable))
+            files.push_back(std::string(dir) + "/allegro.cfg");
+    if (const char* home = std::getenv("HOME"))
+        files.push_back(std::string(home) + "/.allegrorc");
+    files.push_back("/etc/allegrorc");
+    files.push_back("/etc/allegro.cfg");
+    return files;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The name to open one data file by: "<folder>/<name>" when DRAVNOR_DATA_DIR names a
 // folder, else `name` itself. Read afresh at each call.
@@ -27,3 +28,13 @@ void remove_patches_link();
 std::string player_path(const char* name);
 // Empty gives the working directory back.
 void set_player_folder(const std::string& folder);
+
+// What is under a name, looked at without opening it (opening a FIFO waits for a writer):
+// the game reads only regular files, and refuses anything else at once. A name that
+// cannot be looked at counts as missing.
+enum class FileKind { missing, regular, other };
+FileKind file_kind(const char* path);
+
+// The library's own settings files, which it reads as it starts (beside the program, in
+// $ALLEGRO, in the home folder, in /etc): the names it looks for.
+std::vector<std::string> library_setting_files();

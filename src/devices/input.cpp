@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "devices/clock.h"
+#include "devices/ending.h"
 
 namespace {
 
@@ -47,6 +48,12 @@ void edge_key_event(int code)
     held[k] = down;
     if (down)
         latched[k] = true;
+    // Ctrl+Alt+End, which other programs of the library take as "end at once", is ESC here:
+    // the quit question.
+    const bool ctrl = held[KEY_LCONTROL] || held[KEY_RCONTROL];
+    const bool alt = held[KEY_ALT] || held[KEY_ALTGR];
+    if (k == KEY_END && down && ctrl && alt)
+        latched[KEY_ESC] = true;
     wake_waits();
 }
 
@@ -128,6 +135,8 @@ void free_released_keys()
 
 void start_keyboard_edge()
 {
+    // The library's own Ctrl+Alt+End would end the program at once, losing the score.
+    three_finger_flag = FALSE;
     keyboard_lowlevel_callback = edge_key_event;
     set_close_button_callback(on_close_button);
     // The game goes on drawing in the background; losing the focus pauses it.
@@ -160,7 +169,7 @@ void clear_key_chars() { active->clear_chars(); }
 
 void wait_key_release(int scancode)
 {
-    while (key_down(scancode))
+    while (key_down(scancode) && !end_requested())
         wait_poll();
 }
 

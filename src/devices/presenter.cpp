@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "devices/ending.h"
+#include "devices/screen_memory.h"
+
 namespace {
 BITMAP* override_surface = nullptr;
 void (*frame_watcher)(BITMAP*) = nullptr;
@@ -13,7 +16,29 @@ unsigned changes = 0;
 int scale = 1;
 int origin_x = 0;
 int origin_y = 0;
-BITMAP* scaled = nullptr;  // the frame at its presented size, kept from frame to frame
+BITMAP* scaled = nullptr;           // the frame at its presented size, kept from frame to frame
+BITMAP* screen_released = nullptr;  // the library's screen whose shared memory is marked
+int released_w = 0, released_h = 0;
+
+// Once per screen the library makes: its shared memory is marked for removal as soon as the
+// X server holds it (the first frames after the mode is set, at the latest).
+void release_memory_of(BITMAP* s)
+{
+    if (s != screen || (s == screen_released && s->w == released_w && s->h == released_h))
+        return;
+    if (!release_screen_memory())
+        return;
+    screen_released = s;
+    released_w = s->w;
+    released_h = s->h;
+}
+
+// Once the run is ending nothing more is drawn: the display may be gone.
+BITMAP* drawable_surface()
+{
+    BITMAP* s = display_surface();
+    return s && !end_requested() ? s : nullptr;
+}
 
 // Stretches a memory bitmap into a memory bitmap of its presented size: every source pixel
 // becomes one scale-by-scale block. The copy then goes to the screen in one plain blit.
@@ -74,7 +99,7 @@ int screen_h()
 
 void present_frame(BITMAP* source)
 {
-    BITMAP* s = display_surface();
+    BITMAP* s = drawable_surface();
     if (!s)
         return;
     ++changes;
@@ -85,6 +110,7 @@ void present_frame(BITMAP* source)
     acquire_bitmap(s);
     blit(frame, s, 0, 0, origin_x, origin_y, w * scale, h * scale);
     release_bitmap(s);
+    release_memory_of(s);
     if (frame_watcher)
         frame_watcher(s);
 }
@@ -93,7 +119,7 @@ void set_frame_watcher(void (*watcher)(BITMAP* display)) { frame_watcher = watch
 
 void show_box(BITMAP* box)
 {
-    BITMAP* s = display_surface();
+    BITMAP* s = drawable_surface();
     if (!s)
         return;
     ++changes;
@@ -105,6 +131,7 @@ void show_box(BITMAP* box)
         draw_sprite(s, shown, origin_x + x * scale, origin_y + y * scale);
         release_bitmap(s);
     }
+    release_memory_of(s);
     if (big)
         destroy_bitmap(big);
 }

@@ -20,10 +20,32 @@
 #include "devices/recording_file.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// Opens a file for reading only when it is a regular file, without ever waiting (a FIFO
+// without a writer would hold the open for ever). nullptr with errno EINVAL for anything else.
+std::FILE* open_regular_file(const char* path)
+{
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f)
+        close(fd);
+    return f;
+}
 
 const char TAG[8] = {'D', 'R', 'A', 'V', 'D', 'E', 'M', 'O'};
 constexpr size_t HEADER_BYTES = 34;
@@ -99,7 +121,7 @@ uint32_t crc32_of(const unsigned char* bytes, size_t length)
 
 bool crc32_of_file(const char* path, uint32_t& sum)
 {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = open_regular_file(path);
     if (!f)
         return false;
     std::vector<unsigned char> bytes;
@@ -202,9 +224,9 @@ std::string decode_recording(const std::vector<unsigned char>& bytes, Recording&
 
 std::string read_recording_file(const char* path, uint32_t castle_sum, Recording& rec)
 {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = open_regular_file(path);
     if (!f)
-        return "cannot be opened";
+        return errno == EINVAL ? "not a regular file" : "cannot be opened";
     std::vector<unsigned char> bytes;
     struct stat st;
     if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_FILE_BYTES)

@@ -31,7 +31,9 @@ void play(LazySample& s)
         return;
     if (!s.tried) {
         s.tried = true;
-        s.sample = load_sample(data_path(s.file).c_str());
+        const std::string path = data_path(s.file);
+        if (file_kind(path.c_str()) == FileKind::regular)
+            s.sample = load_sample(path.c_str());
     }
     if (s.sample)
         play_sample(s.sample, 255, 128, 1000, 0);
@@ -72,8 +74,10 @@ bool start_sound()
     override_config_data(settings.c_str(), static_cast<int>(settings.size()));
     // The synthesiser needs digital voices; without a sound device that choice alone would
     // refuse sound, so the game then goes on without music rather than stopping.
+    // Instruments that are no regular file (a FIFO would hold the start-up) mean no music.
+    const bool instruments = file_kind(data_path("patches.dat").c_str()) != FileKind::other;
     const int saved = hide_stderr();
-    const bool installed = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0 ||
+    const bool installed = (instruments && install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0) ||
                            install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0;
     restore_stderr(saved);
     if (!installed)
@@ -88,7 +92,8 @@ void start_music()
 {
     if (!sound_ready)
         return;
-    tune = load_midi(data_path("lost.mid").c_str());
+    const std::string music = data_path("lost.mid");
+    tune = file_kind(music.c_str()) == FileKind::regular ? load_midi(music.c_str()) : nullptr;
     if (tune)
         play_midi(tune, 1);
     remove_patches_link();  // the instruments are loaded by now

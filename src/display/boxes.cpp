@@ -11,6 +11,7 @@
 #include "display/box_frame.h"
 #include "display/text.h"
 #include "state/game_state.h"
+#include "devices/ending.h"
 #include "devices/input.h"
 
 // clang-format off
@@ -77,6 +78,9 @@ bool box_close_key_held()
 
 bool window_closes_box()
 {
+    // The run is ending (a signal): every box closes at its next poll.
+    if (end_requested())
+        return true;
     if (!key_pressed(KEY_WINDOW_CLOSE))
         return false;
     note_window_close();

@@ -19,7 +19,7 @@ void enter_player_name();
 // box), or when the close button has been pressed (then taken and noted).
 bool box_close_key_held();
 // The close button closes a box: true when it was pressed, which is taken and noted for the
-// main loop's quit question.
+// main loop's quit question. Once the run is ending (devices/ending.h) it is true at once.
 bool window_closes_box();
 // Takes the keys that close a box, so the main loop sees none of them until released.
 void take_box_close_keys();

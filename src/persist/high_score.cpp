@@ -14,7 +14,8 @@
 namespace {
 
 constexpr int NAME_BYTES = sizeof(game.high_score_name);
-constexpr size_t FILE_BYTES = NAME_BYTES + 4;
+constexpr size_t FILE_BYTES = HIGH_SCORE_STREAM_BYTES;
+static_assert(FILE_BYTES == NAME_BYTES + 4, "the holder's name and the score");
 constexpr const char* DEFAULT_HOLDER = "Sir Gorvil";
 constexpr int32_t DEFAULT_SCORE = 121;
 
@@ -94,16 +95,18 @@ void read_high_score(const char* filename)
 
 bool write_high_score(const char* filename) { return write_record(file_or_default(filename).c_str(), game_record()); }
 
-bool keep_high_score(int score, const char* holder, const char* filename)
+KeepResult keep_high_score_within(int score, const char* holder, int wait_ms, const char* filename)
 {
     const std::string path = file_or_default(filename);
-    const FolderLock lock(path.c_str());
+    const FolderLock lock(path.c_str(), wait_ms);
+    if (lock.busy())
+        return KeepResult::lock_busy;
     Record now = {};
     const FileRead status = read_record(path.c_str(), now);
     if (status == FileRead::unreadable || status == FileRead::not_regular) {
         std::fprintf(stderr, "dravnor: %s: the high score is not kept, the file %s and is left as it is\n",
                      path.c_str(), status == FileRead::unreadable ? "cannot be read" : "is not a regular file");
-        return false;
+        return KeepResult::failed;
     }
     Record mine = {};
     std::snprintf(mine.name, sizeof mine.name, "%s", holder);
@@ -113,15 +116,19 @@ bool keep_high_score(int score, const char* holder, const char* filename)
     if (status == FileRead::ok) {
         if (score <= now.score) {
             take_record(now);
-            return true;
+            return KeepResult::kept;
         }
         best = mine;
     }
     if (status == FileRead::damaged) {
-        const std::string kept = path + ".bad";
-        if (std::rename(path.c_str(), kept.c_str()) != 0) {
+        // Kept beside the file itself: a link stays a link, as the writes go through it.
+        std::string damaged;
+        if (!resolve_file_links(path.c_str(), damaged))
+            damaged = path;
+        const std::string kept = damaged + ".bad";
+        if (std::rename(damaged.c_str(), kept.c_str()) != 0) {
             std::fprintf(stderr, "dravnor: %s: damaged, and it could not be kept as %s\n", path.c_str(), kept.c_str());
-            return false;
+            return KeepResult::failed;
         }
         std::fprintf(stderr, "dravnor: %s: damaged; kept as %s and replaced\n", path.c_str(), kept.c_str());
     }
@@ -130,7 +137,12 @@ bool keep_high_score(int score, const char* holder, const char* filename)
     take_record(best);
     if (!write_record(path.c_str(), best)) {
         std::fprintf(stderr, "dravnor: %s: the high score could not be written\n", path.c_str());
-        return false;
+        return KeepResult::failed;
     }
-    return true;
+    return KeepResult::kept;
+}
+
+bool keep_high_score(int score, const char* holder, const char* filename)
+{
+    return keep_high_score_within(score, holder, -1, filename) == KeepResult::kept;
 }

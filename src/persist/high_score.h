@@ -1,6 +1,11 @@
 // The best score and its holder, kept in "hiscore.dat" (in the player's folder) from run to run.
 #pragma once
 
+#include <cstddef>
+
+// The unpacked length of the file: the holder's 20 bytes and the score's 4.
+constexpr size_t HIGH_SCORE_STREAM_BYTES = 24;
+
 // Fills the high score from the file. A missing, unreadable, short or long file, or a name
 // holding bytes the font cannot show, gives "Sir Gorvil" with 121.
 void read_high_score(const char* filename = nullptr);
@@ -16,3 +21,9 @@ bool write_high_score(const char* filename = nullptr);
 // why. Afterwards the game's high score is the best of the file and the game. False when
 // the best score could not be kept.
 bool keep_high_score(int score, const char* holder, const char* filename = nullptr);
+
+enum class KeepResult { kept, failed, lock_busy };
+
+// The same, waiting at most wait_ms for another copy's lock on the folder (a negative wait:
+// as long as it takes): lock_busy when the lock stayed held, and nothing was read or written.
+KeepResult keep_high_score_within(int score, const char* holder, int wait_ms, const char* filename = nullptr);

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -17,6 +19,10 @@
 namespace {
 
 constexpr int MAX_LINKS = 40;  // as the kernel's own limit on a chain of links
+constexpr int LOCK_RETRY_MS = 10;
+// A file being written is "<file>.new-<pid of its writer>-XXXXXX" until it is renamed over
+// <file>: a later start knows from the pid whether its writer is gone.
+constexpr char TEMPORARY_MARK[] = ".new-";
 bool size_limit_hit = false;
 
 // Forces a file's (or a folder's) contents to the disk.
@@ -212,7 +218,7 @@ bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& byte
     std::string target;
     if (!file_to_replace(path, target))
         return false;
-    std::string fresh = target + ".XXXXXX";
+    std::string fresh = target + TEMPORARY_MARK + std::to_string(getpid()) + "-XXXXXX";
     const int fd = mkostemp(&fresh[0], O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -231,14 +237,63 @@ bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& byte
 
 bool write_hit_size_limit() { return size_limit_hit; }
 
-FolderLock::FolderLock(const char* path)
+size_t largest_packed_file(size_t stream_bytes)
+{
+    // The signature, then at worst every byte as a literal with a flag byte for each eight.
+    return 4 + stream_bytes + (stream_bytes + 7) / 8;
+}
+
+bool resolve_file_links(const char* path, std::string& target) { return file_to_replace(path, target); }
+
+int remove_stale_temporary_files(const char* path)
+{
+    std::string target;
+    if (!file_to_replace(path, target))
+        return 0;
+    const std::string folder = folder_of(target);
+    const size_t slash = target.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + TEMPORARY_MARK;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // "<pid>-XXXXXX": only a writer that is gone; a live one, or one we may not signal,
+        // is left alone.
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || pid > INT_MAX || *end != '-' || std::strlen(end) != 7)
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string stale = folder + "/" + name;
+        struct stat st;
+        if (lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            removed += unlink(stale.c_str()) == 0;
+    }
+    closedir(dir);
+    return removed;
+}
+
+FolderLock::FolderLock(const char* path, int wait_ms)
 {
     fd_ = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return;
-    while (flock(fd_, LOCK_EX) != 0) {
+    for (int waited = 0;;) {
+        if (flock(fd_, wait_ms < 0 ? LOCK_EX : LOCK_EX | LOCK_NB) == 0)
+            return;
         if (errno == EINTR)
             continue;
+        if (errno == EWOULDBLOCK && waited < wait_ms) {
+            usleep(LOCK_RETRY_MS * 1000);
+            waited += LOCK_RETRY_MS;
+            continue;
+        }
+        busy_ = errno == EWOULDBLOCK;
         close(fd_);
         fd_ = -1;
         return;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class FileRead {
@@ -23,7 +24,7 @@ FileRead read_packed_file_status(const char* path, size_t max_bytes, std::vector
 bool read_packed_file(const char* path, size_t max_bytes, std::vector<uint8_t>& bytes);
 
 // Writes the bytes as a packed file in a temporary file of its own beside the old one
-// (mkstemp: two writers never share one), reads it back, flushes it to the disk and only
+// ("<file>.new-<pid>-XXXXXX", made by mkstemp: two writers never share one), reads it back, flushes it to the disk and only
 // then renames it over the old file, so that the last rename wins whole. A symbolic link is
 // written through: the new file is made beside the link's final target and replaces it, and
 // the link stays. False when any step fails or the name (or the link's target) is not a
@@ -34,16 +35,33 @@ bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& byte
 // program, so such a write fails like a full disk).
 bool write_hit_size_limit();
 
+// The longest a packed file of a stream of stream_bytes can be (stored or packed): a file
+// larger than that was not written by the game.
+size_t largest_packed_file(size_t stream_bytes);
+
+// The end of path's chain of symbolic links, as the writer above replaces it (path itself
+// when it is no link). False when that is not a regular file or the chain is too long.
+bool resolve_file_links(const char* path, std::string& target);
+
+// Removes the temporary files that writes of path (through its links) left when their
+// writer was killed: only names of the writer's own pattern whose process is gone, and
+// only regular files of this user. How many were removed.
+int remove_stale_temporary_files(const char* path);
+
 // Holds an exclusive lock (flock) on the folder that holds path while it lives; other
-// copies of the game wait for it. locked() is false when the folder could not be locked.
+// copies of the game wait for it, at most wait_ms (a negative wait: as long as it takes).
+// locked() is false when the folder could not be locked; busy() tells that another process
+// held the lock all the while.
 class FolderLock {
 public:
-    explicit FolderLock(const char* path);
+    explicit FolderLock(const char* path, int wait_ms = -1);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     bool locked() const { return fd_ >= 0; }
+    bool busy() const { return busy_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };

@@ -54,7 +54,7 @@ bool load_saved_game_file(const char* path, TilePictureCheck has_picture)
     return true;
 }
 
-void write_saved_game(TilePictureCheck has_picture)
+void write_saved_game(TilePictureCheck has_picture, const char* saved_message)
 {
     // Every file written must load again: a stream the load would refuse is not written.
     std::vector<uint8_t> stream;
@@ -62,7 +62,8 @@ void write_saved_game(TilePictureCheck has_picture)
         say("Unable To Save Game!");
         return;
     }
-    say(write_packed_file_safely(save_file().c_str(), stream) ? "Game Saved Successful!" : "Unable To Save Game!");
+    const char* saved = saved_message ? saved_message : "Game Saved Successful!";
+    say(write_packed_file_safely(save_file().c_str(), stream) ? saved : "Unable To Save Game!");
 }
 
 void read_saved_game(TilePictureCheck has_picture)

@@ -14,9 +14,9 @@ bool game_has_ended();
 // Anything under the save file's name counts (a FIFO too, which the read then refuses).
 bool saved_game_exists();
 
-// Writes the running game. Reports on the message lines: "Game Saved Successful!", or
-// "Unable To Save Game!" with the old file untouched.
-void write_saved_game(TilePictureCheck has_picture);
+// Writes the running game. Reports on the message lines: saved_message ("Game Saved
+// Successful!" unless given), or "Unable To Save Game!" with the old file untouched.
+void write_saved_game(TilePictureCheck has_picture, const char* saved_message = nullptr);
 
 // Replaces the running game with the saved one: "Game Loaded Successful!", or, for a file
 // that is unreadable, short, long or holds values play cannot produce, "The Saved Game Is

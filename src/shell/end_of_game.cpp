@@ -2,7 +2,10 @@
 #include "shell/end_of_game.h"
 
 #include <allegro.h>
+#include <cstdio>
 
+#include "devices/data_files.h"
+#include "devices/ending.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "display/boxes.h"
@@ -11,18 +14,64 @@
 #include "persist/score.h"
 #include "state/game_state.h"
 
+namespace {
+
+bool game_begun = false;
+bool scored = false;
+bool waiting_for_lock = false;
+int final_score = 0;
+char final_holder[sizeof game.player_name] = "";
+
+// One try at keeping the score; true unless another copy still holds the lock.
+bool try_keeping(int wait_ms)
+{
+    waiting_for_lock = keep_high_score_within(final_score, final_holder, wait_ms) == KeepResult::lock_busy;
+    return !waiting_for_lock;
+}
+
+void score_game(bool named)
+{
+    scored = true;
+    final_score = compute_score();
+    if (!named)
+        return;
+    raise_high_score(final_score);
+    std::snprintf(final_holder, sizeof final_holder, "%s", game.player_name);
+    // Kept before the box: a window closed or a game killed there loses nothing.
+    try_keeping(KEEP_WAIT_MS);
+}
+
+}  // namespace
+
+void note_game_begun() { game_begun = true; }
+
 void show_end_screen(int outcome, bool named)
 {
-    const int score = compute_score();
-    if (named) {
-        raise_high_score(score);
-        // Kept before the box: a window closed or a game killed there loses nothing.
-        keep_high_score(score, game.player_name);
-    }
-    BITMAP* box = build_end_box(outcome, score);
+    score_game(named);
+    if (end_requested())
+        return;
+    BITMAP* box = build_end_box(outcome, final_score);
     show_box(box);
     // ENTER, ESC, SPACE or the close button: either way the game then ends.
-    while (!box_close_key_held())
+    while (!box_close_key_held()) {
         wait_poll();
+        if (waiting_for_lock)
+            try_keeping(0);
+    }
     destroy_bitmap(box);
+}
+
+void finish_keeping_score()
+{
+    if (waiting_for_lock && !try_keeping(KEEP_WAIT_MS))
+        std::fprintf(stderr, "dravnor: %s: the high score is not kept: another program held the lock on its folder\n",
+                     player_path("hiscore.dat").c_str());
+    waiting_for_lock = false;
+}
+
+bool keep_score_of_game_in_play()
+{
+    if (game_begun && !scored)
+        score_game(true);
+    return game_begun;
 }

@@ -13,6 +13,7 @@
 #include "shell/save_keys.h"
 #include "state/game_state.h"
 #include "devices/clock.h"
+#include "devices/ending.h"
 #include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
@@ -105,6 +106,9 @@ bool run_pass()
     run_command_keys();
     if (game.current_room == WAY_OUT_ROOM)
         game_over = true;
+    // A signal ends the game as the quit question's Y does, without the question.
+    if (end_requested())
+        return true;
     bool quit = false;
     if (quit_asked())
         quit = ask_quit();
@@ -120,18 +124,19 @@ int decide_outcome()
 
 int game_main()
 {
-    if (init_system() < 0)
+    // Ended before it began: no window is opened.
+    if (end_requested() || init_system() < 0)
         return -1;
     if (!start_sound()) {
         allegro_message("Error initialising sound system\n%s\n", allegro_error);
         return 1;
     }
     start_music();
-    bool quit = false;
     // A name box closed by the close button goes straight to the quit question; N goes back
     // to the name box, so that no game is played, and no high score kept, under a name
     // shorter than a name may be.
-    while (!quit && take_window_close_note()) {
+    bool quit = false;
+    while (!quit && !end_requested() && take_window_close_note()) {
         // As the pass before it would: the close button's press is let go, so that a press at
         // the question, the name box or the end box is a new one.
         pass_poll();
@@ -139,14 +144,19 @@ int game_main()
         if (!quit)
             enter_player_name();
     }
-    const bool named = !quit;
-    if (named)
+    // A signal at the name box ends the run as that quit does, before a name was taken.
+    const bool named = !quit && !end_requested();
+    if (named) {
+        note_game_begun();
         show_intro();
+    }
+    quit = !named || end_requested();
     while (!quit) {
         pace(PASS_REST_MS);
-        quit = run_pass();
+        quit = end_requested() || run_pass();
     }
     show_end_screen(decide_outcome(), named);
+    finish_keeping_score();
     shutdown_game();
     return 1;
 }

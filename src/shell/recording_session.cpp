@@ -5,18 +5,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "devices/data_files.h"
+#include "devices/ending.h"
 #include "devices/recording.h"
+#include "persist/high_score.h"
+#include "persist/packed_file.h"
+#include "persist/save_format.h"
 
 namespace {
 
 const char* const PLAYER_FILES[] = {"dravnor.sav", "hiscore.dat"};
+constexpr char REPLAY_FOLDER_PREFIX[] = "dravnor-replay-";
 
 std::FILE* record_file = nullptr;
 const char* record_path = nullptr;
@@ -29,29 +33,49 @@ bool refuse(const char* path, const char* fault)
     return false;
 }
 
-// Copies a regular file byte for byte (a missing one is no copy); never waits on a FIFO.
-bool copy_file(const char* from, const std::string& to)
+// Copies a regular file byte for byte (a missing one is no copy), when it is no larger than
+// limit; never waits on a FIFO. Empty when copied or missing, else why it is not copied
+// (the replay then has no such file).
+std::string copy_file(const char* from, const std::string& to, size_t limit)
 {
     const int in = open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
-        return errno == ENOENT;
+        return errno == ENOENT ? "" : std::string("it cannot be read: ") + std::strerror(errno);
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(in);
-        return true;  // the replay then finds no such file, as the game would refuse it
+        return "it is not a regular file";
+    }
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        close(in);
+        char why[120];
+        std::snprintf(why, sizeof why, "%lld bytes, larger than any the game writes (%zu)",
+                      static_cast<long long>(st.st_size), limit);
+        return why;
     }
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     bool ok = out >= 0;
+    int fault = ok ? 0 : errno;
     char block[8192];
+    size_t copied = 0;
     for (ssize_t n; ok && (n = read(in, block, sizeof block)) != 0;) {
         if (n < 0) {
             ok = errno == EINTR;
+            fault = errno;
             continue;
         }
-        ok = write(out, block, static_cast<size_t>(n)) == n;
+        // The file may grow while it is copied.
+        copied += static_cast<size_t>(n);
+        ok = copied <= limit && write(out, block, static_cast<size_t>(n)) == n;
+        fault = copied > limit ? EFBIG : errno;
     }
     close(in);
-    return (out < 0 || close(out) == 0) && ok;
+    ok = (out < 0 || close(out) == 0) && ok;
+    if (ok)
+        return "";
+    if (out >= 0)
+        unlink(to.c_str());
+    return std::string("it could not be copied: ") + std::strerror(fault);
 }
 
 // A fast replay's figures, printed as it ends (run out, or at the end of the game): a line of
@@ -72,35 +96,40 @@ void remove_replay_folder()
 {
     if (replay_folder.empty())
         return;
-    if (DIR* dir = opendir(replay_folder.c_str())) {
-        while (const dirent* e = readdir(dir))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                unlink((replay_folder + "/" + e->d_name).c_str());
-        closedir(dir);
-    }
-    rmdir(replay_folder.c_str());
+    remove_flat_folder(replay_folder.c_str());
+    forget_abrupt_removal(replay_folder);
     replay_folder.clear();
     set_player_folder("");
 }
 
-// A private folder for the replay's saves and high score, seeded with the player's files.
-bool make_replay_folder()
+// Where the replay's folder is made: $TMPDIR when it names a folder by its full path, else /tmp.
+std::string temporary_root()
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/dravnor-replay-XXXXXX";
+    return tmp && tmp[0] == '/' ? tmp : "/tmp";
+}
+
+// A private folder for the replay's saves and high score, seeded with the player's files
+// (each no larger than the game writes it).
+bool make_replay_folder()
+{
+    std::string folder = temporary_folder_pattern(temporary_root(), REPLAY_FOLDER_PREFIX);
     if (!mkdtemp(&folder[0])) {
         std::fprintf(stderr, "dravnor: %s: a private folder for the replay cannot be made: %s\n", folder.c_str(),
                      std::strerror(errno));
         return false;
     }
     replay_folder = folder;
+    remove_if_ended_abruptly(folder, true);
     std::atexit(remove_replay_folder);  // also when the game ends some other way
-    for (const char* name : PLAYER_FILES)
-        if (!copy_file(player_path(name).c_str(), folder + "/" + name)) {
-            std::fprintf(stderr, "dravnor: %s: cannot be copied for the replay\n", name);
-            remove_replay_folder();
-            return false;
-        }
+    const size_t limits[] = {largest_packed_file(SAVE_STREAM_BYTES), largest_packed_file(HIGH_SCORE_STREAM_BYTES)};
+    for (int i = 0; i < 2; ++i) {
+        const std::string why =
+            copy_file(player_path(PLAYER_FILES[i]).c_str(), folder + "/" + PLAYER_FILES[i], limits[i]);
+        if (!why.empty())
+            std::fprintf(stderr, "dravnor: %s: not copied for the replay, which goes on without it: %s\n",
+                         PLAYER_FILES[i], why.c_str());
+    }
     set_player_folder(folder);
     return true;
 }
@@ -109,6 +138,8 @@ bool make_replay_folder()
 
 bool start_recording_session(const Options& options)
 {
+    // Left by replays that were killed: nobody else will remove them.
+    remove_abandoned_folders(temporary_root(), REPLAY_FOLDER_PREFIX);
     uint32_t castle_sum = 0;
     const bool castle_read = crc32_of_file(data_path("dravnor.dat").c_str(), castle_sum);
     if (options.replay) {
@@ -127,6 +158,8 @@ bool start_recording_session(const Options& options)
         // recording goes to FILE.new, so an old FILE outlives a failed start or a kill.
         record_fresh = std::string(options.record) + ".new";
         record_file = std::fopen(record_fresh.c_str(), "wb");
+        if (record_file)
+            remove_if_ended_abruptly(record_fresh, false);
         if (!record_file) {
             std::fprintf(stderr, "dravnor: %s: cannot be written: %s\n", record_fresh.c_str(), std::strerror(errno));
             return false;
@@ -146,6 +179,7 @@ bool finish_recording_session(bool played)
     const Recording rec = end_recording();
     std::FILE* file = record_file;
     record_file = nullptr;
+    forget_abrupt_removal(record_fresh);
     if (!played) {
         std::fclose(file);
         unlink(record_fresh.c_str());
@@ -158,3 +192,5 @@ bool finish_recording_session(bool played)
     }
     return written;
 }
+
+bool replay_keeps_nothing() { return !replay_folder.empty() && !replaying(); }

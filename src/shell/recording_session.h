@@ -5,8 +5,10 @@
 
 // Before the game: opens "FILE.new" to record into, or reads and checks the recording to
 // replay, and lays the recorder or the replay over the edges. A replay gets a private
-// temporary player folder holding copies of dravnor.sav and hiscore.dat, so that it never
-// writes the player's own files. False when the file is refused (reported on stderr, naming
+// temporary player folder holding copies of dravnor.sav and hiscore.dat (each only when no
+// larger than the game writes it; stderr says why a file was not copied), so that it never
+// writes the player's own files. Any start first removes the private folders left by
+// replays of this user that were killed. False when the file is refused (reported on stderr, naming
 // it and the fault); nothing else has happened then.
 bool start_recording_session(const Options& options);
 
@@ -15,3 +17,7 @@ bool start_recording_session(const Options& options);
 // figures) and removes its private folder. False when the recording could not be written
 // (reported).
 bool finish_recording_session(bool played);
+
+// True once a replay has run out and the player plays on: the saves and the high score go
+// to the replay's private folder, removed at the end.
+bool replay_keeps_nothing();

@@ -4,7 +4,10 @@
 #include "display/boxes.h"
 #include "display/resources.h"
 #include "persist/saved_game.h"
+#include "shell/recording_session.h"
 #include "state/messages.h"
+
+extern const char REPLAY_SAVE_MESSAGE[] = "Saved, But A Replay Keeps Nothing!";
 
 void save_game()
 {
@@ -12,7 +15,8 @@ void save_game()
         return;
     if (saved_game_exists() && !confirm_box("Are You Sure You Want To Overwrite", "Saved Game? <Y/N>"))
         return;
-    write_saved_game(tile_has_picture);
+    // Once a replay has run out, the save lasts only until the game ends.
+    write_saved_game(tile_has_picture, replay_keeps_nothing() ? REPLAY_SAVE_MESSAGE : nullptr);
 }
 
 void load_game()

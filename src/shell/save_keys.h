@@ -3,7 +3,10 @@
 
 // Writes the running game, asking first when a saved game exists. Reports on the message
 // lines: "Game Saved Successful!", or "Unable To Save Game!" with the old file untouched.
+// Once a replay has run out, the save goes to its private folder and says
+// REPLAY_SAVE_MESSAGE instead.
 void save_game();
+extern const char REPLAY_SAVE_MESSAGE[];
 
 // Replaces the running game with the saved one after asking. A file that is missing reports
 // "There Is No Saved Game To Load!"; one that is unreadable, short, long or holds values

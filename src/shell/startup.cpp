@@ -15,9 +15,11 @@
 
 #include "devices/clock.h"
 #include "devices/data_files.h"
+#include "devices/ending.h"
 #include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
+#include "devices/screen_memory.h"
 #include "devices/random.h"
 #include "display/boxes.h"
 #include "display/resources.h"
@@ -123,8 +125,9 @@ void choose_display(int scale, bool whole_screen)
 std::string load_game_castle()
 {
     const std::string castle = data_path("dravnor.dat");
-    if (!exists(castle.c_str()))
-        return "the file is missing";
+    const FileKind kind = file_kind(castle.c_str());
+    if (kind != FileKind::regular)
+        return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
     const std::string why = load_castle(castle.c_str());
     return why.empty() ? check_castle_tiles(game.datafile) : why;
 }
@@ -133,8 +136,15 @@ int init_system()
 {
     // Before the library starts: it makes its window as it starts.
     xwin_set_window_name("Dravnor", "dravnor");
+    // The library reads its settings as it starts: one that is no regular file (a FIFO
+    // waits for a writer) would hold the start for ever.
+    for (const std::string& settings : library_setting_files())
+        if (file_kind(settings.c_str()) == FileKind::other)
+            return stop_start_up(settings.c_str(), "it is not a regular file");
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
         return stop_start_up("cannot start", "no X display could be opened (is DISPLAY set?)");
+    // The library has put in handlers of its own, which would end the program at once.
+    claim_end_signals();
     if (install_keyboard_in_c_locale() != 0 || install_timer() != 0)
         return stop_start_up("cannot start", std::string("keyboard or timer unavailable: ") + allegro_error);
     install_mouse();
@@ -147,11 +157,15 @@ int init_system()
         return -1;
     }
     screen_is_up = true;
+    // As soon as the X server holds the screen image (else at the first frame): a game killed
+    // from here on leaves no shared memory behind.
+    release_screen_memory();
     set_window_title("Dravnor");
     start_keyboard_edge();
 
     const std::string resources = data_path("data.dat");
-    const std::string resource_fault = load_resources(resources);
+    const std::string resource_fault =
+        file_kind(resources.c_str()) == FileKind::other ? "it is not a regular file" : load_resources(resources);
     if (!resource_fault.empty())
         return stop_start_up(resources.c_str(), resource_fault);
 

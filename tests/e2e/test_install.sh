@@ -203,6 +203,19 @@ rc=0
   "$PREFIX/bin/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
 check "neither XDG_DATA_HOME nor HOME: the launcher refuses with status 1" bash -c \
   "[[ $rc == 1 ]] && grep -q '^dravnor: neither XDG_DATA_HOME nor HOME' '$WORK/stderr'"
+# A relative HOME is ignored as a relative XDG_DATA_HOME is: nothing is made where the
+# launcher was started.
+for home in relative/home . '~'; do
+  for xdg in unset relative/data; do
+    xdg_env=(-u XDG_DATA_HOME)
+    [[ $xdg == unset ]] || xdg_env=(XDG_DATA_HOME="$xdg")
+    rc=0
+    (cd "$START_DIR" && env -u DISPLAY "${xdg_env[@]}" HOME="$home" \
+      "$PREFIX/bin/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+    check "HOME=$home, XDG_DATA_HOME $xdg: refused as without HOME, nothing made" bash -c \
+      "[[ $rc == 1 ]] && grep -q '^dravnor: neither XDG_DATA_HOME nor HOME' '$WORK/stderr' && test -z \"\$(ls -A '$START_DIR')\""
+  done
+done
 check "the starting folder still empty" test -z "$(ls -A "$START_DIR")"
 
 # A recording named relative to where the player is, checked against the installed castle:

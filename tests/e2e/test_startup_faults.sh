@@ -101,5 +101,15 @@ truncate_resources() {
 for percent in 1 10 50 90 99; do
   run_case "resources_cut_at_${percent}_percent" "truncate_resources $percent" data.dat "truncated"
 done
+# A FIFO under a data file's name is refused at once: opening it would wait for a writer.
+fifo_for() { rm "$RUN/$1"; mkfifo "$RUN/$1"; }
+run_case fifo_castle "fifo_for dravnor.dat" dravnor.dat "not a regular file"
+run_case fifo_resources "fifo_for data.dat" data.dat "not a regular file"
+# The library's own settings file as a FIFO: refused before the library starts to read it.
+fifo_settings() { mkdir -p "$SCRATCH/home"; rm -f "$SCRATCH/home/.allegrorc"; mkfifo "$SCRATCH/home/.allegrorc"; }
+home_was=$HOME
+export HOME="$SCRATCH/home"
+run_case fifo_library_settings fifo_settings .allegrorc "not a regular file"
+export HOME=$home_was
 run_case no_display true "display" "no X display" none
 finish

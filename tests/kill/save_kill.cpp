@@ -39,17 +39,16 @@ void answer_yes()
     use_scripted_keys(forget_taken_keys);
 }
 
-// Removes the temporary files (dravnor.sav.XXXXXX) a killed save left; how many there were.
-int remove_temporary_files()
+// The temporary files a killed save left ("dravnor.sav.new-<pid>-XXXXXX"), as a later start
+// removes them; how many there were. False in `all_gone` if any is left after that.
+int remove_temporary_files(bool& all_gone)
 {
+    const int removed = remove_stale_temporary_files("dravnor.sav");
     glob_t found;
-    int n = 0;
-    if (glob("dravnor.sav.??????", 0, nullptr, &found) == 0) {
-        for (size_t i = 0; i < found.gl_pathc; ++i)
-            n += unlink(found.gl_pathv[i]) == 0;
+    all_gone = glob("dravnor.sav.*", 0, nullptr, &found) != 0;
+    if (!all_gone)
         globfree(&found);
-    }
-    return n;
+    return removed;
 }
 
 // The second game: the knight elsewhere, carrying the Sword, a room visited.
@@ -130,7 +129,10 @@ int main(int argc, char** argv)
             return fail("after a kill dravnor.sav held neither game");
         if (!load_saved_game_file("dravnor.sav", tile_has_picture))
             return fail("after a kill dravnor.sav did not load");
-        left_new += remove_temporary_files();
+        bool all_gone = true;
+        left_new += remove_temporary_files(all_gone);
+        if (!all_gone)
+            return fail("after a kill a temporary file was left that a start does not remove");
     }
     std::printf(
         "save_kill: one save takes %d us; %d kills; dravnor.sav held the first game %d times, the second %d times; "

@@ -635,4 +635,94 @@ TEST_F(KeptFiles, TwoCopiesSavingAtOnceNeverShareAFile)
     EXPECT_EQ(std::system("test $(ls | wc -l) -eq 1"), 0) << "no temporary file is left";
 }
 
+// A damaged file behind a link is kept beside its target: the link stays a link and the
+// new score is written through it.
+TEST_F(KeptFiles, ADamagedLinkedHighScoreIsKeptBesideItsTarget)
+{
+    ASSERT_EQ(mkdir("real", 0755), 0);
+    write_plain("real/best.dat", {'d', 'a', 'm', 'a', 'g', 'e', 'd'});
+    ASSERT_EQ(symlink("real/best.dat", "hiscore.dat"), 0);
+    const std::vector<char> damaged = file_bytes("real/best.dat");
+    EXPECT_TRUE(keep_high_score(700, "Sir Link"));
+    struct stat st;
+    ASSERT_EQ(lstat("hiscore.dat", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "hiscore.dat is still a link";
+    EXPECT_EQ(file_bytes("real/best.dat.bad"), damaged);
+    EXPECT_EQ(score_in("real/best.dat"), 700);
+    EXPECT_NE(access("hiscore.dat.bad", F_OK), 0) << "nothing is made beside the link";
+}
+
+// Another copy holding the folder's lock: a bounded keep gives up after its wait, touching
+// nothing; once the lock is free it keeps the score.
+TEST_F(KeptFiles, ABoundedKeepNeverWaitsOutAnotherCopysLock)
+{
+    ASSERT_TRUE(keep_high_score(200, "Sir Old"));
+    const std::vector<char> before = file_bytes("hiscore.dat");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const FolderLock lock("hiscore.dat");
+        char c = lock.locked() ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    EXPECT_EQ(keep_high_score_within(900, "Sir New", 100), KeepResult::lock_busy);
+    EXPECT_EQ(file_bytes("hiscore.dat"), before);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(keep_high_score_within(900, "Sir New", 100), KeepResult::kept);
+    EXPECT_EQ(score_in("hiscore.dat"), 900);
+}
+
+// A start removes the temporary files of killed writers, through links too, and only those:
+// a live writer's file and names of another pattern stay.
+TEST_F(KeptFiles, AStartRemovesOnlyTheTemporaryFilesOfGoneWriters)
+{
+    ASSERT_EQ(mkdir("real", 0755), 0);
+    ASSERT_EQ(symlink("real/game.sav", "dravnor.sav"), 0);
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = "real/game.sav.new-" + std::to_string(gone) + "-AbC123";
+    const std::string live = "real/game.sav.new-" + std::to_string(getpid()) + "-AbC123";
+    const char* const others[] = {"real/game.sav.new-x-AbC123", "real/game.sav.AbC123", "real/other.new-1-AbC123"};
+    for (const std::string& name : {dead, live})
+        write_plain(name.c_str(), {'x'});
+    for (const char* name : others)
+        write_plain(name, {'x'});
+    EXPECT_EQ(remove_stale_temporary_files("dravnor.sav"), 1);
+    EXPECT_NE(access(dead.c_str(), F_OK), 0);
+    EXPECT_EQ(access(live.c_str(), F_OK), 0);
+    for (const char* name : others)
+        EXPECT_EQ(access(name, F_OK), 0) << name;
+}
+
+// No file the game writes is larger than the bound a replay copies up to, however little
+// its stream packs.
+TEST_F(KeptFiles, TheWrittenFilesStayWithinTheirBound)
+{
+    std::vector<uint8_t> noise(SAVE_STREAM_BYTES);
+    uint32_t x = 2463534242u;
+    for (uint8_t& b : noise) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<uint8_t>(x);
+    }
+    ASSERT_TRUE(write_packed_file_safely("noise.dat", noise));
+    struct stat st;
+    ASSERT_EQ(stat("noise.dat", &st), 0);
+    EXPECT_LE(static_cast<size_t>(st.st_size), largest_packed_file(SAVE_STREAM_BYTES));
+    EXPECT_GT(static_cast<size_t>(st.st_size), SAVE_STREAM_BYTES) << "noise does not pack";
+}
+
 }  // namespace

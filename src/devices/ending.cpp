@@ -1,0 +1,220 @@
+// The end signals, the lost display, and what an abrupt end still removes.
+#include "devices/ending.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <cstdlib>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+constexpr int KEEP_GRACE_MS = 4000;  // what the main thread is given to keep the score when the display is lost
+constexpr int DISPLAY_LOST_STATUS = 1;
+
+volatile sig_atomic_t first_signal = 0;
+std::atomic<bool> lost{false};
+std::atomic<bool> kept{false};
+std::atomic<bool> keeping{false};
+pthread_t main_thread;
+bool main_thread_known = false;
+bool ignored_from_start[sizeof END_SIGNALS / sizeof END_SIGNALS[0]];  // as nohup leaves HUP
+void (*keep_on_loss)() = nullptr;
+
+// The abrupt end's list: filled by the main thread, read by a handler.
+struct Leftover {
+    char path[PATH_MAX];
+    bool folder;
+    volatile sig_atomic_t used;
+};
+Leftover leftovers[4];
+
+void on_end_signal(int signal)
+{
+    if (first_signal != 0 || lost) {
+        remove_abrupt_leftovers();
+        _exit(128 + signal);
+    }
+    first_signal = signal;
+}
+
+void sleep_ms(int ms)
+{
+    timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+// Xlib calls this when the connection to the X server breaks, and ends the program if it
+// returns. The library is never called again: its lock may be held by the thread here.
+int on_display_lost(void*)
+{
+    lost = true;
+    const bool on_main = main_thread_known && pthread_equal(pthread_self(), main_thread);
+    if (on_main && !kept && keep_on_loss && !keeping.exchange(true)) {
+        keep_on_loss();
+        kept = true;
+    }
+    // Another thread: the main thread sees the loss at its next poll and keeps what it can.
+    for (int waited = 0; !kept && waited < KEEP_GRACE_MS; waited += 10)
+        sleep_ms(10);
+    static const char said[] = "dravnor: the X display was lost\n";
+    if (write(STDERR_FILENO, said, sizeof said - 1) < 0) {
+        // Nobody is left to tell.
+    }
+    remove_abrupt_leftovers();
+    _exit(DISPLAY_LOST_STATUS);
+}
+
+}  // namespace
+
+void claim_end_signals()
+{
+    constexpr int COUNT = sizeof END_SIGNALS / sizeof END_SIGNALS[0];
+    if (!main_thread_known) {
+        main_thread = pthread_self();
+        main_thread_known = true;
+        // A signal ignored by whoever started the game (nohup, a shell's background job)
+        // stays ignored.
+        for (int i = 0; i < COUNT; ++i) {
+            struct sigaction was;
+            ignored_from_start[i] = sigaction(END_SIGNALS[i], nullptr, &was) == 0 && was.sa_handler == SIG_IGN;
+        }
+    }
+    struct sigaction noted = {};
+    noted.sa_handler = on_end_signal;
+    sigemptyset(&noted.sa_mask);
+    for (int s : END_SIGNALS)
+        sigaddset(&noted.sa_mask, s);
+    noted.sa_flags = SA_RESTART;
+    struct sigaction ignored = {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    for (int i = 0; i < COUNT; ++i)
+        sigaction(END_SIGNALS[i], ignored_from_start[i] ? &ignored : &noted, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    // The main thread takes them; threads started later inherit that.
+    sigset_t ends;
+    sigemptyset(&ends);
+    for (int s : END_SIGNALS)
+        sigaddset(&ends, s);
+    pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
+}
+
+int end_signal() { return first_signal; }
+
+bool end_requested() { return first_signal != 0 || lost; }
+
+void watch_display_connection(void (*keep)())
+{
+    keep_on_loss = keep;
+    // Through the library's own Xlib, when the library has one (not in headless tools).
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (void* set = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))
+        reinterpret_cast<SetHandler>(set)(on_display_lost);
+}
+
+bool display_lost() { return lost; }
+
+void run_kept()
+{
+    keeping = true;
+    kept = true;
+}
+
+void remove_if_ended_abruptly(const std::string& path, bool folder)
+{
+    for (Leftover& l : leftovers)
+        if (!l.used && path.size() < sizeof l.path) {
+            std::snprintf(l.path, sizeof l.path, "%s", path.c_str());
+            l.folder = folder;
+            l.used = 1;
+            return;
+        }
+}
+
+void forget_abrupt_removal(const std::string& path)
+{
+    for (Leftover& l : leftovers)
+        if (l.used && path == l.path)
+            l.used = 0;
+}
+
+void remove_abrupt_leftovers()
+{
+    for (Leftover& l : leftovers) {
+        if (!l.used)
+            continue;
+        if (l.folder)
+            remove_flat_folder(l.path);
+        else
+            unlink(l.path);
+    }
+}
+
+bool remove_flat_folder(const char* folder)
+{
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    // A few rounds: entries removed while the folder is read may hide others from that read.
+    for (int round = 0; round < 4; ++round) {
+        alignas(dirent64) char block[4096];
+        lseek(fd, 0, SEEK_SET);
+        bool removed = false;
+        for (ssize_t n; (n = getdents64(fd, block, sizeof block)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const dirent64* e = reinterpret_cast<const dirent64*>(block + at);
+                at += e->d_reclen;
+                const char* name = e->d_name;
+                if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && e->d_type != DT_DIR)
+                    removed = unlinkat(fd, name, 0) == 0 || removed;
+            }
+        if (!removed)
+            break;
+    }
+    close(fd);
+    return rmdir(folder) == 0 || errno == ENOENT;
+}
+
+std::string temporary_folder_pattern(const std::string& parent, const char* prefix)
+{
+    return parent + "/" + prefix + std::to_string(getpid()) + "-XXXXXX";
+}
+
+int remove_abandoned_folders(const std::string& parent, const char* prefix)
+{
+    DIR* dir = opendir(parent.c_str());
+    if (!dir)
+        return 0;
+    const size_t prefix_length = std::strlen(prefix);
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        if (std::strncmp(e->d_name, prefix, prefix_length) != 0)
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(e->d_name + prefix_length, &end, 10);
+        if (pid <= 0 || pid > INT_MAX || *end != '-' || std::strlen(end) != 7)
+            continue;
+        // Alive, or another user's (whom we may not even signal): left alone.
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string folder = parent + "/" + e->d_name;
+        struct stat st;
+        if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
+            removed += remove_flat_folder(folder.c_str());
+    }
+    closedir(dir);
+    return removed;
+}

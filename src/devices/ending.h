@@ -1,0 +1,53 @@
+// What ends a run from outside: the signals that end programs (TERM, INT, HUP, QUIT) and an
+// X display that has gone away. The signal handler only notes the signal: the game sees the
+// note at its next poll and ends as the quit question's Y ends it, its score kept and a
+// recording finished. A second signal, or a lost display, ends the run at once (after what
+// can still be kept in a few seconds), removing the temporary files and folders it made.
+#pragma once
+
+#include <string>
+
+// From now on TERM, INT, HUP and QUIT are noted and PIPE is ignored (a write to a closed
+// pipe fails instead); one that was ignored when the program started (nohup, a shell's
+// background job) stays ignored. Called at the start and again once the library is up:
+// the library installs handlers of its own as it starts, which this replaces.
+void claim_end_signals();
+
+// The first end signal noted, or 0.
+int end_signal();
+
+// True once the run should end: a signal noted or the display lost.
+bool end_requested();
+
+// A lost X connection ends the run without calling the library again: what the game still
+// keeps is done by `keep` (the score and the recording; no drawing), called once from the
+// main thread, then the run ends with status 1. When another thread finds the connection
+// lost, it gives the main thread a few seconds for that, then ends the run itself.
+void watch_display_connection(void (*keep)());
+bool display_lost();
+
+// The ordered end is done (the score kept, the recording finished): a lost display or a
+// second signal from now on has nothing more to wait for.
+void run_kept();
+
+// A file or a folder (with the files in it) removed if the run is ended abruptly; forget it
+// once it has been removed in order.
+void remove_if_ended_abruptly(const std::string& path, bool folder);
+void forget_abrupt_removal(const std::string& path);
+
+// Removes every file and folder named by remove_if_ended_abruptly, safely from a signal
+// handler (no memory is allocated).
+void remove_abrupt_leftovers();
+
+// Removes the files in a folder (not its subfolders) and the folder, without allocating:
+// safe in a signal handler. False when the folder is not gone afterwards.
+bool remove_flat_folder(const char* folder);
+
+// The name pattern of the temporary folders a run makes: "<parent>/<prefix><pid>-XXXXXX",
+// for mkdtemp. Such a folder left by a run that was killed is found by its pid.
+std::string temporary_folder_pattern(const std::string& parent, const char* prefix);
+
+// Removes the folders of that pattern in parent, left by runs of this user that are gone:
+// only folders (never a link) owned by this user whose pid no longer runs, and only the
+// files in them. How many were removed.
+int remove_abandoned_folders(const std::string& parent, const char* prefix);
