@@ -28,7 +28,7 @@ wait_figures() {
   local limit=$1 start=$SECONDS
   while (( SECONDS - start < limit )); do
     grep -q '^replay: ' "$WORK/stdout" 2>/dev/null && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    game_running || return 1
     sleep 0.2
   done
   return 1
@@ -66,7 +66,7 @@ check "13 treasure icons drawn (found $icons)" test "$icons" -eq 13
 check "each icon unlike the one beside it ($distinct of 12)" test "$distinct" -eq 12
 check "the icons lie on the box's black" is_pixel end_box "$tx" "$ty" "$BLACK"
 
-check "the end box waits for the live keyboard" kill -0 "$GAME_PID"
+check "the end box waits for the live keyboard" game_running
 press Return
 check "ENTER ends the game with status 1" expect_exit 1
 check "the watcher's high score file is byte for byte as it was" cmp -s "$WORK/hiscore.planted" "$RUN/hiscore.dat"

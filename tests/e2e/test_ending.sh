@@ -137,7 +137,7 @@ kill -TERM "$GAME_PID"
 kill -HUP "$GAME_PID"
 # Two signals pending together are taken lowest first: the status is the second one taken's.
 rc=0
-wait_until "$END_LIMIT" bash -c "! kill -0 $GAME_PID 2>/dev/null" || kill -KILL "$GAME_PID"
+wait_until "$END_LIMIT" game_ended || { game_running && kill -KILL "$GAME_PID"; }
 wait "$GAME_PID" || rc=$?
 GAME_PID=""
 check "second signal: ends at once with the status of one of them ($rc)" test "$rc" -eq 129 -o "$rc" -eq 143

@@ -31,7 +31,7 @@ cp "$RUN/hiscore.dat" "$WORK/old_score.dat"
 GAME_PID=$!
 check "size limit: the game starts" enter_game limit
 press F1
-check "size limit: the game survives F1" kill -0 "$GAME_PID"
+check "size limit: the game survives F1" game_running
 check "size limit: no saved game is left" test ! -e "$RUN/dravnor.sav"
 check "size limit: the quit question" quit_game limit
 check "size limit: the game ends with status 1" expect_exit 1

@@ -64,7 +64,7 @@ run_case() {
     shot "$name"
     press Return
   fi
-  if game_running && ! wait_until "$X_DEADLINE" bash -c "! kill -0 $GAME_PID 2>/dev/null"; then
+  if game_running && ! wait_until "$X_DEADLINE" game_ended; then
     kill -9 "$GAME_PID"
     rc=124
   fi

@@ -98,7 +98,7 @@ check "quit question shown" wait_for_pixel quit 512 451 "$WHITE"
 check "quit question second line" shows_text quit "$DATA" "Want To Quit? <Y/N>" $((qx + qw / 2 - q2 / 2)) $((316 + 92))
 press n
 check "the question closes after N" wait_for_pixel_not after_no 512 451 "$WHITE"
-check "game goes on after N" kill -0 "$GAME_PID"
+check "game goes on after N" game_running
 check "room drawn again after N" is_pixel after_no 512 451 "$(pixel room1 512 451)"
 
 # ESC then Y ends the game with status 1 and writes the high score.
@@ -116,7 +116,7 @@ check "quitting is cowardly" shows_text end_box "$DATA" "You Are A Cowered!" "$(
 check "the score" shows_text end_box "$DATA" "Your Score: 3" "$(centred "Your Score: 3")" $((236 + 216))
 check "no treasure: None in green" shot_shows end_box any $((ex + ew / 2 - 50)) $((236 + 120)) 100 20 0,255,0
 check "no monster: None in red" shot_shows end_box any $((ex + ew / 2 - 50)) $((236 + 184)) 100 20 255,0,0
-check "the game waits in the end box" kill -0 "$GAME_PID"
+check "the game waits in the end box" game_running
 press Return
 check "ENTER ends the game with status 1" expect_exit 1
 pack u "$RUN/hiscore.dat" "$WORK/hiscore.out" >/dev/null

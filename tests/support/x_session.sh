@@ -105,9 +105,34 @@ run_dir_state() { (cd "$RUN" && ls -lAL --time-style=full-iso | sha1sum); }
 start_game() {
   (cd "$RUN" && exec ./dravnor "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
+  game_running || true
 }
 
-game_running() { [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; }
+# process_start PID: the start time of a live process (not a zombie), from /proc.
+process_start() {
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  set -- ${stat##*) }
+  [[ $1 != Z ]] && echo "${20}"
+}
+
+# game_running: the game (GAME_PID) still runs. Process numbers come round again within
+# minutes on a busy machine (pid_max may be 32768), so the game is known by its number and
+# its start time, noted the first time it is looked at: a later process that was given the
+# same number, another test's game perhaps, is never taken for it nor signalled.
+GAME_SEEN_PID=""
+GAME_SEEN_START=""
+game_running() {
+  [[ -n "$GAME_PID" ]] || return 1
+  local start
+  start=$(process_start "$GAME_PID") || return 1
+  if [[ $GAME_SEEN_PID != "$GAME_PID" ]]; then
+    GAME_SEEN_PID=$GAME_PID
+    GAME_SEEN_START=$start
+  fi
+  [[ $start == "$GAME_SEEN_START" ]]
+}
+game_ended() { ! game_running; }
 
 # expect_exit STATUS [SECONDS]: waits for the game to end; true when it ends with the status.
 expect_exit() {
@@ -131,8 +156,10 @@ expect_exit() {
 # then gives back the shared memory of its screen image, which a SIGKILL leaves behind.
 stop_game() {
   [[ -n "$GAME_PID" ]] || return 0
-  kill "$GAME_PID" 2>/dev/null || true
-  wait_until 10 bash -c "! kill -0 $GAME_PID 2>/dev/null" || kill -9 "$GAME_PID" 2>/dev/null || true
+  if game_running; then
+    kill "$GAME_PID" 2>/dev/null || true
+    wait_until 10 game_ended || { game_running && kill -9 "$GAME_PID" 2>/dev/null; } || true
+  fi
   wait "$GAME_PID" 2>/dev/null || true
   GAME_PID=""
 }
