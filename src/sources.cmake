@@ -15,13 +15,16 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/clock.cpp
   devices/data_files.cpp
   devices/data_walk.cpp
+  devices/desktop.cpp
+  devices/display_mode.cpp
   devices/input.cpp
   devices/presenter.cpp
   devices/random.cpp
   devices/recording.cpp
   devices/recording_file.cpp
   devices/sound.cpp
-  devices/stand_in_keys.cpp)
+  devices/stand_in_keys.cpp
+  devices/window_fit.cpp)
 
 set(DRAVNOR_WORLD_SOURCES
   world/castle_file.cpp
@@ -59,7 +62,8 @@ set(DRAVNOR_DISPLAY_SOURCES
   display/screen.cpp
   display/shown_frame.cpp
   display/status_lines.cpp
-  display/text.cpp)
+  display/text.cpp
+  display/window_icon.cpp)
 
 set(DRAVNOR_SHELL_SOURCES
   shell/end_of_game.cpp
