@@ -49,7 +49,8 @@ set(DRAVNOR_PERSIST_SOURCES
   persist/packed_file.cpp
   persist/save_format.cpp
   persist/saved_game.cpp
-  persist/score.cpp)
+  persist/score.cpp
+  persist/settings_file.cpp)
 
 set(DRAVNOR_DISPLAY_SOURCES
   display/box_frame.cpp
@@ -73,6 +74,7 @@ set(DRAVNOR_SHELL_SOURCES
   shell/play_hooks.cpp
   shell/recording_session.cpp
   shell/save_keys.cpp
+  shell/settings_keeper.cpp
   shell/startup.cpp)
 
 # The unity build takes them in batches of eight in this order (folders and files by name):

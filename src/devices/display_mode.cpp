@@ -74,7 +74,7 @@ bool open_display()
     const DesktopRoom room = read_desktop_room();
     const DisplayPlan plan = plan_display(room, requested_scale, whole_screen_wished);
     if (plan.scale_reduced)
-        std::fprintf(stderr, "dravnor: --scale %d does not fit this desktop; the game is shown at scale %d\n",
+        std::fprintf(stderr, "dravnor: scale %d does not fit this desktop; the game is shown at scale %d\n",
                      requested_scale, plan.scale);
     if (set_mode(plan))
         return true;

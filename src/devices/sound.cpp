@@ -89,8 +89,11 @@ void start_music()
     if (!sound_ready)
         return;
     tune = load_midi(data_path("lost.mid").c_str());
-    if (tune)
+    if (tune) {
         play_midi(tune, 1);
+        if (muted)
+            midi_pause();
+    }
     remove_patches_link();  // the instruments are loaded by now
 }
 
@@ -113,3 +116,9 @@ bool toggle_mute()
 }
 
 bool sound_muted() { return muted; }
+
+void set_mute(bool on)
+{
+    if (on != muted)
+        toggle_mute();
+}

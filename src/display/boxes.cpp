@@ -193,5 +193,8 @@ void show_paused()
         wait_poll();
     take_box_close_keys();
     take_key(KEY_P);
+    // A focus lost while paused (a window manager's Alt+Tab tells of it more than once) is
+    // answered by this pause: it does not pause the game again.
+    take_key(KEY_FOCUS_LOST);
     destroy_bitmap(box);
 }

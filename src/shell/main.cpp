@@ -5,6 +5,7 @@
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/recording_session.h"
+#include "shell/settings_keeper.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[])
@@ -15,7 +16,7 @@ int main(int argc, char* argv[])
     const int status = read_options(argc, argv, options);
     if (status >= 0)
         return status;
-    choose_display(options.scale, options.fullscreen);
+    apply_settings(options);
     if (!start_recording_session(options))
         return 2;
     const int result = game_main();

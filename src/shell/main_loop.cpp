@@ -11,6 +11,7 @@
 #include "shell/item_keys.h"
 #include "shell/play_hooks.h"
 #include "shell/save_keys.h"
+#include "shell/settings_keeper.h"
 #include "state/game_state.h"
 #include "devices/clock.h"
 #include "devices/input.h"
@@ -41,7 +42,7 @@ struct Command {
 };
 
 void add_health() { game.health += 100; }
-void switch_sound() { toggle_mute(); }
+void switch_sound() { keep_mute(toggle_mute()); }
 
 const Command COMMANDS[] = {
     {KEY_I, 0, show_inventory},

@@ -176,6 +176,21 @@ TEST_F(DesktopKeys, APauseWaitsForItsKeysAndChangesNothing)
     EXPECT_EQ(keys.now, 4);
 }
 
+// Alt+Tab under a window manager tells of the focus lost twice: the second time while the
+// Paused box is open. One ENTER goes on, and the next pass does not pause again.
+TEST_F(DesktopKeys, AFocusLostWhilePausedDoesNotPauseAgain)
+{
+    keys.hold(KEY_FOCUS_LOST, 0, 1);
+    keys.hold(KEY_FOCUS_LOST, 2, 6);  // until the first pass poll after the pause
+    keys.hold(KEY_ENTER, 4, 5);
+    keys.hold(KEY_ENTER, 20, 21);  // would close a second pause
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 4);
+    EXPECT_FALSE(run_pass());
+    EXPECT_FALSE(run_pass());
+    EXPECT_LT(keys.now, 20);
+}
+
 TEST_F(DesktopKeys, APauseLeavesTheTimerFlagAsItWas)
 {
     for (int before : {0, 1}) {
