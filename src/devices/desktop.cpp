@@ -173,17 +173,17 @@ DesktopRoom read_desktop_room()
         room.screen_w = w;
         room.screen_h = h;
     }
-    room.area_w = room.screen_w;
-    room.area_h = room.screen_h - DESKTOP_MARGIN;
+    room.announced = false;
     if (!connection())
         return room;
     const int screen_number = DefaultScreen(desk);
     room.screen_w = DisplayWidth(desk, screen_number);
     room.screen_h = DisplayHeight(desk, screen_number);
-    room.area_w = room.screen_w;
-    room.area_h = room.screen_h - DESKTOP_MARGIN;
     if (!manager_announced())
         return room;
+    room.announced = true;
+    room.area_w = room.screen_w;
+    room.area_h = room.screen_h;
     const Window root = DefaultRootWindow(desk);
     const std::vector<long> area = cardinals(root, "_NET_WORKAREA", XA_CARDINAL);
     const std::vector<long> current = cardinals(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);

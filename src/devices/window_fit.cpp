@@ -5,6 +5,12 @@
 
 int largest_window_scale(const DesktopRoom& room)
 {
+    if (!room.announced) {
+        if (room.screen_w < FRAME_W || room.screen_h < FRAME_H)
+            return 0;
+        const int room_h = room.screen_h - DESKTOP_MARGIN;
+        return std::max(1, std::min({room.screen_w / FRAME_W, room_h / FRAME_H, MAX_SCALE}));
+    }
     const int room_w = room.area_w - room.frame_left - room.frame_right;
     const int room_h = room.area_h - room.frame_top - room.frame_bottom;
     if (room_w < FRAME_W || room_h < FRAME_H)

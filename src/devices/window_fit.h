@@ -8,9 +8,11 @@ constexpr int FRAME_H = 768;
 constexpr int MAX_SCALE = 8;
 
 // What is known of the desktop. Without a work area announced by a window manager, the
-// screen less a margin for a panel stands for it (DESKTOP_MARGIN below).
+// screen less a margin for a panel (DESKTOP_MARGIN below) decides between the larger scales,
+// and a screen that holds the frame takes a window at scale 1: nothing is known to cover it.
 struct DesktopRoom {
     int screen_w = FRAME_W, screen_h = FRAME_H;
+    bool announced = true;                   // a window manager told the work area
     int area_w = FRAME_W, area_h = FRAME_H;  // the work area: the screen less the panels
     // The window manager's decorations around a window: left, right, top (the title bar), bottom.
     int frame_left = 0, frame_right = 0, frame_top = 0, frame_bottom = 0;

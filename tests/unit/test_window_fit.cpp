@@ -21,6 +21,14 @@ DesktopRoom desk(int sw, int sh, int aw, int ah, int l = 0, int r = 0, int t = 0
     return d;
 }
 
+// No window manager announcing anything: only the screen is known.
+DesktopRoom bare(int sw, int sh)
+{
+    DesktopRoom d = desk(sw, sh, 0, 0);
+    d.announced = false;
+    return d;
+}
+
 struct FitCase {
     const char* what;
     DesktopRoom room;
@@ -53,9 +61,15 @@ const FitCase CASES[] = {
     {"2560x1440 under openbox: x1",
      desk(2560, 1440, 2560, 1440, 1, 1, 20, 1), 0, false, false, 1, 1024, 768, 0, 0, false},
     {"2560x1600, nobody announcing: the margin leaves x2",
-     desk(2560, 1600, 2560, 1600 - DESKTOP_MARGIN), 0, false, false, 2, 2048, 1536, 0, 0, false},
+     bare(2560, 1600), 0, false, false, 2, 2048, 1536, 0, 0, false},
+    {"2048x1536, nobody announcing: the margin keeps x2 off",
+     bare(2048, 1536), 0, false, false, 1, 1024, 768, 0, 0, false},
+    {"1024x768, nobody announcing: a window as large as the screen",
+     bare(1024, 768), 0, false, false, 1, 1024, 768, 0, 0, false},
+    {"800x600, nobody announcing: the whole screen",
+     bare(800, 600), 0, false, true, 1, 800, 600, 0, 0, false},
     {"--scale 3 on 2560x1600: falls back to x2",
-     desk(2560, 1600, 2560, 1600 - DESKTOP_MARGIN), 3, false, false, 2, 2048, 1536, 0, 0, true},
+     bare(2560, 1600), 3, false, false, 2, 2048, 1536, 0, 0, true},
     {"--scale 2 on 2048x1536 with a panel: falls back to x1",
      desk(2048, 1536, 2048, 1504), 2, false, false, 1, 1024, 768, 0, 0, true},
     {"--scale 1 on a large desktop",
