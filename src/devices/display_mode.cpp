@@ -86,12 +86,14 @@ bool display_is_fullscreen() { return fullscreen_now; }
 
 void ask_display_switch() { switch_asked = true; }
 
+bool take_display_switch_request() { return switch_asked.exchange(false); }
+
 void serve_display_requests()
 {
     if (!system_driver || !screen)
         return;
     const bool manager = window_manager_wants_whole_screen() && !fullscreen_now;
-    if (switch_asked.exchange(false) || manager) {
+    if (take_display_switch_request() || manager) {
         const bool was = fullscreen_now;
         if (!switch_mode(!was))
             switch_mode(was);  // back as it was, where the other mode cannot be set

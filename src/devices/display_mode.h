@@ -15,6 +15,8 @@ bool display_is_fullscreen();
 // Asks for the other mode: carried out by the game's thread at its next poll (the keyboard's
 // thread asks on F11 and Alt+Enter).
 void ask_display_switch();
+// Whether a switch has been asked for since the last call, and clears it.
+bool take_display_switch_request();
 
 // At every poll of the game's thread: a switch asked for by a key, or the window manager's
 // wish for the whole screen, is carried out, and what the display showed is shown again.

@@ -197,6 +197,40 @@ check "--scale 4: at scale 1" frame_pixel scale4 512 "$NAME_BOX_Y" "$WHITE"
 check "--scale 4: the window is 1024x768" test "$WIN_W x $WIN_H" == "1024 x 768"
 check "--scale 4: one line on stderr" test "$(grep -c 'does not fit' "$WORK/stderr")" -eq 1
 check "--scale: not written to the settings" test ! -e "$SETTINGS"
+stop_game
+
+# A game recorded across F11 both ways and a pause replays to the same end: the display's
+# keys are not in the recording, and the focus its switch moves pauses nothing.
+REC="$WORK/switch.rec"
+start_game --record "$REC"
+check "recorded: a window" wait_until "$X_DEADLINE" window_viewable
+frame_in_window
+check "recorded: into play" into_play rec
+press Left 0.05
+press F11 0.05
+frame_centred 2560 1440 1
+check "recorded: F11, the whole screen, the frame centred" frame_pixel rec_full 512 767 "$WHITE"
+check "recorded: black around it" is_pixel rec_full 100 100 "$BLACK"
+press Right 0.05
+press F11 0.05
+check "recorded: F11, a window" wait_until "$X_DEADLINE" window_viewable
+frame_in_window
+press Escape 0.05
+check "recorded: the quit question" frame_pixel rec_quit 512 "$QUESTION_Y" "$WHITE"
+press y 0.05
+check "recorded: the end box" frame_pixel rec_end 512 "$END_BOX_Y" "$WHITE"
+press Return 0.05
+check "recorded: the game ends with status 1" expect_exit 1
+passes=$(od -An -tu4 -j22 -N4 "$REC" | tr -d ' ')
+start_game --replay "$REC" --fast
+check "the replay ends as the game did" expect_exit 1
+check "the replay went through every recorded pass" grep -q "^replay: $passes passes" "$WORK/stdout"
+
+# --scale 4 again, for the close button.
+start_game --scale 4
+check "--scale 4 again: a window" wait_until "$X_DEADLINE" window_viewable
+frame_in_window
+frame_pixel scale4_again 512 "$NAME_BOX_Y" "$WHITE" || true
 # The close button of the manager's decorations (the right end of the title bar) asks the
 # quit question; Y, the end box, and the close button again ends the game.
 close_button() { xdotool mousemove $((WIN_X + WIN_W - 9)) $((WIN_Y - 10)) click 1; }
