@@ -20,7 +20,7 @@ std::vector<uint32_t> icon;
 Window dressed = 0;  // the window whose state is watched
 Pixmap icon_pixmap = 0;
 Pixmap icon_mask = 0;
-bool whole_screen_wanted = false;
+bool manager_whole = false;  // the window's state, as last read: fullscreen or maximised
 
 constexpr int FRAME_EXTENTS_WAIT_MS = 500;
 
@@ -233,19 +233,52 @@ void dress_game_window()
     XFlush(desk);
 }
 
-bool window_manager_wants_whole_screen()
+void ask_manager_fullscreen(bool on)
+{
+    if (!connection() || !_xwin.wm_window || !manager_announced())
+        return;
+    const Window w = _xwin.wm_window;
+    const Atom state = atom("_NET_WM_STATE");
+    const long full = static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN"));
+    XWindowAttributes a;
+    const bool mapped = XGetWindowAttributes(desk, w, &a) && a.map_state != IsUnmapped;
+    if (!mapped) {
+        // A window not yet mapped says its state itself; the manager reads it as it maps it.
+        if (on)
+            XChangeProperty(desk, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&full),
+                            1);
+        else
+            XDeleteProperty(desk, w, state);
+    } else {
+        XEvent ask = {};
+        ask.xclient.type = ClientMessage;
+        ask.xclient.window = w;
+        ask.xclient.message_type = state;
+        ask.xclient.format = 32;
+        ask.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+        ask.xclient.data.l[1] = full;
+        ask.xclient.data.l[3] = 1;  // asked by an application
+        XSendEvent(desk, DefaultRootWindow(desk), False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+    }
+    XFlush(desk);
+}
+
+int window_manager_wish()
 {
     if (!desk || !dressed)
-        return false;
+        return 0;
     const Atom state = atom("_NET_WM_STATE");
+    bool changed = false;
     while (XPending(desk)) {
         XEvent e;
         XNextEvent(desk, &e);
-        if (e.type == PropertyNotify && e.xproperty.window == dressed && e.xproperty.atom == state &&
-            e.xproperty.state == PropertyNewValue)
-            whole_screen_wanted = state_wants_whole_screen(dressed) || whole_screen_wanted;
+        changed = changed || (e.type == PropertyNotify && e.xproperty.window == dressed && e.xproperty.atom == state);
     }
-    const bool wanted = whole_screen_wanted;
-    whole_screen_wanted = false;
-    return wanted;
+    if (!changed)
+        return 0;
+    const bool whole = state_wants_whole_screen(dressed);
+    if (whole == manager_whole)
+        return 0;
+    manager_whole = whole;
+    return whole ? 1 : -1;
 }

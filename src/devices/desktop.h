@@ -22,9 +22,15 @@ void set_window_icon(const std::vector<uint32_t>& net_wm_icon);
 // watched for the window manager's fullscreen.
 void dress_game_window();
 
-// True once each time the window manager has made the game's window fullscreen or maximised
-// (its key, its menu, or a request such as `wmctrl -b add,fullscreen`).
-bool window_manager_wants_whole_screen();
+// Asks the window manager to show the game's window on the whole screen (_NET_WM_STATE_FULLSCREEN:
+// no decorations, over the panels), or no longer: in the window's state before it is mapped,
+// else by a request to the manager. Nothing without a window manager.
+void ask_manager_fullscreen(bool on);
 
-// The size of a _NET_WM_ICON of these sizes, in cardinals.
+// What the window manager did with the game's window since the last call: 1 it made it
+// fullscreen or maximised (its key, its menu, a request such as `wmctrl -b add,fullscreen`),
+// -1 it took that back, 0 nothing.
+int window_manager_wish();
+
+// The sizes of the window's icon, in pixels (those the build draws for the desktop).
 constexpr int ICON_SIZES[] = {16, 32, 48, 64, 128, 256};

@@ -32,6 +32,15 @@ read_window() {
   WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
   WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
 }
+# The game's window is viewable at this size (a window: 1024 768; the whole screen: its size).
+window_sized() { window_viewable && read_window && [[ "$WIN_W $WIN_H" == "$1 $2" ]]; }
+in_window() { window_sized 1024 768; }
+# The whole screen: the window as large as the screen, at its top-left, without decorations.
+on_whole_screen() {
+  window_sized "$1" "$2" && [[ "$WIN_X $WIN_Y" == "0 0" ]] &&
+    [[ "$(xprop -id "$(game_window)" _NET_WM_STATE)" == *_NET_WM_STATE_FULLSCREEN* ]]
+}
+
 # The window, its decorations (_NET_FRAME_EXTENTS: left, right, top, bottom) included, lies
 # inside the work area.
 frame_fits() {
@@ -81,8 +90,9 @@ check "1366x768: black around the frame" is_pixel laptop_name 80 384 "$BLACK"
 check "1366x768: the frame's top and bottom lines on the screen" \
   bash -c "'$SCREEN_PROBE' --from '$SHOTS/laptop_name.png' pixel 683 0 '$WHITE' pixel 683 767 '$WHITE'"
 check "1366x768: nothing written while nothing was changed" test ! -e "$SETTINGS"
+check "1366x768: the window manager's fullscreen, over the whole screen" on_whole_screen 1366 768
 press F11 0.05
-check "1366x768: F11 opens a window" wait_until "$X_DEADLINE" window_viewable
+check "1366x768: F11 opens a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
 check "1366x768: the name box in the window" frame_pixel laptop_window 512 "$NAME_BOX_Y" "$WHITE"
 check "1366x768: the window remembered" wait_until "$X_DEADLINE" setting_is "fullscreen no"
@@ -99,7 +109,7 @@ start_x 2560x1440x24
 start_wm
 rm -rf "$XDG_CONFIG_HOME"
 start_game
-check "2560x1440: a window" wait_until "$X_DEADLINE" window_viewable
+check "2560x1440: a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
 check "2560x1440: the name box in the window" frame_pixel large_name 512 "$NAME_BOX_Y" "$WHITE"
 check "2560x1440: the window is 1024x768" test "$WIN_W x $WIN_H" == "1024 x 768"
@@ -150,6 +160,7 @@ frame_centred 2560 1440 1
 check "2560x1440: F11 in play, the whole screen, the frame centred" \
   wait_for_text full_muted "$DATA" "Muted" "$(at_x 840)" "$((ORIGIN_Y + MUTED_Y))"
 check "2560x1440: black around it" is_pixel full_muted 100 100 "$BLACK"
+check "2560x1440: the window manager's fullscreen, over the whole screen" on_whole_screen 2560 1440
 check "2560x1440: the whole screen remembered" wait_until "$X_DEADLINE" setting_is "fullscreen yes"
 stop_game
 start_game
@@ -161,7 +172,7 @@ press m 0.05
 check "M again: unmuted and remembered" wait_until "$X_DEADLINE" setting_is "mute no"
 # Alt+Enter back to a window: the ENTER closes nothing and reaches no box.
 xdotool keydown alt key Return sleep 0.1 keyup alt
-check "Alt+Enter: a window" wait_until "$X_DEADLINE" window_viewable
+check "Alt+Enter: a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
 hold_key t
 check "Alt+Enter: the game as it was, in the window" read_position alt_enter_position
@@ -175,7 +186,7 @@ frame_centred 2560 1440 1
 check "the manager's fullscreen: the frame centred" frame_pixel manager_full 512 767 "$WHITE"
 check "the manager's fullscreen: black around it" is_pixel manager_full 100 100 "$BLACK"
 press F11 0.05
-check "F11 from the manager's fullscreen: a window" wait_until "$X_DEADLINE" window_viewable
+check "F11 from the manager's fullscreen: a window" wait_until "$X_DEADLINE" in_window
 stop_game
 
 # Bad lines in the settings file: each ignored with one line on stderr, the good ones kept.
@@ -191,7 +202,7 @@ stop_game
 # --scale 4 does not fit 2560x1440: scale 1, said once.
 rm -f "$SETTINGS"
 start_game --scale 4
-check "--scale 4: a window" wait_until "$X_DEADLINE" window_viewable
+check "--scale 4: a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
 check "--scale 4: at scale 1" frame_pixel scale4 512 "$NAME_BOX_Y" "$WHITE"
 check "--scale 4: the window is 1024x768" test "$WIN_W x $WIN_H" == "1024 x 768"
@@ -203,7 +214,7 @@ stop_game
 # keys are not in the recording, and the focus its switch moves pauses nothing.
 REC="$WORK/switch.rec"
 start_game --record "$REC"
-check "recorded: a window" wait_until "$X_DEADLINE" window_viewable
+check "recorded: a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
 check "recorded: into play" into_play rec
 press Left 0.05
@@ -213,7 +224,7 @@ check "recorded: F11, the whole screen, the frame centred" frame_pixel rec_full 
 check "recorded: black around it" is_pixel rec_full 100 100 "$BLACK"
 press Right 0.05
 press F11 0.05
-check "recorded: F11, a window" wait_until "$X_DEADLINE" window_viewable
+check "recorded: F11, a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
 press Escape 0.05
 check "recorded: the quit question" frame_pixel rec_quit 512 "$QUESTION_Y" "$WHITE"
@@ -228,7 +239,7 @@ check "the replay went through every recorded pass" grep -q "^replay: $passes pa
 
 # --scale 4 again, for the close button.
 start_game --scale 4
-check "--scale 4 again: a window" wait_until "$X_DEADLINE" window_viewable
+check "--scale 4 again: a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
 frame_pixel scale4_again 512 "$NAME_BOX_Y" "$WHITE" || true
 # The close button of the manager's decorations (the right end of the title bar) asks the
