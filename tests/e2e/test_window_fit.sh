@@ -162,6 +162,21 @@ check "2560x1440: F11 in play, the whole screen, the frame centred" \
 check "2560x1440: black around it" is_pixel full_muted 100 100 "$BLACK"
 check "2560x1440: the window manager's fullscreen, over the whole screen" on_whole_screen 2560 1440
 check "2560x1440: the whole screen remembered" wait_until "$X_DEADLINE" setting_is "fullscreen yes"
+# On the whole screen too, Alt+Tab goes to another window and back: nothing grabs the keyboard.
+xmessage -geometry +100+100 "another window" &
+other=$!
+wait_for_window xmessage >/dev/null || true
+xdotool windowactivate --sync "$(game_window)" 2>/dev/null || true
+xdotool keydown alt key Tab sleep 0.2 keyup alt
+check "whole screen: Alt+Tab away pauses" \
+  wait_for_text full_alt_tab "$DATA" "Paused" "$(at_x "$(paused_x)")" "$((ORIGIN_Y + PAUSED_Y))"
+xdotool keydown alt key Tab sleep 0.2 keyup alt
+check "whole screen: Alt+Tab back gives the game the focus" wait_until "$X_DEADLINE" \
+  bash -c "[[ \$(xdotool getwindowfocus 2>/dev/null) == \$(xdotool search --classname dravnor | head -1) ]]"
+press Return 0.05
+check "whole screen: one ENTER goes on" frame_pixel_not full_alt_tab_resumed 512 416 "$WHITE"
+kill "$other" 2>/dev/null || true
+wait "$other" 2>/dev/null || true
 stop_game
 start_game
 check "restart: the whole screen" frame_pixel restart_full 512 "$NAME_BOX_Y" "$WHITE"
