@@ -166,6 +166,32 @@ void BM_present(benchmark::State& state)
     destroy_bitmap(big);
 }
 
+// A pass of play with the knight walking, at a whole-number scale onto a display of that size:
+// a step left or right (his walking frame changes too), then draw_screen composes the frame
+// and presents it. What it costs beyond scale 1 is the presenting of what changed.
+void BM_walk_pass(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    BITMAP* big = create_bitmap(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale);
+    set_display_surface(big);
+    set_presentation(scale, 0, 0);
+    const int x = game.player_x, frame = game.player_frame;
+    draw_screen();
+    int step = 0;
+    for (auto _ : state) {
+        game.player_x = x + ((step & 1) ? 16 : 0);
+        game.player_frame = (step & 1) ? 6 : 7;
+        ++step;
+        draw_screen();
+        benchmark::DoNotOptimize(big->line[0][0]);
+    }
+    game.player_x = x;
+    game.player_frame = frame;
+    set_presentation(1, 0, 0);
+    set_display_surface(on_x11 ? nullptr : memory_display);
+    destroy_bitmap(big);
+}
+
 // What knowing an unchanged frame by its pixels would cost: comparing two equal frames.
 void BM_compare_frames(benchmark::State& state)
 {
@@ -209,6 +235,7 @@ void register_benchmarks()
         benchmark::RegisterBenchmark("BM_memset_memcpy", BM_memset_memcpy),
         benchmark::RegisterBenchmark("BM_compare_frames", BM_compare_frames),
         benchmark::RegisterBenchmark("BM_present", BM_present)->Arg(1)->Arg(2),
+        benchmark::RegisterBenchmark("BM_walk_pass", BM_walk_pass)->Arg(1)->Arg(2)->Arg(4),
     };
     for (benchmark::internal::Benchmark* b : all) {
         b->Unit(benchmark::kMicrosecond);
@@ -257,5 +284,10 @@ int main(int argc, char** argv)
     if (draw.cpu > 0 && base.cpu > 0)
         std::printf("draw_screen of room %d: CPU %.1f us, baseline CPU %.1f us, ratio %.2f\n", room, draw.cpu, base.cpu,
                     draw.cpu / base.cpu);
+    const auto w1 = reporter.medians["BM_walk_pass/1"], w2 = reporter.medians["BM_walk_pass/2"],
+               w4 = reporter.medians["BM_walk_pass/4"];
+    if (w1.cpu > 0)
+        std::printf("a walking pass: CPU %.1f us at x1, %.1f us at x2 (%.2fx), %.1f us at x4 (%.2fx)\n", w1.cpu, w2.cpu,
+                    w2.cpu / w1.cpu, w4.cpu, w4.cpu / w1.cpu);
     return 0;
 }

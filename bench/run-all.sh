@@ -70,6 +70,13 @@ read -r p1_cpu p1_wall < <(fig "$WORK/draw.txt" BM_present/1)
 read -r p2_cpu p2_wall < <(fig "$WORK/draw.txt" BM_present/2)
 row "\`present_frame\` of a composed frame, median of 9" "-" \
   "x1 (1024x768) $(us "$p1_cpu" "$p1_wall"); x2 (2048x1536) $(us "$p2_cpu" "$p2_wall")"
+read -r w1_cpu w1_wall < <(fig "$WORK/draw.txt" BM_walk_pass/1)
+read -r w2_cpu w2_wall < <(fig "$WORK/draw.txt" BM_walk_pass/2)
+read -r w4_cpu w4_wall < <(fig "$WORK/draw.txt" BM_walk_pass/4)
+row "a pass with the knight walking (draw_screen composing and presenting a step), median of 9" "-" \
+  "x1 $(us "$w1_cpu" "$w1_wall"); x2 $(us "$w2_cpu" "$w2_wall"); x4 $(us "$w4_cpu" "$w4_wall")"
+row "**goal** that pass's CPU at x2 and x4 against x1 (at most 2 and 4)" "-" \
+  "**$(ratio "$w2_cpu" "$w1_cpu")** and **$(ratio "$w4_cpu" "$w1_cpu")**"
 
 start_x
 set_sound null

@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils groff-base         # install test: the desktop entry and the manual page
   appstream                             # install test: appstreamcli validates the metainfo
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
+  openbox wmctrl                        # end-to-end tests: a window manager, and its requests
   clang libclang-rt-14-dev              # fuzzing and the sanitizer build (libFuzzer, ASan, UBSan)
   libbenchmark-dev libx11-dev           # benchmarks (bench/run-all.sh): Google Benchmark, Xlib
 )

@@ -17,6 +17,8 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/data_files.cpp
   devices/data_walk.cpp
   devices/ending.cpp
+  devices/desktop.cpp
+  devices/display_mode.cpp
   devices/input.cpp
   devices/presenter.cpp
   devices/random.cpp
@@ -24,7 +26,8 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/recording_file.cpp
   devices/screen_memory.cpp
   devices/sound.cpp
-  devices/stand_in_keys.cpp)
+  devices/stand_in_keys.cpp
+  devices/window_fit.cpp)
 
 set(DRAVNOR_WORLD_SOURCES
   world/castle_file.cpp
@@ -49,7 +52,8 @@ set(DRAVNOR_PERSIST_SOURCES
   persist/packed_file.cpp
   persist/save_format.cpp
   persist/saved_game.cpp
-  persist/score.cpp)
+  persist/score.cpp
+  persist/settings_file.cpp)
 
 set(DRAVNOR_DISPLAY_SOURCES
   display/box_frame.cpp
@@ -62,7 +66,8 @@ set(DRAVNOR_DISPLAY_SOURCES
   display/screen.cpp
   display/shown_frame.cpp
   display/status_lines.cpp
-  display/text.cpp)
+  display/text.cpp
+  display/window_icon.cpp)
 
 set(DRAVNOR_SHELL_SOURCES
   shell/end_of_game.cpp
@@ -72,6 +77,7 @@ set(DRAVNOR_SHELL_SOURCES
   shell/play_hooks.cpp
   shell/recording_session.cpp
   shell/save_keys.cpp
+  shell/settings_keeper.cpp
   shell/startup.cpp)
 
 # The unity build takes them in batches of eight in this order (folders and files by name):

@@ -13,6 +13,7 @@
 
 #include "devices/clock.h"
 #include "devices/ending.h"
+#include "devices/display_mode.h"
 
 namespace {
 
@@ -29,11 +30,29 @@ unsigned key_events_seen = 0;  // the count when the game thread last went on po
 bool edge_started = false;
 
 bool polled[KEY_MAX];  // what the last poll saw; the game thread's own
+// The display's own switch takes the focus from one window to another: not the player's.
+std::chrono::steady_clock::time_point focus_loss_ignored_until;
+constexpr int SWITCH_FOCUS_GRACE_MS = 1000;
 
 void wake_waits()
 {
     ++key_events;
     key_event_signal.notify_one();
+}
+
+// F11 and Alt+Enter switch between the whole screen and a window. They are the display's,
+// never the game's: they do not reach the polls (nor a recording), and Alt+Enter's ENTER
+// closes no box.
+bool display_switch_key(int k, bool down)
+{
+    if (k == KEY_F11)
+        return true;
+    return k == KEY_ENTER && down && (held[KEY_ALT] || held[KEY_ALTGR]);
+}
+
+bool display_switch_char(int scancode)
+{
+    return scancode == KEY_F11 || (scancode == KEY_ENTER && (key_shifts & KB_ALT_FLAG));
 }
 
 }  // namespace
@@ -45,6 +64,12 @@ void edge_key_event(int code)
         return;
     std::lock_guard<std::mutex> guard(key_event_lock);
     const bool down = (code & 0x80) == 0;
+    if (display_switch_key(k, down)) {
+        if (down)
+            ask_display_switch();
+        wake_waits();
+        return;
+    }
     held[k] = down;
     if (down)
         latched[k] = true;
@@ -62,6 +87,8 @@ void edge_window_event(int k)
     if (!is_window_key(k))
         return;
     std::lock_guard<std::mutex> guard(key_event_lock);
+    if (k == KEY_FOCUS_LOST && std::chrono::steady_clock::now() < focus_loss_ignored_until)
+        return;
     window_event[k] = true;
     wake_waits();
 }
@@ -69,6 +96,9 @@ void edge_window_event(int k)
 namespace {
 
 void on_close_button() { edge_window_event(KEY_WINDOW_CLOSE); }
+
+// The typed characters of the display's keys are dropped: Alt+Enter ends no name.
+int drop_display_switch_chars(int key) { return display_switch_char(key >> 8) ? 0 : key; }
 void on_focus_lost() { edge_window_event(KEY_FOCUS_LOST); }
 
 void sample(bool pass)
@@ -138,11 +168,19 @@ void start_keyboard_edge()
     // The library's own Ctrl+Alt+End would end the program at once, losing the score.
     three_finger_flag = FALSE;
     keyboard_lowlevel_callback = edge_key_event;
+    keyboard_callback = drop_display_switch_chars;
     set_close_button_callback(on_close_button);
     // The game goes on drawing in the background; losing the focus pauses it.
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_display_switch_callback(SWITCH_OUT, on_focus_lost);
     edge_started = true;
+}
+
+void ignore_focus_loss_of_switch()
+{
+    std::lock_guard<std::mutex> guard(key_event_lock);
+    focus_loss_ignored_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SWITCH_FOCUS_GRACE_MS);
+    window_event[KEY_FOCUS_LOST] = false;
 }
 
 void set_input_source(const InputSource* source) { active = source ? source : &real_keyboard; }
@@ -153,11 +191,13 @@ bool key_down(int scancode) { return active->key_down(scancode); }
 void wait_poll()
 {
     active->idle();
+    serve_display_requests();
     free_released_keys();
 }
 
 void pass_poll()
 {
+    serve_display_requests();
     if (active->pass_poll)
         active->pass_poll();
     free_released_keys();

@@ -9,7 +9,7 @@ BITMAP* display_surface();
 
 // Frames are composed at their own size and presented scale times larger (a whole number,
 // every source pixel a scale-by-scale block), their top-left corner at (x, y) of the
-// display. Scale 1 at (0, 0) until set.
+// display. Scale 1 at (0, 0) until set. Counts as a drawing on the display (display_changes).
 void set_presentation(int scale, int x, int y);
 int presentation_scale();
 
@@ -18,8 +18,21 @@ int presentation_scale();
 int screen_w();
 int screen_h();
 
+// A rectangle of the frame, in the frame's own pixels.
+struct DisplayArea {
+    int x, y, w, h;
+};
+
 // Copies a screen-sized bitmap to the display, scaled.
 void present_frame(BITMAP* source);
+
+// The same where only the areas differ from the frame the display shows (presented last, with
+// nothing drawn on the display since): only they are scaled and sent. Areas may overlap.
+void present_areas(BITMAP* source, const DisplayArea* areas, int count);
+
+// Sends again, whole, what the display showed: after the display was opened anew at another
+// size or scale.
+void present_again();
 
 // Called with the display after every presented frame (nullptr: nobody watches). Lets a
 // headless run keep a frame that the next one would paint over.
@@ -28,6 +41,11 @@ void set_frame_watcher(void (*watcher)(BITMAP* display));
 // Draws a box centred on the frame, scaled, its mask-coloured pixels left transparent.
 void show_box(BITMAP* box);
 
-// Counts every drawing on the display (present_frame and show_box): whoever knows what the
-// display shows knows it only while the count stays the same.
+// Counts every drawing on the display (present_frame, present_areas, show_box, a new
+// presentation): whoever knows what the display shows knows it only while the count stays
+// the same.
 unsigned display_changes();
+
+// Pixels scaled and sent to the display since the start, in the display's own pixels (a
+// test sees that a small change sends little).
+unsigned long long display_pixels_sent();

@@ -94,8 +94,11 @@ void start_music()
         return;
     const std::string music = data_path("lost.mid");
     tune = file_kind(music.c_str()) == FileKind::regular ? load_midi(music.c_str()) : nullptr;
-    if (tune)
+    if (tune) {
         play_midi(tune, 1);
+        if (muted)
+            midi_pause();
+    }
     remove_patches_link();  // the instruments are loaded by now
 }
 
@@ -118,3 +121,9 @@ bool toggle_mute()
 }
 
 bool sound_muted() { return muted; }
+
+void set_mute(bool on)
+{
+    if (on != muted)
+        toggle_mute();
+}

@@ -14,3 +14,5 @@ void play_trap_sound();  // "oops.wav", loaded when the trap first springs
 // Mutes the music and the samples, or brings them back; true when now muted.
 bool toggle_mute();
 bool sound_muted();
+// Muted or not, as asked (before the music starts too).
+void set_mute(bool on);

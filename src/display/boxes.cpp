@@ -127,6 +127,38 @@ void show_intro()
     destroy_bitmap(box);
 }
 
+namespace {
+
+// The end of a text that fits the width, "..." before it when cut: a folder's last names say most.
+void fit_tail(char* out, size_t size, const char* label, const char* text, int width)
+{
+    std::snprintf(out, size, "%s%s", label, text);
+    for (const char* tail = text; text_width(out) > width && *tail; ++tail)
+        std::snprintf(out, size, "%s...%s", label, tail + 1);
+}
+
+}  // namespace
+
+void show_help(const char* files_folder, const char* settings_folder)
+{
+    const int w = widest(intro_lines, INTRO_LINES) + 8;
+    const int lines = INTRO_LINES + 4;
+    BITMAP* box = open_box(w, 24 + 32 * lines + 8, "Help");
+    for (int i = 0; i < INTRO_LINES; ++i)
+        draw_text(box, intro_lines[i], 8, 24 + 32 * i, white());
+    char line[160];
+    std::snprintf(line, sizeof line, "Best Score: %d by %.*s", static_cast<int>(game.high_score),
+                  static_cast<int>(sizeof game.high_score_name), game.high_score_name);
+    draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 1), white());
+    fit_tail(line, sizeof line, "Your Files: ", files_folder, w - 16);
+    draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 2), white());
+    fit_tail(line, sizeof line, "Settings: ", settings_folder[0] ? settings_folder : "(none)", w - 16);
+    draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 3), white());
+    show_box(box);
+    wait_for_close_key();
+    destroy_bitmap(box);
+}
+
 void show_inventory()
 {
     BITMAP* box = open_box(200, item_list_box_height(), "Inventory");
@@ -197,5 +229,8 @@ void show_paused()
         wait_poll();
     take_box_close_keys();
     take_key(KEY_P);
+    // A focus lost while paused (a window manager's Alt+Tab tells of it more than once) is
+    // answered by this pause: it does not pause the game again.
+    take_key(KEY_FOCUS_LOST);
     destroy_bitmap(box);
 }

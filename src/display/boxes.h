@@ -11,6 +11,11 @@ constexpr int INTRO_LINES = 14;
 extern const char intro_lines[INTRO_LINES][40];
 void show_inventory();
 
+// The help box: the introduction's text, the best score and its holder, the folder of the
+// player's saved game and high score and that of the settings (each cut at the front to fit);
+// until ENTER, keypad ENTER, ESC or SPACE.
+void show_help(const char* files_folder, const char* settings_folder);
+
 // Asks for the player's name ("Sir " and at most 11 more) in a box over the game's screen,
 // drawn as the game stands (a new game: state/new_game.h first).
 void enter_player_name();

@@ -44,6 +44,12 @@ bool drawn_overflow = false;
 unsigned layer_of_frame = 0;  // draws when the frame started
 bool presented = false;       // the frame went to the display, and nothing was drawn there since
 unsigned presented_changes = 0;
+// What the frame in the making changes against the last one: what that one drew over (put
+// back now) and what this one draws over. Unknown (the whole frame) when it started from the
+// whole layer.
+DisplayArea changed[2 * MAX_RECTS];
+int changed_count = 0;
+bool changed_known = false;
 
 void read_source(LayerSource& s, int w, int h)
 {
@@ -93,13 +99,18 @@ bool start_frame_from_layer(BITMAP* target)
     BITMAP* l = current_room_layer(target->w, target->h);
     if (!l) {
         frame_target = nullptr;
+        changed_known = false;
         return false;
     }
     const bool only_drawn = target == frame_target && layer_of_frame == draws && !drawn_overflow && presented &&
                             presented_changes == display_changes();
+    changed_count = 0;
+    changed_known = only_drawn;
     if (only_drawn)
-        for (int i = 0; i < drawn_count; ++i)
+        for (int i = 0; i < drawn_count; ++i) {
             blit(l, target, drawn[i].x, drawn[i].y, drawn[i].x, drawn[i].y, drawn[i].w, drawn[i].h);
+            changed[changed_count++] = {drawn[i].x, drawn[i].y, drawn[i].w, drawn[i].h};
+        }
     else
         blit(l, target, 0, 0, 0, 0, target->w, target->h);
     frame_target = target;
@@ -121,9 +132,20 @@ void note_drawn_over(const BITMAP* target, int x, int y, int w, int h)
         return;
     if (drawn_count == MAX_RECTS) {
         drawn_overflow = true;
+        changed_known = false;
         return;
     }
     drawn[drawn_count++] = {x0, y0, x1 - x0, y1 - y0};
+    changed[changed_count++] = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool frame_changed_areas(const BITMAP* target, const DisplayArea** areas, int* count)
+{
+    if (!changed_known || target != frame_target)
+        return false;
+    *areas = changed;
+    *count = changed_count;
+    return true;
 }
 
 bool frame_drew_over(int x, int y, int w, int h)
@@ -151,4 +173,5 @@ void release_room_layer()
     frame_target = nullptr;
     presented = false;
     drawn_count = 0;
+    changed_known = false;
 }

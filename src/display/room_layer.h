@@ -4,6 +4,8 @@
 // back, so a frame costs what changes in it.
 #pragma once
 
+#include "devices/presenter.h"
+
 struct BITMAP;
 
 // The layer for the current room, w by h, drawn afresh only when what it shows has changed
@@ -21,6 +23,11 @@ bool start_frame_from_layer(BITMAP* target);
 // Notes a rectangle drawn over the layer in the frame being composed (ignored for any other
 // target). Everything a frame draws over the layer must be noted.
 void note_drawn_over(const BITMAP* target, int x, int y, int w, int h);
+
+// What the frame composed last in target changed against the frame presented before it: the
+// areas it put back from the layer and those it drew over. False when it is not known (the
+// frame started from the whole layer): then all of it may have changed.
+bool frame_changed_areas(const BITMAP* target, const DisplayArea** areas, int* count);
 
 // Whether the frame being composed has drawn over any part of the rectangle.
 bool frame_drew_over(int x, int y, int w, int h);

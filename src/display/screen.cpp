@@ -107,7 +107,7 @@ void draw_messages(BITMAP* target)
 // messages, key help, status lines, position line, border. From the room layer, the room and the key help
 // are already there (the help drawn again only where something covers it), and everything
 // drawn over them is noted for the next frame to put back.
-void compose_frame(BITMAP* target, bool from_room_layer)
+bool compose_frame(BITMAP* target, bool from_room_layer)
 {
     const bool layered = from_room_layer && start_frame_from_layer(target);
     if (!layered) {
@@ -129,13 +129,19 @@ void compose_frame(BITMAP* target, bool from_room_layer)
         note_drawn_over(target, 0, 0, text_length(font, line), text_height(font));
     }
     draw_box_frame(target, screen_w(), screen_h(), BORDER_STYLE);
+    return layered;
 }
 
 void draw_screen()
 {
     if (!frame_cache_on || !frame_already_shown()) {
-        compose_frame(game.back_buffer, frame_cache_on);
-        present_frame(game.back_buffer);
+        const DisplayArea* areas = nullptr;
+        int count = 0;
+        // From the layer, only what changed is sent.
+        if (compose_frame(game.back_buffer, frame_cache_on) && frame_changed_areas(game.back_buffer, &areas, &count))
+            present_areas(game.back_buffer, areas, count);
+        else
+            present_frame(game.back_buffer);
         note_frame_presented();
         note_frame_shown();
     }

@@ -8,8 +8,9 @@ struct BITMAP;
 void draw_screen();
 
 // The frame draw_screen shows, composed into target (the size of the display): from the
-// room's still picture, or with from_room_layer false, from scratch (the same pixels).
-void compose_frame(BITMAP* target, bool from_room_layer);
+// room's still picture, or with from_room_layer false, from scratch (the same pixels). True
+// when it started from the room layer.
+bool compose_frame(BITMAP* target, bool from_room_layer);
 
 // On (the default): draw_screen starts from the room layer and leaves an unchanged frame
 // alone. Off: every frame is composed from scratch and presented, as a check of the first.

@@ -3,7 +3,7 @@
 // comparing two composed frames costs 1.5 MB of reads and the composing itself.
 //
 // Everything draw_screen reads has to be in FrameSource: all of the game's records but the
-// other rooms, the position line, and the display. Whatever else draws on the display goes through
+// other rooms, the position line, the sound muted, and the display. Whatever else draws on the display goes through
 // present_frame or show_box, which count it.
 #include "display/shown_frame.h"
 
@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "devices/presenter.h"
+#include "devices/sound.h"
 #include "display/screen.h"
 #include "state/game_state.h"
 
@@ -23,6 +24,7 @@ struct FrameSource {
     const BITMAP* display;
     int32_t w, h;
     int32_t position_line;
+    int32_t muted;
     char high_score_name[20];
     int32_t high_score;
     Room room;
@@ -41,6 +43,7 @@ void read_source(FrameSource& s)
     s.w = screen_w();
     s.h = screen_h();
     s.position_line = position_line_shown() ? 1 : 0;
+    s.muted = sound_muted() ? 1 : 0;
     std::memcpy(s.high_score_name, game.high_score_name, sizeof s.high_score_name);
     s.high_score = game.high_score;
     if (game.current_room >= 1 && game.current_room <= ROOM_COUNT)

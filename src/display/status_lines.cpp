@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <cstdio>
 
+#include "devices/sound.h"
 #include "display/room_layer.h"
 #include "display/text.h"
 #include "state/game_state.h"
@@ -35,4 +36,9 @@ void draw_status_lines(BITMAP* target)
     const int y = STATUS_Y + line_height() - 6;
     draw_text(target, line, STATUS_X, y, white());
     note_drawn_over(target, STATUS_X, y, text_width(line), line_height());
+    if (sound_muted()) {
+        const int muted_y = y + line_height() - 6;
+        draw_text(target, MUTED_LINE, STATUS_X, muted_y, white());
+        note_drawn_over(target, STATUS_X, muted_y, text_width(MUTED_LINE), line_height());
+    }
 }

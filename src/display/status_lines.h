@@ -1,4 +1,4 @@
-// The player's health and the treasures counted so far, under the side panel.
+// The player's health, the treasures counted so far and the sound muted, under the side panel.
 #pragma once
 
 #include <cstddef>
@@ -15,5 +15,8 @@ void treasures_line(char* out, size_t size);
 // Treasures that would count if the game ended now (as the end box counts them).
 int treasures_counted();
 
-// Both lines, in white, the health line in red below LOW_HEALTH.
+// Under them while the sound is muted.
+constexpr char MUTED_LINE[] = "Muted";
+
+// The lines, in white, the health line in red below LOW_HEALTH.
 void draw_status_lines(BITMAP* target);

@@ -11,6 +11,7 @@
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/recording_session.h"
+#include "shell/settings_keeper.h"
 #include "shell/startup.h"
 
 namespace {
@@ -36,7 +37,7 @@ int main(int argc, char* argv[])
     const int status = read_options(argc, argv, options);
     if (status >= 0)
         return status;
-    choose_display(options.scale, options.fullscreen);
+    apply_settings(options);
     // A save or a high score killed while written left its temporary file beside it.
     for (const char* name : {"dravnor.sav", "hiscore.dat"})
         remove_stale_temporary_files(player_path(name).c_str());

@@ -2,6 +2,9 @@
 #include "shell/main_loop.h"
 
 #include <allegro.h>
+#include <climits>
+#include <cstdio>
+#include <unistd.h>
 
 #include "actors/arrow_step.h"
 #include "actors/monster_step.h"
@@ -11,6 +14,7 @@
 #include "shell/item_keys.h"
 #include "shell/play_hooks.h"
 #include "shell/save_keys.h"
+#include "shell/settings_keeper.h"
 #include "state/game_state.h"
 #include "devices/clock.h"
 #include "devices/ending.h"
@@ -42,7 +46,15 @@ struct Command {
 };
 
 void add_health() { game.health += 100; }
-void switch_sound() { toggle_mute(); }
+
+void help_key()
+{
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here))
+        std::snprintf(here, sizeof here, "%s", "(unknown)");
+    show_help(here, settings_folder().c_str());
+}
+void switch_sound() { keep_mute(toggle_mute()); }
 
 const Command COMMANDS[] = {
     {KEY_I, 0, show_inventory},
@@ -57,6 +69,7 @@ const Command COMMANDS[] = {
     {KEY_Q, 0, add_health},
     {KEY_P, KEY_FOCUS_LOST, pause_game},
     {KEY_M, 0, switch_sound},
+    {KEY_H, 0, help_key},
 };
 constexpr int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 

@@ -23,7 +23,7 @@ const char HELP[] =
     "                  the passes, the seconds, the mean, worst, median, p99 and p99.9 time\n"
     "                  of a pass, and the most CPU time a pass used\n"
     "  --scale N       show the game N times larger (1 to 8); by default the window has the\n"
-    "                  largest scale that fits the desktop\n"
+    "                  largest scale that fits the desktop (a larger one falls back to it)\n"
     "  --fullscreen    cover the whole desktop, the game centred, without changing the\n"
     "                  screen's mode\n"
     "  --version       show the version and stop\n"
@@ -31,7 +31,10 @@ const char HELP[] =
     "\n"
     "Keys: arrows walk; I inventory, L look, SPACE search, D drop, U use, left Shift look\n"
     "at an item, right Shift wear one, F1 save, F2 load, P pause, M mute or unmute the sound,\n"
-    "F10 or ESC quit.\n";
+    "H help, F11 or Alt+Enter the whole screen or a window, F10 or ESC quit.\n"
+    "\n"
+    "Settings (fullscreen, scale, mute) are kept in $XDG_CONFIG_HOME/dravnor/settings\n"
+    "(by default ~/.config/dravnor/settings); an option wins over them for the run.\n";
 
 int refuse(const char* what)
 {

@@ -7,7 +7,6 @@
 #include "shell/play_hooks.h"
 
 #include <allegro.h>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +15,15 @@
 #include "devices/clock.h"
 #include "devices/data_files.h"
 #include "devices/ending.h"
+#include "devices/desktop.h"
+#include "devices/display_mode.h"
 #include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "devices/screen_memory.h"
 #include "devices/random.h"
 #include "display/boxes.h"
+#include "display/window_icon.h"
 #include "display/resources.h"
 #include "display/room_layer.h"
 #include "persist/high_score.h"
@@ -36,41 +38,6 @@ extern "C" void xwin_set_window_name(const char* name, const char* group);
 namespace {
 
 bool screen_is_up = false;
-int requested_scale = 0;  // 0: the largest that fits the desktop
-bool fullscreen = false;
-
-constexpr int FRAME_W = 1024;
-constexpr int FRAME_H = 768;
-constexpr int PANEL_ROOM = 64;  // left for the desktop's panel and the window's title bar
-
-// A window at the chosen scale (with room for the panel), or the whole desktop with the
-// frame centred at the largest scale that fits: never another video mode.
-bool open_display()
-{
-    int desk_w = FRAME_W, desk_h = FRAME_H + PANEL_ROOM;
-    if (get_desktop_resolution(&desk_w, &desk_h) != 0) {
-        desk_w = FRAME_W;
-        desk_h = FRAME_H + PANEL_ROOM;
-    }
-    if (fullscreen) {
-        int fit = std::min(desk_w / FRAME_W, desk_h / FRAME_H);
-        fit = std::max(1, requested_scale ? std::min(requested_scale, fit) : fit);
-        if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, desk_w, desk_h, 0, 0) != 0)
-            return false;
-        set_presentation(fit, (SCREEN_W - FRAME_W * fit) / 2, (SCREEN_H - FRAME_H * fit) / 2);
-        return true;
-    }
-    const int fit = std::max(1, std::min(desk_w / FRAME_W, (desk_h - PANEL_ROOM) / FRAME_H));
-    const int n = requested_scale ? requested_scale : fit;
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_W * n, FRAME_H * n, 0, 0) == 0) {
-        set_presentation(n, 0, 0);
-        return true;
-    }
-    if (n == 1 || set_gfx_mode(GFX_AUTODETECT_WINDOWED, FRAME_W, FRAME_H, 0, 0) != 0)
-        return false;
-    set_presentation(1, 0, 0);
-    return true;
-}
 
 int stop_start_up(const char* what, const std::string& why)
 {
@@ -115,12 +82,6 @@ int install_keyboard_in_c_locale()
 }
 
 }  // namespace
-
-void choose_display(int scale, bool whole_screen)
-{
-    requested_scale = scale;
-    fullscreen = whole_screen;
-}
 
 std::string load_game_castle()
 {
@@ -168,6 +129,8 @@ int init_system()
         file_kind(resources.c_str()) == FileKind::other ? "it is not a regular file" : load_resources(resources);
     if (!resource_fault.empty())
         return stop_start_up(resources.c_str(), resource_fault);
+    set_window_icon(knight_icon());
+    dress_game_window();
 
     game.back_buffer = create_bitmap(screen_w(), screen_h());
     install_play_hooks();

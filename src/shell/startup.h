@@ -3,9 +3,8 @@
 
 #include <string>
 
-// The display init_system opens: a window at this whole-number scale (0: the largest that
-// fits the desktop), or with whole_screen the desktop at its own size, the frame centred.
-void choose_display(int scale, bool whole_screen);
+// choose_display: the display init_system opens.
+#include "devices/display_mode.h"
 
 // 0 when the game is ready; -1 when it cannot run (the reason has been reported).
 int init_system();

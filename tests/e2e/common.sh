@@ -48,8 +48,10 @@ wait_for_text() {
 position_of() { "$SCREEN_PROBE" --from "$SHOTS/$1.png" position; }
 
 # With T held, the position line: read_position [NAME] waits until the line reads as a place
-# (screenshot NAME, by default position_now), and sets ROOM, X and Y from it.
+# (screenshot NAME, by default position_now), and sets ROOM, X and Y from it. The frame is at
+# the screen's top-left unless FRAME_ORIGIN says where ("X,Y": a window under a window manager).
 ROOM=0 X=0 Y=0
+FRAME_ORIGIN=0,0
 POSITION_RE='^Room ([0-9]+), \((-?[0-9]+),(-?[0-9]+)\)$'
 place_of() {
   [[ "$1" =~ $POSITION_RE ]] || return 1
@@ -57,7 +59,8 @@ place_of() {
 }
 read_position() {
   local name=${1:-position_now} line
-  line=$("$SCREEN_PROBE" --within "$X_DEADLINE" --out "$SHOTS/$name.png" position) && place_of "$line" && return 0
+  line=$("$SCREEN_PROBE" --within "$X_DEADLINE" --origin "$FRAME_ORIGIN" --out "$SHOTS/$name.png" position) &&
+    place_of "$line" && return 0
   echo "cannot read the position line: '$line'"
   return 1
 }
@@ -71,7 +74,8 @@ wait_for_position() {
   while :; do
     left=$((limit - (SECONDS - start)))
     (( left > 0 )) || left=0
-    line=$("$SCREEN_PROBE" --within "$left" --out "$SHOTS/$name.png" "${seen[@]}" position) || return 1
+    line=$("$SCREEN_PROBE" --within "$left" --origin "$FRAME_ORIGIN" --out "$SHOTS/$name.png" "${seen[@]}" position) ||
+      return 1
     place_of "$line" || return 1
     (( $condition )) && return 0
     seen=(--not "$line")

@@ -13,6 +13,8 @@
 //                     checks that held, a screen on which they hold
 //   --from FILE.png   a picture written before instead of the screen
 //   --not LINE        position: until the line also differs from LINE
+//   --origin X,Y      position: the frame's top-left corner on the screen (a window under a
+//                     window manager, the frame centred on a whole screen); (0, 0) unless given
 //
 // CHECK (a colour is "r,g,b", 0 to 255 each, as the screen's pixels are reported):
 //   pixel X Y COLOUR
@@ -267,16 +269,16 @@ bool lit(BITMAP* b, int x, int y) { return getpixel(b, x, y) == makecol(255, 255
 // The line T shows at the top-left, in the library's 8 by 8 font; the screen border covers
 // its top row and its left column. Each cell of 8 pixels is the first character whose glyph
 // lights the same pixels (pixels as the library's 16-bit colour has them), else '?'.
-std::string position_line(const Frame& f)
+std::string position_line(const Frame& f, int ox, int oy)
 {
     for (int y = 0; y < POSITION_AREA.h; ++y)
         for (int x = 0; x < POSITION_AREA.w; ++x)
-            if (!f.holds(x, y))
+            if (!f.holds(ox + x, oy + y))
                 fail("the picture is smaller than the position line");
     BITMAP* shot = create_bitmap(POSITION_AREA.w, POSITION_AREA.h);
     for (int y = 0; y < POSITION_AREA.h; ++y)
         for (int x = 0; x < POSITION_AREA.w; ++x) {
-            const Rgb& p = f.at(x, y);
+            const Rgb& p = f.at(ox + x, oy + y);
             putpixel(shot, x, y, makecol(p.r, p.g, p.b));
         }
     const char candidates[] = " 0123456789-Room,()";
@@ -472,6 +474,7 @@ struct Options {
     double within = -1;  // seconds; below 0: look once
     std::string out, from, differs_from;
     bool differs = false;
+    int origin_x = 0, origin_y = 0;  // the frame on the screen
 };
 
 // Looks at the area until `good` says yes or the time is up. The frame that answered is
@@ -531,6 +534,9 @@ int run(int argc, char** argv)
             o.out = value;
         } else if (opt == "--from") {
             o.from = value;
+        } else if (opt == "--origin") {
+            if (std::sscanf(value, "%d,%d", &o.origin_x, &o.origin_y) != 2 || o.origin_x < 0 || o.origin_y < 0)
+                fail(std::string("not a place X,Y: '") + value + "'");
         } else if (opt == "--not") {
             o.differs_from = value;
             o.differs = true;
@@ -578,8 +584,9 @@ int run(int argc, char** argv)
             fail("position takes no arguments");
         std::string line;
         const bool waiting = o.within >= 0;
-        const bool ok = look_until(source, o, POSITION_AREA, [&](const Frame& f) {
-            line = position_line(f);
+        const Rect area{o.origin_x, o.origin_y, POSITION_AREA.w, POSITION_AREA.h};
+        const bool ok = look_until(source, o, area, [&](const Frame& f) {
+            line = position_line(f, o.origin_x, o.origin_y);
             return !waiting || (reads_as_place(line) && (!o.differs || line != o.differs_from));
         });
         std::printf("%s\n", line.c_str());

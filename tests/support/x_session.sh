@@ -18,12 +18,18 @@ RUN="$WORK/run"
 SHOTS="$WORK/shots"
 mkdir -p "$WORK" "$SHOTS"
 XVFB_PID=""
+WM_PID=""
 GAME_PID=""
+# The game's settings (fullscreen, scale, mute) are the run's own, never the caller's.
+export XDG_CONFIG_HOME="$WORK/config"
+SETTINGS="$XDG_CONFIG_HOME/dravnor/settings"
 WHITE="255,255,255"
 BLACK="0,0,0"
 
 x_session_stop() {
   stop_game
+  if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; fi
+  WM_PID=""
   if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   XVFB_PID=""
   return 0
@@ -53,6 +59,20 @@ start_x() {
   echo "cannot start Xvfb" >&2
   cat "$WORK/xvfb.log" >&2
   exit 1
+}
+
+# start_wm: openbox on the screen, for what only a window manager gives: focus moved by
+# Alt+Tab, decorations and their close button, the work area (_NET_WORKAREA), fullscreen and
+# maximise requests (wmctrl). Waits until it announces itself on the root window. Its own
+# configuration is the system's (XDG_CONFIG_HOME is the run's).
+start_wm() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  if ! wait_until "$X_DEADLINE" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
+    echo "openbox did not start" >&2
+    cat "$WORK/openbox.log" >&2
+    exit 1
+  fi
 }
 
 # ---- Sound -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,46 @@ TEST_F(Boxes, NameEntryWaitsWhileEnterIsHeldAtTheEnd)
         enter_player_name();
         EXPECT_EQ(keys.now, 40) << key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- show_help ----
+
+TEST_F(Boxes, TheHelpShowsTheIntroductionTheBestScoreAndTheFolders)
+{
+    std::snprintf(game.high_score_name, sizeof game.high_score_name, "%s", "Sir Gorvil");
+    game.high_score = 121;
+    keys.hold(KEY_H);  // its own key, still held, does not close it
+    keys.hold(KEY_ESC, 3);
+    const std::string long_folder = "/home/knight/" + std::string(200, 'x') + "/games/dravnor";
+    show_help(long_folder.c_str(), "/home/knight/.config/dravnor");
+    EXPECT_EQ(keys.now, 3);
+
+    int left = 0, top = 0;
+    while (left < 512 && shown(left, 384) == backdrop())
+        ++left;
+    while (top < 384 && shown(512, top) == backdrop())
+        ++top;
+    const int w = 1024 - 2 * left, h = 768 - 2 * top;
+    expect_box_at(left, top, w, h);
+    EXPECT_TRUE(centred_text_shown("Help", left + w / 2, top, white(), true));
+    const int cell = text_length(font, " ");
+    for (int i = 0; i < INTRO_LINES; ++i) {
+        const std::string held = intro_lines[i];
+        EXPECT_EQ(read_text(left + 8, top + 24 + 32 * i, (w - 8) / cell, left + w - 1),
+                  held.substr(0, held.find_last_not_of(' ') + 1))
+            << "row " << i;
+    }
+    const int below = top + 24 + 32 * INTRO_LINES;
+    EXPECT_EQ(read_text(left + 8, below + 32, (w - 8) / cell, left + w - 1), "Best Score: 121 by Sir Gorvil");
+    // A folder too long for the box keeps its end, cut at the front.
+    const std::string files = read_text(left + 8, below + 64, (w - 8) / cell, left + w - 1);
+    EXPECT_EQ(files.rfind("Your Files: ...", 0), 0u) << files;
+    EXPECT_EQ(files.substr(files.size() - 14), "/games/dravnor") << files;
+    EXPECT_EQ(read_text(left + 8, below + 96, (w - 8) / cell, left + w - 1), "Settings: /home/knight/.config/dravnor");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devices/clock.h"
+#include "devices/display_mode.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "display/text.h"
@@ -68,6 +69,34 @@ TEST_F(KeyboardEdge, AKeyTappedBetweenTwoPollsIsDownAtTheNextPollOnce)
     EXPECT_TRUE(key_down(KEY_LEFT));
     wait_poll();
     EXPECT_FALSE(key_down(KEY_LEFT));
+}
+
+// F11 and Alt+Enter are the display's: they ask for the switch and never reach the polls, so
+// no box closes on Alt+Enter's ENTER and a recording holds neither.
+TEST_F(KeyboardEdge, TheDisplaysKeysAskForTheSwitchAndReachNoPoll)
+{
+    take_display_switch_request();
+    edge_key_event(KEY_F11);
+    pass_poll();
+    EXPECT_FALSE(key_down(KEY_F11));
+    edge_key_event(KEY_F11 | 0x80);
+    EXPECT_TRUE(take_display_switch_request());
+    EXPECT_FALSE(take_display_switch_request());
+
+    edge_key_event(KEY_ALT);
+    edge_key_event(KEY_ENTER);
+    edge_key_event(KEY_ENTER | 0x80);
+    wait_poll();
+    EXPECT_TRUE(key_down(KEY_ALT));
+    EXPECT_FALSE(key_down(KEY_ENTER));
+    EXPECT_TRUE(take_display_switch_request());
+    edge_key_event(KEY_ALT | 0x80);
+
+    // ENTER alone is the game's.
+    edge_key_event(KEY_ENTER);
+    pass_poll();
+    EXPECT_TRUE(key_down(KEY_ENTER));
+    EXPECT_FALSE(take_display_switch_request());
 }
 
 TEST_F(KeyboardEdge, AHeldKeyStaysDownAndBothShiftKeysAreTheirOwn)
@@ -174,6 +203,21 @@ TEST_F(DesktopKeys, APauseWaitsForItsKeysAndChangesNothing)
     keys.hold(KEY_ENTER, 4, 5);
     EXPECT_FALSE(run_pass());
     EXPECT_EQ(keys.now, 4);
+}
+
+// Alt+Tab under a window manager tells of the focus lost twice: the second time while the
+// Paused box is open. One ENTER goes on, and the next pass does not pause again.
+TEST_F(DesktopKeys, AFocusLostWhilePausedDoesNotPauseAgain)
+{
+    keys.hold(KEY_FOCUS_LOST, 0, 1);
+    keys.hold(KEY_FOCUS_LOST, 2, 6);  // until the first pass poll after the pause
+    keys.hold(KEY_ENTER, 4, 5);
+    keys.hold(KEY_ENTER, 20, 21);  // would close a second pause
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 4);
+    EXPECT_FALSE(run_pass());
+    EXPECT_FALSE(run_pass());
+    EXPECT_LT(keys.now, 20);
 }
 
 TEST_F(DesktopKeys, APauseLeavesTheTimerFlagAsItWas)

@@ -192,3 +192,64 @@ TEST_F(FrameCache, WithTheCacheOffEveryFrameIsComposedAndSent)
 }
 
 }  // namespace
+
+namespace {
+
+// At x2 a step of the knight sends only what changed, a small part of the frame, and the
+// display then holds exactly what a whole frame presented afresh shows; so do the frames of
+// a walk across rooms, with a box and the F11 of the display between them.
+TEST(ScaledPresent, OnlyWhatChangedIsSentAndTheDisplayIsExact)
+{
+    reset_game();
+    game.current_room = 3;
+    game.player_x = 320;
+    game.player_y = 320;
+    BITMAP* big = create_bitmap(2048, 1536);
+    BITMAP* fresh = create_bitmap(2048, 1536);
+    set_display_surface(big);
+    set_presentation(2, 0, 0);
+    draw_screen();
+    const unsigned long long whole = 2048ULL * 1536;
+    auto same_as_fresh = [&] {
+        set_display_surface(fresh);
+        present_frame(game.back_buffer);
+        set_display_surface(big);
+        for (int y = 0; y < 1536; ++y)
+            if (std::memcmp(big->line[y], fresh->line[y], 2048 * 2) != 0)
+                return false;
+        return true;
+    };
+    for (int step = 0; step < 6; ++step) {
+        const unsigned long long before = display_pixels_sent();
+        game.player_x += 16;
+        game.player_frame = step % 2 ? 6 : 7;
+        draw_screen();
+        EXPECT_LT(display_pixels_sent() - before, whole / 20) << "step " << step;
+        EXPECT_TRUE(same_as_fresh()) << "step " << step;
+        draw_screen();  // after the check's own present, the whole frame again
+    }
+    // A box, then the frame: the box is painted over.
+    BITMAP* box = create_bitmap(100, 60);
+    clear_to_color(box, makecol(0, 0, 255));
+    show_box(box);
+    destroy_bitmap(box);
+    game.player_x += 16;
+    draw_screen();
+    EXPECT_TRUE(same_as_fresh());
+    // The display opened anew (the whole screen, a window): what it showed is sent again whole.
+    clear_to_color(big, makecol(0, 0, 0));
+    present_again();
+    set_display_surface(fresh);
+    present_frame(game.back_buffer);
+    set_display_surface(big);
+    bool same = true;
+    for (int y = 0; y < 1536 && same; ++y)
+        same = std::memcmp(big->line[y], fresh->line[y], 2048 * 2) == 0;
+    EXPECT_TRUE(same);
+    set_presentation(1, 0, 0);
+    set_display_surface(test_display());
+    destroy_bitmap(big);
+    destroy_bitmap(fresh);
+}
+
+}  // namespace

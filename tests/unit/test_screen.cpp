@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/sound.h"
 #include "display/resources.h"
 #include "display/screen.h"
 #include "display/box_frame.h"
@@ -297,6 +298,16 @@ TEST_F(Screen, MessageLinesAndKeyHelp)
     game.message_line2[0] = '\0';
     draw_screen();
     EXPECT_TRUE(region_shows(1, 690, 1022, 76, {}));  // empty lines draw nothing
+
+    // While muted, "Muted" stands under the status lines; unmuted, it is gone at the next frame.
+    set_mute(true);
+    draw_screen();
+    help.push_back({"Muted", 840, 602});
+    EXPECT_TRUE(region_shows(400, 590, 623, 30, help));
+    set_mute(false);
+    draw_screen();
+    help.pop_back();
+    EXPECT_TRUE(region_shows(400, 590, 623, 30, help));
 }
 
 TEST_F(Screen, ThePositionLineShowsOnlyWhileAskedFor)

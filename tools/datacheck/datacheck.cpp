@@ -20,6 +20,24 @@ int fail(const char* file, const std::string& why)
     return 1;
 }
 
+// The game font draws a tab as a blank as wide as a space (the Harp's message holds one);
+// a font without the glyph would draw the library's '^'.
+std::string check_tab_glyph()
+{
+    FONT* f = game.game_font;
+    if (text_length(f, "a\tb") != text_length(f, "a b"))
+        return "the font's tab is not as wide as its space";
+    BITMAP* b = create_bitmap(text_length(f, "\t") + 8, text_height(f) + 8);
+    clear_to_color(b, makecol(0, 0, 0));
+    textout_ex(b, f, "\t", 4, 4, makecol(255, 255, 255), -1);
+    bool blank = true;
+    for (int y = 0; y < b->h && blank; ++y)
+        for (int x = 0; x < b->w && blank; ++x)
+            blank = getpixel(b, x, y) == makecol(0, 0, 0);
+    destroy_bitmap(b);
+    return blank ? "" : "the font draws the tab with ink";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -36,6 +54,9 @@ int main(int argc, char** argv)
     if (!why.empty())
         return fail(argv[1], why);
     DATAFILE* data = game.datafile;
+    why = check_tab_glyph();
+    if (!why.empty())
+        return fail(argv[1], why);
 
     why = load_castle(argv[2]);
     if (!why.empty())

@@ -1,0 +1,126 @@
+// Opening the display and switching it. The library cannot follow a resize of its window, so
+// a switch opens the graphics mode anew (memory bitmaps survive it) and the presenter sends
+// its picture again; the window tells the manager it cannot be resized (the library's min =
+// max size hints), and the manager's fullscreen (or maximise) is answered with the game's own
+// whole screen, its taking back with the window.
+#include "devices/display_mode.h"
+
+#include <allegro.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+#include "devices/desktop.h"
+#include "devices/input.h"
+#include "devices/presenter.h"
+#include "devices/window_fit.h"
+
+namespace {
+
+int requested_scale = 0;
+bool whole_screen_wished = false;
+bool fullscreen_now = false;
+std::atomic<bool> switch_asked{false};
+// The manager's answers to the game's own switch are not the player's wishes.
+std::chrono::steady_clock::time_point manager_quiet_until;
+constexpr int MANAGER_QUIET_MS = 1000;
+bool manager_wish_pending = false;
+bool manager_full = false;  // the window's state as the manager last changed it
+void (*switch_hook)(bool) = nullptr;
+
+// Sets the mode of the plan; false when the library refuses it. The whole screen is a window
+// as large as the screen that the window manager shows without decorations over its panels
+// (without a manager it covers the screen as it is): the keyboard is not grabbed, so Alt+Tab
+// and the focus work there as in the window.
+bool set_mode(const DisplayPlan& plan)
+{
+    ask_manager_fullscreen(plan.fullscreen);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, plan.w, plan.h, 0, 0) != 0)
+        return false;
+    fullscreen_now = plan.fullscreen;
+    ask_manager_fullscreen(plan.fullscreen);
+    set_presentation(plan.scale, plan.fullscreen ? (SCREEN_W - FRAME_W * plan.scale) / 2 : 0,
+                     plan.fullscreen ? (SCREEN_H - FRAME_H * plan.scale) / 2 : 0);
+    dress_game_window();
+    manager_quiet_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGER_QUIET_MS);
+    return true;
+}
+
+// The window at scale 1, for a desktop too small for any window that fits.
+DisplayPlan plain_window()
+{
+    DisplayPlan p;
+    return p;
+}
+
+// The other mode than the one shown: a window where the player asks for one even when it
+// does not fit whole (then at scale 1), the whole screen otherwise.
+bool switch_mode(bool to_fullscreen)
+{
+    const DesktopRoom room = read_desktop_room();
+    DisplayPlan plan = plan_display(room, requested_scale, to_fullscreen);
+    if (!to_fullscreen && plan.fullscreen)
+        plan = plain_window();
+    ignore_focus_loss_of_switch();
+    const bool done = set_mode(plan);
+    ignore_focus_loss_of_switch();
+    if (!done)
+        return false;
+    present_again();
+    if (switch_hook)
+        switch_hook(fullscreen_now);
+    return true;
+}
+
+}  // namespace
+
+void choose_display(int scale, bool whole_screen)
+{
+    requested_scale = scale;
+    whole_screen_wished = whole_screen;
+}
+
+bool open_display()
+{
+    const DesktopRoom room = read_desktop_room();
+    const DisplayPlan plan = plan_display(room, requested_scale, whole_screen_wished);
+    if (plan.scale_reduced)
+        std::fprintf(stderr, "dravnor: scale %d does not fit this desktop; the game is shown at scale %d\n",
+                     requested_scale, plan.scale);
+    if (set_mode(plan))
+        return true;
+    // The window at scale 1 as a last try.
+    return (plan.fullscreen || plan.scale != 1) && set_mode(plain_window());
+}
+
+bool display_is_fullscreen() { return fullscreen_now; }
+
+void ask_display_switch() { switch_asked = true; }
+
+bool take_display_switch_request() { return switch_asked.exchange(false); }
+
+void serve_display_requests()
+{
+    if (!system_driver || !screen)
+        return;
+    // What the manager did is weighed once the answers to the game's own switch are in: a
+    // state that then disagrees with the mode shown is the player's wish.
+    const int wish = window_manager_wish();
+    if (wish != 0) {
+        manager_wish_pending = true;
+        manager_full = wish > 0;
+    }
+    bool manager = false;
+    if (manager_wish_pending && std::chrono::steady_clock::now() >= manager_quiet_until) {
+        manager_wish_pending = false;
+        manager = manager_full != fullscreen_now;
+    }
+    if (take_display_switch_request() || manager) {
+        const bool was = fullscreen_now;
+        if (!switch_mode(!was))
+            switch_mode(was);  // back as it was, where the other mode cannot be set
+    }
+}
+
+void set_display_switch_hook(void (*hook)(bool fullscreen)) { switch_hook = hook; }

@@ -1,0 +1,27 @@
+// The game's display: a window at the scale that fits the desktop, or the whole screen with
+// the frame centred, and the switch between them at any moment.
+#pragma once
+
+// What open_display opens: a window at this whole-number scale (0: the largest that fits),
+// or with whole_screen the whole screen.
+void choose_display(int scale, bool whole_screen);
+
+// Opens the display by the desktop's room (devices/window_fit.h); says on stderr when the
+// scale asked for does not fit. False when no graphics mode could be set.
+bool open_display();
+
+bool display_is_fullscreen();
+
+// Asks for the other mode: carried out by the game's thread at its next poll (the keyboard's
+// thread asks on F11 and Alt+Enter).
+void ask_display_switch();
+// Whether a switch has been asked for since the last call, and clears it.
+bool take_display_switch_request();
+
+// At every poll of the game's thread: a switch asked for by a key, or the window manager's
+// wish for the whole screen, is carried out, and what the display showed is shown again.
+// The game's state is not touched.
+void serve_display_requests();
+
+// Called after every switch with the new mode (nullptr: nobody).
+void set_display_switch_hook(void (*hook)(bool fullscreen));
