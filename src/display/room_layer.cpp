@@ -45,7 +45,7 @@ unsigned layer_of_frame = 0;  // draws when the frame started
 bool presented = false;       // the frame went to the display, and nothing was drawn there since
 unsigned presented_changes = 0;
 
-void read_source(LayerSource& s, int w, int h)
+void read_layer_source(LayerSource& s, int w, int h)
 {
     std::memset(&s, 0, sizeof s);  // the padding too: sources are compared byte for byte
     const Room& room = current_room_record();
@@ -69,7 +69,7 @@ bool overlap(const Rect& a, const Rect& b)
 
 BITMAP* current_room_layer(int w, int h)
 {
-    read_source(wanted, w, h);
+    read_layer_source(wanted, w, h);
     if (layer && std::memcmp(&wanted, &drawn_from, sizeof wanted) == 0)
         return layer;
     if (layer && (layer->w != w || layer->h != h)) {
