@@ -1,9 +1,9 @@
 # pictures.cmake: build/pictures/, the gallery of the game's screens and the castle map (one
 # picture per storey), drawn headless by shotpng with the game's own code from the built data.
 # Some of them are also kept in docs/ for the README and the metainfo's screenshots (a web
-# view of the repository shows only what is committed): the target `docs_pictures` writes
-# them there again, and the test `docs_pictures` fails when they differ in any pixel from
-# what the build draws. This file is also run as a script (cmake -P) by that target.
+# view of the repository shows only what is committed): the target `update_docs_pictures`
+# writes them there again, and the test `docs_pictures` fails when they differ in any pixel
+# from what the build draws. This file is also run as a script (cmake -P) by that target.
 
 # The pictures kept in docs/.
 set(DRAVNOR_DOCS_PICTURES knight monster chooser inventory trap end_box castle_map_1)
@@ -50,7 +50,7 @@ add_dependencies(pictures castle_data art_data)
 # Never built by default: it writes into the source tree.
 find_program(CONVERT_EXECUTABLE convert)   # package imagemagick
 if(CONVERT_EXECUTABLE)
-  add_custom_target(docs_pictures
+  add_custom_target(update_docs_pictures
     COMMAND ${CMAKE_COMMAND} -DCONVERT=${CONVERT_EXECUTABLE} -DPICTURES=${DRAVNOR_PICTURES_DIR}
             -DDOCS=${CMAKE_SOURCE_DIR}/docs -P ${CMAKE_CURRENT_LIST_FILE}
     DEPENDS pictures

@@ -8,11 +8,11 @@ target_link_libraries(gtest_pch PRIVATE GTest::gtest)
 target_compile_options(gtest_pch PRIVATE -Og)
 target_precompile_headers(gtest_pch PRIVATE <gtest/gtest.h>)
 
-# The test files of a program are compiled in batches of eight, as the core's are: file-local
-# names must be distinct within a program, and a test fixture in an anonymous namespace keeps
-# its tests in that namespace too.
+# The test files of a program are compiled in batches of eight, as the core's are
+# (dravnor_batches, src/sources.cmake): file-local names must be distinct within a program, and
+# a test fixture in an anonymous namespace keeps its tests in that namespace too.
 function(dravnor_test_program target)
   target_compile_options(${target} PRIVATE -Og)
   target_precompile_headers(${target} REUSE_FROM gtest_pch)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  dravnor_batches(${target})
 endfunction()

@@ -3,16 +3,21 @@
 # The game and all its data files land in build/game/.
 #
 # A new build folder is made for Ninja, which schedules the whole build (the sanitizer copy
-# included) as one graph; a folder made earlier keeps the generator it was made with. With
-# ccache installed, compilations come from its cache when nothing they read has changed, in
-# this folder or in any other clone (DRAVNOR_CCACHE=0 turns that off).
+# included) as one graph, as RelWithDebInfo with warnings as errors. A folder made earlier keeps
+# the choices it was made with (generator, build type, DRAVNOR_WERROR and the other switches),
+# so a developer's Debug folder stays one. With ccache installed, compilations come from its
+# cache when nothing they read has changed, in this folder or in any other clone
+# (DRAVNOR_CCACHE=0 turns that off).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVNOR_WERROR=ON)
-if [[ ! -f "$build/CMakeCache.txt" ]] && command -v ninja >/dev/null; then
-  options+=(-G Ninja)
+options=()
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVNOR_WERROR=ON)
+  if command -v ninja >/dev/null; then
+    options+=(-G Ninja)
+  fi
 fi
 if [[ ${DRAVNOR_CCACHE:-1} != 0 ]] && command -v ccache >/dev/null; then
   options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -1,6 +1,7 @@
 # The sources of the game's core, the rules and the drawing, one list per folder of the stack
-# (README.md), bottom first. Included by the top CMakeLists.txt (dravnor_core) and by the
-# sanitizer build (tests/sanitize/). A new source is added to its folder's list here.
+# (README.md), bottom first. Included by the top CMakeLists.txt (dravnor_core, and the tables
+# that tools/castlec compiles in) and by the sanitizer build (tests/sanitize/, core_san). A new
+# source is added to its folder's list here.
 # shell/main.cpp, the program's entry, is DRAVNOR_MAIN_SOURCE and not part of the core.
 
 set(DRAVNOR_STATE_SOURCES
@@ -80,8 +81,9 @@ set(DRAVNOR_SHELL_SOURCES
   shell/settings_keeper.cpp
   shell/startup.cpp)
 
-# The unity build takes them in batches of eight in this order (folders and files by name):
-# file-local names must be distinct within a batch, and are kept distinct across the core.
+# The unity build takes them in batches of eight in this order (folders and files by name),
+# the same in both builds (dravnor_core_library below): file-local names must be distinct
+# within a batch, and are kept distinct across the core.
 set(DRAVNOR_CORE_SOURCES
   ${DRAVNOR_ACTORS_SOURCES}
   ${DRAVNOR_DEVICES_SOURCES}
@@ -93,3 +95,25 @@ set(DRAVNOR_CORE_SOURCES
   ${DRAVNOR_WORLD_SOURCES})
 list(TRANSFORM DRAVNOR_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(DRAVNOR_MAIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/shell/main.cpp)
+
+# The item and monster tables, which castlec compiles into its checks to use the real places.
+set(DRAVNOR_TABLE_SOURCES ${DRAVNOR_CORE_SOURCES})
+list(FILTER DRAVNOR_TABLE_SOURCES INCLUDE REGEX "/state/[a-z]+_table\\.cpp$")
+
+# A target compiled in batches (CMake's unity build) takes them of eight sources in the order
+# of its list. Both builds make their shared targets from the same lists (the core here, the
+# test programs in tests/sources.cmake), so the batches are the same for gcc and for clang: a
+# file-local name used twice in a batch breaks both builds alike.
+function(dravnor_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
+# The core as a library NAME, made the same way by both builds; GENERATED is the folder of the
+# generated headers (the version).
+set(DRAVNOR_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
+function(dravnor_core_library name generated)
+  add_library(${name} STATIC ${DRAVNOR_CORE_SOURCES})
+  dravnor_batches(${name})
+  target_include_directories(${name} PUBLIC ${DRAVNOR_SOURCE_DIR} ${generated})
+  target_link_libraries(${name} PUBLIC PkgConfig::ALLEGRO PkgConfig::XLIB)
+endfunction()

@@ -51,7 +51,7 @@ DisplayArea changed[2 * MAX_RECTS];
 int changed_count = 0;
 bool changed_known = false;
 
-void read_source(LayerSource& s, int w, int h)
+void read_layer_source(LayerSource& s, int w, int h)
 {
     std::memset(&s, 0, sizeof s);  // the padding too: sources are compared byte for byte
     const Room& room = current_room_record();
@@ -75,7 +75,7 @@ bool overlap(const Rect& a, const Rect& b)
 
 BITMAP* current_room_layer(int w, int h)
 {
-    read_source(wanted, w, h);
+    read_layer_source(wanted, w, h);
     if (layer && std::memcmp(&wanted, &drawn_from, sizeof wanted) == 0)
         return layer;
     if (layer && (layer->w != w || layer->h != h)) {

@@ -36,7 +36,7 @@ FrameSource now;
 bool known = false;
 unsigned shown_version = 0;
 
-void read_source(FrameSource& s)
+void read_frame_source(FrameSource& s)
 {
     std::memset(&s, 0, sizeof s);  // the padding too: sources are compared byte for byte
     s.display = display_surface();
@@ -55,13 +55,13 @@ void read_source(FrameSource& s)
 
 bool frame_already_shown()
 {
-    read_source(now);
+    read_frame_source(now);
     return known && shown_version == display_changes() && std::memcmp(&now, &shown, sizeof now) == 0;
 }
 
 void note_frame_shown()
 {
-    read_source(shown);
+    read_frame_source(shown);
     shown_version = display_changes();
     known = true;
 }

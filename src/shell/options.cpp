@@ -36,7 +36,7 @@ const char HELP[] =
     "Settings (fullscreen, scale, mute) are kept in $XDG_CONFIG_HOME/dravnor/settings\n"
     "(by default ~/.config/dravnor/settings); an option wins over them for the run.\n";
 
-int refuse(const char* what)
+int refuse_option(const char* what)
 {
     std::fprintf(stderr, "dravnor: %s\nTry 'dravnor --help'.\n", what);
     return 2;
@@ -68,7 +68,7 @@ int read_options(int argc, char** argv, Options& options)
         if (std::strcmp(arg, "--scale") == 0) {
             const char* n = i + 1 < argc ? argv[++i] : "";
             if (std::strlen(n) != 1 || n[0] < '1' || n[0] > '8')
-                return refuse("--scale needs a whole number from 1 to 8");
+                return refuse_option("--scale needs a whole number from 1 to 8");
             options.scale = n[0] - '0';
             continue;
         }
@@ -76,18 +76,18 @@ int read_options(int argc, char** argv, Options& options)
         if (!record && std::strcmp(arg, "--replay") != 0) {
             char what[160];
             std::snprintf(what, sizeof what, "unknown option '%s'", arg);
-            return refuse(what);
+            return refuse_option(what);
         }
         if (i + 1 >= argc || argv[i + 1][0] == '\0')
-            return refuse(record ? "--record needs a FILE" : "--replay needs a FILE");
+            return refuse_option(record ? "--record needs a FILE" : "--replay needs a FILE");
         const char*& slot = record ? options.record : options.replay;
         if (slot)
-            return refuse(record ? "--record given twice" : "--replay given twice");
+            return refuse_option(record ? "--record given twice" : "--replay given twice");
         slot = argv[++i];
     }
     if (options.record && options.replay)
-        return refuse("--record and --replay cannot be used together");
+        return refuse_option("--record and --replay cannot be used together");
     if (options.fast && !options.replay)
-        return refuse("--fast works only with --replay");
+        return refuse_option("--fast works only with --replay");
     return -1;
 }

@@ -27,7 +27,7 @@ const char* record_path = nullptr;
 std::string record_fresh;   // FILE.new, renamed over FILE at the end
 std::string replay_folder;  // the replay's private player folder
 
-bool refuse(const char* path, const char* fault)
+bool refuse_recording(const char* path, const char* fault)
 {
     std::fprintf(stderr, "dravnor: %s: recording refused: %s\n", path, fault);
     return false;
@@ -144,11 +144,11 @@ bool start_recording_session(const Options& options)
     const bool castle_read = crc32_of_file(data_path("dravnor.dat").c_str(), castle_sum);
     if (options.replay) {
         if (!castle_read)
-            return refuse(options.replay, "dravnor.dat, the castle it must match, cannot be read");
+            return refuse_recording(options.replay, "dravnor.dat, the castle it must match, cannot be read");
         Recording rec;
         const std::string fault = read_recording_file(options.replay, castle_sum, rec);
         if (!fault.empty())
-            return refuse(options.replay, fault.c_str());
+            return refuse_recording(options.replay, fault.c_str());
         if (!make_replay_folder())
             return false;
         begin_replay(rec, options.fast, options.fast ? print_replay_figures : nullptr);

@@ -2,7 +2,7 @@
 # same_pictures.sh BUILT_DIR DOCS_DIR NAME...: each docs/NAME.png must hold, pixel for pixel,
 # the picture the build drew as BUILT_DIR/NAME.png (the files' bytes may differ: docs/ keeps
 # them small). When one differs, remake them with
-#   cmake --build build --target docs_pictures
+#   cmake --build build --target update_docs_pictures
 # and commit docs/.
 set -uo pipefail
 built=$1 docs=$2
@@ -26,7 +26,7 @@ for name in "$@"; do
 done
 if ((faults)); then
   echo "$faults of $# pictures in docs/ are not what the build draws:" \
-       "cmake --build build --target docs_pictures, then commit docs/"
+       "cmake --build build --target update_docs_pictures, then commit docs/"
   exit 1
 fi
 echo "docs/: $# pictures, each the same pixels as the build draws"
