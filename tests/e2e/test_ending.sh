@@ -29,7 +29,14 @@ holder_of() { pack u "$1" "$WORK/read.raw" >/dev/null 2>&1 && head -c 20 "$WORK/
 # The shared memory segments a process made (ipcs: id, owner, creator pid, last pid).
 segments_of() { ipcs -m -p | awk -v pid="$1" '$3 == pid { print $1 }'; }
 # A segment marked for removal is freed once the X server lets go of it too.
-no_segment_of() { wait_until 15 test -z "$(segments_of "$1")"; }
+# The server lets go when it takes in the closed connection, which a loaded machine delays:
+# the same generous deadline as every wait. What is left is shown (status "dest": marked).
+no_segment_of() {
+  wait_until "$X_DEADLINE" test -z "$(segments_of "$1")" && return 0
+  ipcs -m -p | awk -v pid="$1" 'NR <= 3 || $3 == pid'
+  ipcs -m | awk -v ids=" $(segments_of "$1" | tr '\n' ' ') " 'index(ids, " " $2 " ")'
+  return 1
+}
 
 signal_number() { kill -l "$1"; }
 
