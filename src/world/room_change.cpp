@@ -114,20 +114,18 @@ void take_edge_exit(int arrow_key)
     place_after_edge(r->exit_slot);
 }
 
-void (*before_stairs)(int arrow_key) = nullptr;
+int stair_exit_slot(int touched) { return touched == STAIR_N ? EXIT_STAIR_N : EXIT_STAIR_M; }
 
 void take_stairs(int arrow_key)
 {
     const ArrowRule* r = rule_for(arrow_key);
-    if (!r || stair_touch == 0)
+    if (!r || stair_touch == STAIR_NONE)
         return;
-    if (before_stairs)
-        before_stairs(arrow_key);
-    const int target = current_room_record().exits[EXIT_LEFT + stair_touch];
+    const int target = current_room_record().exits[stair_exit_slot(stair_touch)];
     // A stair without a room behind it leaves the player where he stands.
     if (target != 0) {
         game.player_dir = r->facing_after_stairs;
         enter_room(target);
     }
-    stair_touch = 0;
+    stair_touch = STAIR_NONE;
 }

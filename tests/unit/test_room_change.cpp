@@ -213,6 +213,8 @@ TEST_F(TrapRoom, SpringsBetweenX97And319AtAnyY)
         check_special_rooms();
         EXPECT_EQ(game_over, c.springs) << c.x << "," << c.y;
         EXPECT_EQ(player_drowned, c.springs) << c.x << "," << c.y;
+        EXPECT_EQ(flood_pending(), c.springs) << c.x << "," << c.y;
+        show_flood();
         EXPECT_EQ(game.rooms[TRAP_ROOM - 1].tiles[8][5], c.springs ? 't' : ' ') << c.x << "," << c.y;
     }
 }
@@ -250,6 +252,7 @@ TEST_F(TrapRoom, TheFloodWallsInAndFillsRowsEightAndNine)
     game.player_x = 150;
     game.health = 500;
     check_special_rooms();
+    finish_flood();
 
     EXPECT_STREQ(room.tiles[8], "ccttttttttttcd      f   c");
     EXPECT_STREQ(room.tiles[9], "ccttttttttttc           c");
@@ -286,7 +289,13 @@ TEST_F(TrapRoom, EveryFrameOfTheFloodShowsTheWarningAndOneMoreColumnOfWater)
     trap_frames.clear();
     set_frame_watcher(watch_trap_frame);
     check_special_rooms();
+    // The rule only springs it: the room is still dry, and nothing has been drawn.
+    EXPECT_TRUE(flood_pending());
+    EXPECT_TRUE(trap_frames.empty());
+    EXPECT_STREQ(game.rooms[TRAP_ROOM - 1].tiles[8], "                         ");
+    show_flood();
     set_frame_watcher(nullptr);
+    EXPECT_FALSE(flood_pending());
 
     ASSERT_EQ(trap_frames.size(), 12u);  // the warning, ten columns, the drowning
     for (size_t i = 0; i < trap_frames.size(); ++i) {
@@ -307,6 +316,9 @@ TEST_F(RoomChange, TheTrapSpringsInThePassThePlayerArrives)
     EXPECT_EQ(game.current_room, TRAP_ROOM);
     EXPECT_TRUE(player_drowned);
     EXPECT_EQ(decide_outcome(), OUTCOME_DIED);
+    // The pass showed the whole flood before it ended.
+    EXPECT_FALSE(flood_pending());
+    EXPECT_STREQ(game.message_line2, "You Drowned!");
 }
 
 class DarkRoom : public RoomChange {
