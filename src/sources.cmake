@@ -31,6 +31,7 @@ set(DRAVNOR_DEVICES_SOURCES
 
 set(DRAVNOR_WORLD_SOURCES
   world/castle_file.cpp
+  world/monster_units.cpp
   world/room_change.cpp
   world/special_rooms.cpp
   world/tiles.cpp)

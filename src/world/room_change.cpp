@@ -5,6 +5,7 @@
 
 #include "state/game_state.h"
 #include "state/messages.h"
+#include "world/monster_units.h"
 
 namespace {
 
@@ -51,10 +52,6 @@ void place_after_edge(int exit_slot)
     }
 }
 
-// A position in tile units; a monster that was driven off keeps the pixels it had, and a
-// saved game brings those back into a later run, so pixels are never multiplied again.
-bool tile_position(const MonsterRecord& m) { return m.x >= 0 && m.x < ROOM_COLS && m.y >= 0 && m.y < ROOM_ROWS; }
-
 }  // namespace
 
 int arrow_direction(int arrow_key)
@@ -67,8 +64,7 @@ void deactivate_room_monsters(int room)
 {
     for (MonsterRecord& m : game.monsters)
         if (m.room == room) {
-            m.x /= TILE;
-            m.y /= TILE;
+            place_in_tiles(m);
             if (m.state != MONSTER_DEAD)
                 m.state = MONSTER_INACTIVE;
         }
@@ -78,10 +74,7 @@ void activate_room_monsters(int room)
 {
     for (MonsterRecord& m : game.monsters)
         if (m.room == room) {
-            if (tile_position(m)) {
-                m.x *= TILE;
-                m.y *= TILE;
-            }
+            place_in_pixels(m);
             if (m.state != MONSTER_DEAD)
                 m.state = MONSTER_ACTIVE;
         }

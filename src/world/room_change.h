@@ -5,6 +5,8 @@
 // room when it is new. The caller places the player. Any other n is refused.
 void enter_room(int n);
 
+// The monsters of a room as it is left (into tiles, inactive) and entered (into pixels,
+// active); the dead stay dead. See world/monster_units.h.
 void deactivate_room_monsters(int room);
 void activate_room_monsters(int room);
 

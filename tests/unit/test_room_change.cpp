@@ -12,6 +12,8 @@
 #include "devices/clock.h"
 #include "devices/presenter.h"
 #include "support/headless.h"
+#include "state/monster_table.h"
+#include "world/monster_units.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
 
@@ -132,6 +134,33 @@ TEST_F(RoomChange, AStairWithoutARoomBehindItLeavesThePlayerWherePlayerIs)
     EXPECT_EQ(game.player_y, 320);
     EXPECT_EQ(game.rooms_visited, 1);
     EXPECT_EQ(stair_touch, 0);
+}
+
+TEST(MonsterUnits, TheRoomDecidesAndOnlyTilesAreMultiplied)
+{
+    EXPECT_EQ(monster_units(4, 4), MonsterUnits::PIXELS);
+    EXPECT_EQ(monster_units(4, 68), MonsterUnits::TILES);
+    EXPECT_EQ(monster_units(DRIVEN_OFF, 4), MonsterUnits::TILES);
+    struct Case {
+        int x, y, pixel_x, pixel_y, tile_x, tile_y;
+    } cases[] = {
+        {3, 2, 96, 64, 3, 2},        // a tile is a place in both units
+        {24, 18, 768, 576, 24, 18},  // the last tile of the stored grid
+        {25, 2, 25, 2, 0, 0},        // off the grid: already pixels, kept
+        {160, 192, 160, 192, 5, 6},  // the current room's, entered again
+        {DRIVEN_OFF, DRIVEN_OFF, DRIVEN_OFF, DRIVEN_OFF, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MonsterRecord m{};
+        m.x = c.x;
+        m.y = c.y;
+        place_in_pixels(m);
+        EXPECT_EQ(m.x, c.pixel_x) << c.x << "," << c.y;
+        EXPECT_EQ(m.y, c.pixel_y) << c.x << "," << c.y;
+        place_in_tiles(m);
+        EXPECT_EQ(m.x, c.tile_x) << c.x << "," << c.y;
+        EXPECT_EQ(m.y, c.tile_y) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(RoomChange, RoomsCountOnTheirFirstEntryOnly)
