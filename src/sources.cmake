@@ -32,6 +32,7 @@ set(DRAVNOR_DEVICES_SOURCES
 
 set(DRAVNOR_WORLD_SOURCES
   world/castle_file.cpp
+  world/monster_units.cpp
   world/room_change.cpp
   world/special_rooms.cpp
   world/tiles.cpp)
@@ -75,7 +76,6 @@ set(DRAVNOR_SHELL_SOURCES
   shell/item_keys.cpp
   shell/main_loop.cpp
   shell/options.cpp
-  shell/play_hooks.cpp
   shell/recording_session.cpp
   shell/save_keys.cpp
   shell/settings_keeper.cpp

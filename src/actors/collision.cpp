@@ -13,12 +13,27 @@
 #include "items/pickup_search.h"
 #include "state/game_state.h"
 #include "state/messages.h"
+#include "world/room_change.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 
 namespace {
 
 constexpr int DOOR_COLS[] = {DARK_DOOR_COL_A, DARK_DOOR_COL_B};
+constexpr int BOX_LAST = TILE - 1;  // the box's far edge, from its corner
+
+TileMet kind_of(char c)
+{
+    if (c == TILE_DOOR)
+        return TileMet::DOOR;
+    if (c == TILE_STAIR_M)
+        return TileMet::STAIR_M;
+    if (c == TILE_STAIR_N)
+        return TileMet::STAIR_N;
+    if (item_of_letter(c) >= 0)
+        return TileMet::ITEM;
+    return TileMet::WALL;
+}
 
 bool player_meets_door()
 {
@@ -37,26 +52,12 @@ bool player_meets_door()
     return true;
 }
 
-// What the first solid tile does to a step; true when it blocks.
-bool player_meets_tile(char c, int col, int row)
-{
-    if (c == TILE_DOOR)
-        return player_meets_door();
-    if (c == TILE_STAIR_M || c == TILE_STAIR_N) {
-        stair_touch = (c == TILE_STAIR_M) ? 1 : 2;
-        return true;
-    }
-    if (item_of_letter(c) >= 0)
-        return !pick_up_item(c, row, col);
-    return true;
-}
-
 }  // namespace
 
-bool check_tile_collision(int actor, int x, int y)
+TileMeeting tile_met(int x, int y)
 {
-    const int cols[2] = {tile_of(x), tile_of(x + 31)};
-    const int rows[2] = {tile_of(y), tile_of(y + 31)};
+    const int cols[2] = {tile_of(x), tile_of(x + BOX_LAST)};
+    const int rows[2] = {tile_of(y), tile_of(y + BOX_LAST)};
     for (int ci = 0; ci < 2; ++ci) {
         if (ci == 1 && cols[1] == cols[0])
             break;
@@ -65,28 +66,52 @@ bool check_tile_collision(int actor, int x, int y)
                 break;
             const int col = cols[ci], row = rows[ri];
             if (!in_stored_grid(col, row))
-                return true;
+                return {TileMet::GRID_END, TILE_OUTSIDE, col, row};
             const char c = tile_at(col, row);
             if (tile_passes(c))
                 continue;
-            return actor == ACTOR_PLAYER ? player_meets_tile(c, col, row) : true;
+            return {kind_of(c), c, col, row};
         }
     }
-    return false;
+    return {TileMet::NOTHING, 0, 0, 0};
 }
 
-bool check_monster_contact(int x, int y)
+bool tiles_block(int x, int y) { return tile_met(x, y).what != TileMet::NOTHING; }
+
+bool player_touches(const TileMeeting& met)
 {
-    for (const MonsterRecord& m : game.monsters) {
+    switch (met.what) {
+    case TileMet::NOTHING: return false;
+    case TileMet::DOOR: return player_meets_door();
+    case TileMet::STAIR_M: stair_touch = STAIR_M; return true;
+    case TileMet::STAIR_N: stair_touch = STAIR_N; return true;
+    case TileMet::ITEM: return !pick_up_item(met.tile, met.row, met.col);
+    default: return true;
+    }
+}
+
+int monster_at(int x, int y)
+{
+    for (int i = 0; i < MONSTER_COUNT; ++i) {
+        const MonsterRecord& m = game.monsters[i];
         if (m.room != game.current_room || m.state != MONSTER_ACTIVE)
             continue;
         if (std::abs(x - m.x) >= TILE || std::abs(y - m.y) >= TILE)
             continue;
-        if (monster_is_unhurtable(m)) {
-            sayf(1, "The Is A %s Blocking Your Path,", m.name);
-            say_line(2, "But It Can't Be Hurt!");
-        }
-        return true;
+        return i;
     }
-    return false;
+    return -1;
+}
+
+bool touch_monster(int x, int y)
+{
+    const int i = monster_at(x, y);
+    if (i < 0)
+        return false;
+    const MonsterRecord& m = game.monsters[i];
+    if (monster_is_unhurtable(m)) {
+        sayf(1, "The Is A %s Blocking Your Path,", m.name);
+        say_line(2, "But It Can't Be Hurt!");
+    }
+    return true;
 }

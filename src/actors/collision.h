@@ -1,13 +1,39 @@
-// The two tests that decide whether a 32 x 32 box may stand somewhere.
+// Collision as a question (what stands at a 32 x 32 box) and touching as an action (what the
+// player's step does to what it met).
 #pragma once
 
-constexpr int ACTOR_MONSTER = 0;
-constexpr int ACTOR_PLAYER = 1;
+// What a box meets first among the tiles under its corners.
+enum class TileMet {
+    NOTHING,   // every tile passes
+    GRID_END,  // a corner lies outside the stored grid
+    WALL,      // any other solid tile
+    DOOR,      // the dark room's door or the start room's gate
+    STAIR_M,   // stairs to exit slot EXIT_STAIR_M
+    STAIR_N,   // stairs to exit slot EXIT_STAIR_N
+    ITEM,      // an item's letter
+};
 
-// True when the current room's tiles block a box at pixel (x, y). For the player the first
-// solid tile met also acts: doors, the gate, stairs and item pick-ups.
-bool check_tile_collision(int actor, int x, int y);
+struct TileMeeting {
+    TileMet what;
+    char tile;  // the tile met (TILE_OUTSIDE at the grid's end, 0 for nothing)
+    int col, row;
+};
 
-// True when a player box at (x, y) touches an active monster of the current room; the
-// Vampire and the Fairies say that they block the way.
-bool check_monster_contact(int x, int y);
+// The first tile that does not pass under a box at pixel (x, y). Changes nothing.
+TileMeeting tile_met(int x, int y);
+
+// True when the current room's tiles block a box at pixel (x, y) (a monster's test).
+bool tiles_block(int x, int y);
+
+// The player's step meeting a tile: opens the dark room's door with the Key, says that the
+// door is locked or the gate sealed, notes the stairs in stair_touch, picks up an item. True
+// when the step is blocked.
+bool player_touches(const TileMeeting& met);
+
+// The first active monster of the current room whose box overlaps a box at (x, y), or -1.
+// Changes nothing.
+int monster_at(int x, int y);
+
+// A player box at (x, y) meeting the monsters: true when it touches one; the Vampire and the
+// Fairies say that they block the way.
+bool touch_monster(int x, int y);

@@ -20,11 +20,11 @@ void move_axis(int index, int32_t& coord, int amount, int& striker)
 {
     MonsterRecord& m = game.monsters[index];
     coord += amount;
-    if (check_monster_contact(game.player_x, game.player_y)) {
+    if (touch_monster(game.player_x, game.player_y)) {
         striker = index;
         coord -= amount;
     }
-    if (check_tile_collision(ACTOR_MONSTER, m.x, m.y))
+    if (tiles_block(m.x, m.y))
         coord -= amount;
 }
 

@@ -2,8 +2,8 @@
 //
 // A step tries the full 16 pixels first. When the tiles or a monster block it, the player
 // goes back and creeps one pixel at a time until the next pixel would be blocked, so he
-// ends flush against what stopped him. Both tests keep their side effects every time they
-// run (pick-ups, the door, stairs, messages). Running into a monster attacks it once.
+// ends flush against what stopped him. Every box tried touches what it meets (pick-ups, the
+// door, stairs, messages), the creep's as well. Running into a monster attacks it once.
 #include "actors/player_move.h"
 
 #include <cstring>
@@ -28,7 +28,8 @@ void offset(int dir, int amount, int& x, int& y)
     }
 }
 
-bool blocked_at(int x, int y) { return check_tile_collision(ACTOR_PLAYER, x, y) || check_monster_contact(x, y); }
+// The tiles first: a monster is met only where the tiles let the box stand.
+bool blocked_at(int x, int y) { return player_touches(tile_met(x, y)) || touch_monster(x, y); }
 
 // The monster run into: the highest-numbered moving monster of the room.
 int monster_run_into()
@@ -87,7 +88,7 @@ void move_player(int dir)
     int x = start_x, y = start_y;
     offset(dir, STEP, x, y);
     if (blocked_at(x, y)) {
-        if (check_monster_contact(x, y))
+        if (touch_monster(x, y))
             marked = monster_run_into();
         x = start_x;
         y = start_y;

@@ -7,6 +7,7 @@
 #include "state/item_table.h"
 #include "state/monster_table.h"
 #include "state/new_game.h"
+#include "world/monster_units.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 
@@ -185,12 +186,13 @@ int band_start(int dir)
     return starts[dir];
 }
 
-// Where a monster stands while it stands in its room: in pixels there, in tiles elsewhere.
+// Where a monster stands while it stands in its room: in pixels there, in tiles elsewhere
+// (world/monster_units.h).
 const char* moving_monster_fault(const SavedGame& s, int i)
 {
     const SavedMonster& m = s.monsters[i];
     const MonsterRecord& home = monster_table[i];
-    const bool here = home.room == s.current_room;
+    const bool here = monster_units(home.room, s.current_room) == MonsterUnits::PIXELS;
     // Struck by the Sword 10 to 19 at a time, from a positive number: down to -18.
     if (!within(m.hit_points, 1 - 19, home.hit_points))
         return "a monster's hit points";
@@ -201,7 +203,7 @@ const char* moving_monster_fault(const SavedGame& s, int i)
     // opening, so down to -24.
     const bool fits = here ? within(m.x, MIN_BOX_POS, MAX_BOX_X) && within(m.y, MIN_BOX_POS, MAX_BOX_Y) &&
                                  m.x % 8 == 0 && m.y % 8 == 0
-                           : within(m.x, 0, ROOM_COLS - 1) && within(m.y, 0, ROOM_ROWS - 1);
+                           : on_tile_grid(m.x, m.y);
     return fits ? nullptr : "a monster's position";
 }
 
@@ -212,7 +214,7 @@ bool standing_fits(const SavedGame& s, int i)
 {
     const SavedMonster& m = s.monsters[i];
     const MonsterRecord& home = monster_table[i];
-    const bool here = home.room == s.current_room;
+    const bool here = monster_units(home.room, s.current_room) == MonsterUnits::PIXELS;
     return here ? m.x == home.x * TILE && m.y == home.y * TILE && m.state == MONSTER_ACTIVE
                 : m.x == home.x && m.y == home.y && m.state == MONSTER_INACTIVE;
 }
@@ -225,9 +227,12 @@ bool saved_driven_off(const SavedGame& s, int i)
         return true;
     const bool in_pixels = m.x == home.x * TILE && m.y == home.y * TILE;
     const bool in_tiles = m.x == home.x && m.y == home.y;
+    // Elsewhere than its room a standing monster is kept in tiles, so pixels there are an
+    // older save's driven-off one.
+    const bool kept_in_tiles = monster_units(home.room, s.current_room) == MonsterUnits::TILES;
     if (i == MONSTER_VAMPIRE)
-        return in_pixels && home.room != s.current_room && m.state == MONSTER_ACTIVE;
-    return m.state == MONSTER_DEAD && (in_pixels || (in_tiles && home.room != s.current_room));
+        return in_pixels && kept_in_tiles && m.state == MONSTER_ACTIVE;
+    return m.state == MONSTER_DEAD && (in_pixels || (in_tiles && kept_in_tiles));
 }
 
 const char* still_monster_fault(const SavedGame& s, int i)

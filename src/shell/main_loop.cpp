@@ -12,7 +12,6 @@
 #include "shell/end_of_game.h"
 #include "display/screen.h"
 #include "shell/item_keys.h"
-#include "shell/play_hooks.h"
 #include "shell/save_keys.h"
 #include "shell/settings_keeper.h"
 #include "state/game_state.h"
@@ -21,6 +20,9 @@
 #include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
+#include "items/pickup_search.h"
+#include "items/room_descriptions.h"
+#include "world/room_change.h"
 #include "world/special_rooms.h"
 
 namespace {
@@ -55,6 +57,15 @@ void help_key()
     show_help(here, settings_folder().c_str());
 }
 void switch_sound() { keep_mute(toggle_mute()); }
+
+// One arrow key: a step into stairs waits for the key's release before the room changes,
+// so that one press takes one flight.
+void arrow_key_pass(int arrow)
+{
+    if (step_arrow(arrow).stairs_met)
+        wait_key_release(arrow);
+    take_stairs(arrow);
+}
 
 const Command COMMANDS[] = {
     {KEY_I, 0, show_inventory},
@@ -105,6 +116,28 @@ bool ask_quit()
 
 }  // namespace
 
+void search_key()
+{
+    search_here();
+    wait_key_release(KEY_SPACE);
+}
+
+void look_key()
+{
+    look_room();
+    wait_key_release(KEY_L);
+}
+
+void show_flood()
+{
+    while (flood_pending()) {
+        const int hold_ms = advance_flood();
+        draw_screen();
+        if (hold_ms > 0)
+            pace(hold_ms);
+    }
+}
+
 bool run_pass()
 {
     pass_poll();
@@ -112,8 +145,9 @@ bool run_pass()
     draw_screen();
     for (int arrow : ARROW_ORDER)
         if (key_down(arrow))
-            handle_arrow(arrow);
+            arrow_key_pass(arrow);
     check_special_rooms();
+    show_flood();
     if (take_monster_tick())
         monster_step();
     run_command_keys();

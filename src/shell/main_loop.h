@@ -5,6 +5,14 @@
 // the command keys, the way out and the quit question. True when the game should end.
 bool run_pass();
 
+// Shows a sprung trap's flood frame by frame, the last frame held (see advance_flood).
+void show_flood();
+
+// SPACE and L as commands: the rule, then a wait for the key's release, so that one press
+// acts once.
+void search_key();
+void look_key();
+
 // How the game ended: 0 escaped, 1 died, 2 quit.
 int decide_outcome();
 

@@ -4,7 +4,6 @@
 // any game file is written: on stderr, and in a message window when a display is there.
 // The game cannot run without its data files, so each of these ends the run.
 #include "shell/startup.h"
-#include "shell/play_hooks.h"
 
 #include <allegro.h>
 #include <cerrno>
@@ -133,7 +132,6 @@ int init_system()
     dress_game_window();
 
     game.back_buffer = create_bitmap(screen_w(), screen_h());
-    install_play_hooks();
     if (!game.back_buffer) {
         release_resources();
         return stop_start_up("cannot start", "no memory for the back buffer");

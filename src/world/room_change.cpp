@@ -5,6 +5,7 @@
 
 #include "state/game_state.h"
 #include "state/messages.h"
+#include "world/monster_units.h"
 
 namespace {
 
@@ -51,10 +52,6 @@ void place_after_edge(int exit_slot)
     }
 }
 
-// A position in tile units; a monster that was driven off keeps the pixels it had, and a
-// saved game brings those back into a later run, so pixels are never multiplied again.
-bool tile_position(const MonsterRecord& m) { return m.x >= 0 && m.x < ROOM_COLS && m.y >= 0 && m.y < ROOM_ROWS; }
-
 }  // namespace
 
 int arrow_direction(int arrow_key)
@@ -67,8 +64,7 @@ void deactivate_room_monsters(int room)
 {
     for (MonsterRecord& m : game.monsters)
         if (m.room == room) {
-            m.x /= TILE;
-            m.y /= TILE;
+            place_in_tiles(m);
             if (m.state != MONSTER_DEAD)
                 m.state = MONSTER_INACTIVE;
         }
@@ -78,10 +74,7 @@ void activate_room_monsters(int room)
 {
     for (MonsterRecord& m : game.monsters)
         if (m.room == room) {
-            if (tile_position(m)) {
-                m.x *= TILE;
-                m.y *= TILE;
-            }
+            place_in_pixels(m);
             if (m.state != MONSTER_DEAD)
                 m.state = MONSTER_ACTIVE;
         }
@@ -114,20 +107,18 @@ void take_edge_exit(int arrow_key)
     place_after_edge(r->exit_slot);
 }
 
-void (*before_stairs)(int arrow_key) = nullptr;
+int stair_exit_slot(int touched) { return touched == STAIR_N ? EXIT_STAIR_N : EXIT_STAIR_M; }
 
 void take_stairs(int arrow_key)
 {
     const ArrowRule* r = rule_for(arrow_key);
-    if (!r || stair_touch == 0)
+    if (!r || stair_touch == STAIR_NONE)
         return;
-    if (before_stairs)
-        before_stairs(arrow_key);
-    const int target = current_room_record().exits[EXIT_LEFT + stair_touch];
+    const int target = current_room_record().exits[stair_exit_slot(stair_touch)];
     // A stair without a room behind it leaves the player where he stands.
     if (target != 0) {
         game.player_dir = r->facing_after_stairs;
         enter_room(target);
     }
-    stair_touch = 0;
+    stair_touch = STAIR_NONE;
 }

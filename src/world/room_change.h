@@ -5,16 +5,23 @@
 // room when it is new. The caller places the player. Any other n is refused.
 void enter_room(int n);
 
+// The monsters of a room as it is left (into tiles, inactive) and entered (into pixels,
+// active); the dead stay dead. See world/monster_units.h.
 void deactivate_room_monsters(int room);
 void activate_room_monsters(int room);
 
 // For one held arrow key: the exit across the room's edge, before the step ...
 void take_edge_exit(int arrow_key);
-// ... and the stairs the step ran into, after it.
+// ... and the stairs the step ran into (stair_touch), after it. The main loop waits for the
+// arrow key's release before it, so that one press takes one flight.
 void take_stairs(int arrow_key);
-// Called with the arrow key as the stairs are taken, before the room changes (the shell
-// waits there for the key's release); nullptr (the default): nothing.
-extern void (*before_stairs)(int arrow_key);
+
+// What stair_touch holds: no stairs, or the stairs whose room is in exit slot
+// EXIT_STAIR_M ('m' tiles) or EXIT_STAIR_N ('n' tiles).
+constexpr int STAIR_NONE = 0;
+constexpr int STAIR_M = 1;
+constexpr int STAIR_N = 2;
+int stair_exit_slot(int touched);
 
 // The step direction of an arrow key (KEY_LEFT 2, KEY_RIGHT 3, KEY_UP 0, KEY_DOWN 1).
 int arrow_direction(int arrow_key);

@@ -1,8 +1,6 @@
 // The booby trap of room 82 and the dark room 68.
 #include "world/special_rooms.h"
 
-#include <allegro.h>
-
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/messages.h"
@@ -13,44 +11,68 @@
 namespace {
 
 constexpr int FLOOD_ROWS[] = {FLOOD_ROW_A, FLOOD_ROW_B};
+constexpr int FLOOD_COLUMNS = FLOOD_LAST_COL - FLOOD_FIRST_COL - 1;
+constexpr int DROWNED_HOLD_MS = 1000;
 
-void show_frame(int hold_ms)
+// The flood in progress: how many of its frames have been made (0 when none is pending).
+// Frame 1 shows the warning alone, frames 2 to 11 one more column of water each, frame 12
+// the drowning.
+struct TrapFlood {
+    bool pending;
+    int frames_made;
+};
+TrapFlood flood;
+
+void fill_column(int col)
 {
-    if (show_trap_frame)
-        show_trap_frame(hold_ms);
+    Room& room = game.rooms[TRAP_ROOM - 1];
+    if (col == FLOOD_FIRST_COL + 1)
+        for (int row : FLOOD_ROWS) {
+            room.tiles[row][FLOOD_FIRST_COL] = TILE_WALL;
+            room.tiles[row][FLOOD_LAST_COL] = TILE_WALL;
+        }
+    for (int row : FLOOD_ROWS)
+        room.tiles[row][col] = TILE_WATER;
 }
 
 void spring_trap()
 {
     play_trap_sound();
     say_line(1, "Oh No! A Booby Trap!");
-    show_frame(0);
-    flood_room();
-    say_line(2, "You Drowned!");
-    show_frame(1000);
     game_over = true;
     player_drowned = true;
+    flood = {true, 0};
 }
 
 }  // namespace
 
-void (*show_trap_frame)(int hold_ms) = nullptr;
-
 bool trap_zone_holds(int x) { return x >= TRAP_MIN_X && x <= TRAP_MAX_X; }
 
-void flood_room()
+bool flood_pending() { return flood.pending; }
+
+int advance_flood()
 {
-    Room& room = game.rooms[TRAP_ROOM - 1];
-    for (int row : FLOOD_ROWS) {
-        room.tiles[row][FLOOD_FIRST_COL] = TILE_WALL;
-        room.tiles[row][FLOOD_LAST_COL] = TILE_WALL;
+    if (!flood.pending)
+        return 0;
+    const int frame = ++flood.frames_made;
+    if (frame == 1)
+        return 0;
+    if (frame <= 1 + FLOOD_COLUMNS) {
+        fill_column(FLOOD_FIRST_COL + frame - 1);
+        return 0;
     }
-    for (int col = FLOOD_FIRST_COL + 1; col < FLOOD_LAST_COL; ++col) {
-        for (int row : FLOOD_ROWS)
-            room.tiles[row][col] = TILE_WATER;
-        show_frame(0);
-    }
+    say_line(2, "You Drowned!");
+    flood = {false, 0};
+    return DROWNED_HOLD_MS;
 }
+
+void finish_flood()
+{
+    while (flood_pending())
+        advance_flood();
+}
+
+void forget_flood() { flood = {false, 0}; }
 
 void check_special_rooms()
 {

@@ -3,15 +3,20 @@
 
 #include "world/castle_places.h"
 
+// Springs the trap (the game is lost there and then; the flood is left pending for the
+// main loop to show) and turns back a player without the Lamp from the dark room.
 void check_special_rooms();
-
-// Shows the trap's frames: called once per column of water (hold_ms 0) and once with the
-// drowning message up (hold_ms 1000, the time the picture stays). Installed by whoever draws;
-// nullptr (the default) shows nothing.
-extern void (*show_trap_frame)(int hold_ms);
 
 // True when a knight at pixel column x of the trap room stands where it springs.
 bool trap_zone_holds(int x);
 
-// Walls in and fills rows 8 and 9 of the trap room, a frame per column of water.
-void flood_room();
+// The sprung trap's flood, shown a frame at a time by whoever draws. Each advance_flood makes
+// the next frame: the warning alone, then walls in rows 8 and 9 and one more column of water
+// a frame (ten), then "You Drowned!". It returns how long that frame stays up in ms (1000
+// for the last, 0 for the others); flood_pending turns false with the last.
+bool flood_pending();
+int advance_flood();
+// Makes every frame left at once, for walks of the castle that show nothing.
+void finish_flood();
+// Drops a pending flood unplayed (a walk putting back an earlier state).
+void forget_flood();

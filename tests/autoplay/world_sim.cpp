@@ -85,6 +85,7 @@ void StepSim::step(int arrow_key)
     touch(step.room);
     touch(game.current_room);
     check_special_rooms();
+    finish_flood();
     touch(game.current_room);
 }
 

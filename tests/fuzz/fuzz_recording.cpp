@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "devices/data_files.h"
-#include "shell/play_hooks.h"
 #include "devices/recording.h"
 #include "devices/input.h"
 #include "devices/stand_in_keys.h"
@@ -49,7 +48,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz_setup();
     back_buffer = create_bitmap(1024, 768);
-    install_play_hooks();
     set_display_surface(create_bitmap(1024, 768));
     // Saves and loads a recording asks for stay in a folder of this process.
     const char* tmp = std::getenv("TMPDIR");

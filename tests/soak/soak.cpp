@@ -23,7 +23,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/play_hooks.h"
 #include "autoplay/autoplayer.h"
 #include "devices/clock.h"
 #include "devices/input.h"
@@ -337,7 +336,6 @@ int main(int argc, char** argv)
     if (!resources.empty())
         return fail(("data.dat: " + resources).c_str());
     game.back_buffer = create_bitmap(1024, 768);
-    install_play_hooks();
     BITMAP* display = create_bitmap(1024, 768);
     set_display_surface(display);
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Soak");

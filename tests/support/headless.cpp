@@ -1,6 +1,5 @@
 // The headless test environment.
 #include "support/headless.h"
-#include "shell/play_hooks.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -74,7 +73,6 @@ public:
         game.datafile = fixture_datafile();
         game.game_font = font;
         game.back_buffer = create_bitmap(1024, 768);
-        install_play_hooks();
         use_scripted_keys(fail_endless_wait);
     }
 };

@@ -170,13 +170,15 @@ TEST_F(FrameCache, TheRoomLayerIsDrawnOnEnteringAndWhenATileChanges)
     draw_screen();
     EXPECT_EQ(room_layer_draws(), start + 4);
 
-    // The flood: every column it fills is drawn and shown.
+    // The flood: every column it fills is drawn and shown, and so are the warning and the drowning.
     game.current_room = TRAP_ROOM;
+    game.player_x = 150;
     draw_screen();
     presents = 0;
     const unsigned before_flood = room_layer_draws();
-    flood_room();
-    EXPECT_EQ(presents, 10);
+    check_special_rooms();
+    show_flood();
+    EXPECT_EQ(presents, 12);
     EXPECT_EQ(room_layer_draws(), before_flood + 10);
 }
 

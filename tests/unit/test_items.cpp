@@ -13,7 +13,7 @@
 #include "state/game_state.h"
 #include "state/new_game.h"
 #include "support/headless.h"
-#include "shell/play_hooks.h"
+#include "shell/main_loop.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "support/headless.h"
+#include "world/castle_places.h"
+#include "world/room_change.h"
 
 namespace {
 
@@ -121,13 +123,44 @@ TEST_F(PlayerMove, StairsBlockAndMarkTheTouch)
         const char* what;
         char tile;
         int touch;
-    } cases[] = {{"stair m", 'm', 1}, {"stair n", 'n', 2}};
+    } cases[] = {{"stair m", 'm', STAIR_M}, {"stair n", 'n', STAIR_N}};
     for (const Case& c : cases) {
         SetUp();
         game.rooms[0].tiles[11][10] = c.tile;
         move_player(DIR_DOWN);
         EXPECT_EQ(game.player_y, 320) << c.what;
         EXPECT_EQ(stair_touch, c.touch) << c.what;
+    }
+}
+
+// The question changes nothing: the same tiles that act on a step are only named.
+TEST_F(PlayerMove, WhatABoxMeetsIsNamedWithoutActing)
+{
+    struct Case {
+        const char* what;
+        char tile;
+        int x, y;
+        TileMet met;
+    } cases[] = {
+        {"open floor", ' ', 320, 320, TileMet::NOTHING},
+        {"a wall", 'c', 320, 320, TileMet::WALL},
+        {"the gate", 'f', 320, 320, TileMet::DOOR},
+        {"stair m", 'm', 320, 320, TileMet::STAIR_M},
+        {"stair n", 'n', 320, 320, TileMet::STAIR_N},
+        {"an item", 'K', 320, 320, TileMet::ITEM},
+        {"past the grid's end", ' ', 320, ROOM_ROWS * TILE, TileMet::GRID_END},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.current_room = START_ROOM;
+        game.rooms[START_ROOM - 1].tiles[10][10] = c.tile;
+        const TileMeeting met = tile_met(c.x, c.y);
+        EXPECT_EQ(met.what, c.met) << c.what;
+        EXPECT_EQ(tiles_block(c.x, c.y), c.met != TileMet::NOTHING) << c.what;
+        EXPECT_EQ(game.rooms[START_ROOM - 1].tiles[10][10], c.tile) << c.what;
+        EXPECT_EQ(game.carried, 0) << c.what;
+        EXPECT_STREQ(game.message_line1, "") << c.what;
+        EXPECT_EQ(stair_touch, STAIR_NONE) << c.what;
     }
 }
 

@@ -12,6 +12,8 @@
 #include "devices/clock.h"
 #include "devices/presenter.h"
 #include "support/headless.h"
+#include "state/monster_table.h"
+#include "world/monster_units.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
 
@@ -134,6 +136,33 @@ TEST_F(RoomChange, AStairWithoutARoomBehindItLeavesThePlayerWherePlayerIs)
     EXPECT_EQ(stair_touch, 0);
 }
 
+TEST(MonsterUnits, TheRoomDecidesAndOnlyTilesAreMultiplied)
+{
+    EXPECT_EQ(monster_units(4, 4), MonsterUnits::PIXELS);
+    EXPECT_EQ(monster_units(4, 68), MonsterUnits::TILES);
+    EXPECT_EQ(monster_units(DRIVEN_OFF, 4), MonsterUnits::TILES);
+    struct Case {
+        int x, y, pixel_x, pixel_y, tile_x, tile_y;
+    } cases[] = {
+        {3, 2, 96, 64, 3, 2},        // a tile is a place in both units
+        {24, 18, 768, 576, 24, 18},  // the last tile of the stored grid
+        {25, 2, 25, 2, 0, 0},        // off the grid: already pixels, kept
+        {160, 192, 160, 192, 5, 6},  // the current room's, entered again
+        {DRIVEN_OFF, DRIVEN_OFF, DRIVEN_OFF, DRIVEN_OFF, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MonsterRecord m{};
+        m.x = c.x;
+        m.y = c.y;
+        place_in_pixels(m);
+        EXPECT_EQ(m.x, c.pixel_x) << c.x << "," << c.y;
+        EXPECT_EQ(m.y, c.pixel_y) << c.x << "," << c.y;
+        place_in_tiles(m);
+        EXPECT_EQ(m.x, c.tile_x) << c.x << "," << c.y;
+        EXPECT_EQ(m.y, c.tile_y) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(RoomChange, RoomsCountOnTheirFirstEntryOnly)
 {
     enter_room(2);
@@ -213,6 +242,8 @@ TEST_F(TrapRoom, SpringsBetweenX97And319AtAnyY)
         check_special_rooms();
         EXPECT_EQ(game_over, c.springs) << c.x << "," << c.y;
         EXPECT_EQ(player_drowned, c.springs) << c.x << "," << c.y;
+        EXPECT_EQ(flood_pending(), c.springs) << c.x << "," << c.y;
+        show_flood();
         EXPECT_EQ(game.rooms[TRAP_ROOM - 1].tiles[8][5], c.springs ? 't' : ' ') << c.x << "," << c.y;
     }
 }
@@ -250,6 +281,7 @@ TEST_F(TrapRoom, TheFloodWallsInAndFillsRowsEightAndNine)
     game.player_x = 150;
     game.health = 500;
     check_special_rooms();
+    finish_flood();
 
     EXPECT_STREQ(room.tiles[8], "ccttttttttttcd      f   c");
     EXPECT_STREQ(room.tiles[9], "ccttttttttttc           c");
@@ -286,7 +318,13 @@ TEST_F(TrapRoom, EveryFrameOfTheFloodShowsTheWarningAndOneMoreColumnOfWater)
     trap_frames.clear();
     set_frame_watcher(watch_trap_frame);
     check_special_rooms();
+    // The rule only springs it: the room is still dry, and nothing has been drawn.
+    EXPECT_TRUE(flood_pending());
+    EXPECT_TRUE(trap_frames.empty());
+    EXPECT_STREQ(game.rooms[TRAP_ROOM - 1].tiles[8], "                         ");
+    show_flood();
     set_frame_watcher(nullptr);
+    EXPECT_FALSE(flood_pending());
 
     ASSERT_EQ(trap_frames.size(), 12u);  // the warning, ten columns, the drowning
     for (size_t i = 0; i < trap_frames.size(); ++i) {
@@ -307,6 +345,9 @@ TEST_F(RoomChange, TheTrapSpringsInThePassThePlayerArrives)
     EXPECT_EQ(game.current_room, TRAP_ROOM);
     EXPECT_TRUE(player_drowned);
     EXPECT_EQ(decide_outcome(), OUTCOME_DIED);
+    // The pass showed the whole flood before it ended.
+    EXPECT_FALSE(flood_pending());
+    EXPECT_STREQ(game.message_line2, "You Drowned!");
 }
 
 class DarkRoom : public RoomChange {

@@ -9,7 +9,7 @@
 #include "items/room_descriptions.h"
 #include "state/game_state.h"
 #include "support/headless.h"
-#include "shell/play_hooks.h"
+#include "shell/main_loop.h"
 
 namespace {
 

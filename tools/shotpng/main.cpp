@@ -10,7 +10,6 @@
 #include "castle_layout.h"
 #include "castle_map.h"
 #include "devices/presenter.h"
-#include "shell/play_hooks.h"
 #include "display/resources.h"
 #include "scenes.h"
 #include "state/game_state.h"
@@ -53,7 +52,6 @@ int main(int argc, char** argv)
     if (!why.empty())
         return fail(data_file, why);
     game.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    install_play_hooks();
     BITMAP* display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     set_display_surface(display);
     use_scene_keyboard();

@@ -18,6 +18,7 @@
 #include "devices/stand_in_keys.h"
 #include "display/boxes.h"
 #include "shell/end_of_game.h"
+#include "shell/main_loop.h"
 #include "display/screen.h"
 #include "display/item_chooser.h"
 #include "state/item_table.h"
@@ -122,6 +123,7 @@ void trap_flooding()
     const int dry = trap_water();
     set_frame_watcher(keep_trap_frame);
     check_special_rooms();
+    show_flood();
     set_frame_watcher(nullptr);
     int full = dry;
     for (const Frame& f : trap_frames)
