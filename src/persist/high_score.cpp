@@ -93,8 +93,6 @@ void read_high_score(const char* filename)
     take_record(r);
 }
 
-bool write_high_score(const char* filename) { return write_record(file_or_default(filename).c_str(), game_record()); }
-
 KeepResult keep_high_score_within(int score, const char* holder, int wait_ms, const char* filename)
 {
     const std::string path = file_or_default(filename);
