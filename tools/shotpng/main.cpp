@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
-
 int fail(const std::string& what, const std::string& why)
 {
     std::fprintf(stderr, "shotpng: %s: %s\n", what.c_str(), why.c_str());
@@ -52,9 +49,9 @@ int main(int argc, char** argv)
     std::string why = load_resources(data_file);
     if (!why.empty())
         return fail(data_file, why);
-    game.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
     install_play_hooks();
-    BITMAP* display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    BITMAP* display = create_bitmap(FRAME_W, FRAME_H);
     set_display_surface(display);
     use_scene_keyboard();
 
