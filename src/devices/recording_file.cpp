@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "state/le_bytes.h"
+
 namespace {
 
 // Opens a file for reading only when it is a regular file, without ever waiting (a FIFO
@@ -69,21 +71,6 @@ const uint32_t* crc_table()
     }
     return table;
 }
-
-void put16(std::vector<unsigned char>& out, uint32_t v)
-{
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
-}
-
-void put32(std::vector<unsigned char>& out, uint32_t v)
-{
-    put16(out, v & 0xffff);
-    put16(out, v >> 16);
-}
-
-uint32_t get16(const unsigned char* p) { return p[0] | (uint32_t(p[1]) << 8); }
-uint32_t get32(const unsigned char* p) { return get16(p) | (get16(p + 2) << 16); }
 
 std::string check_polls(const Recording& d)
 {
@@ -139,20 +126,20 @@ bool crc32_of_file(const char* path, uint32_t& sum)
 std::vector<unsigned char> encode_recording(const Recording& rec)
 {
     std::vector<unsigned char> out(TAG, TAG + sizeof TAG);
-    put16(out, RECORDING_VERSION);
-    put32(out, rec.castle_sum);
-    put32(out, rec.seed);
-    put32(out, static_cast<uint32_t>(rec.polls));
-    put32(out, static_cast<uint32_t>(rec.ticks.size()));
-    put32(out, static_cast<uint32_t>(rec.keys.size()));
-    put32(out, static_cast<uint32_t>(rec.chars.size()));
+    put_le16(out, RECORDING_VERSION);
+    put_le32(out, rec.castle_sum);
+    put_le32(out, rec.seed);
+    put_le32(out, static_cast<uint32_t>(rec.polls));
+    put_le32(out, static_cast<uint32_t>(rec.ticks.size()));
+    put_le32(out, static_cast<uint32_t>(rec.keys.size()));
+    put_le32(out, static_cast<uint32_t>(rec.chars.size()));
     for (const KeyChange& k : rec.keys) {
-        put32(out, static_cast<uint32_t>(k.poll));
+        put_le32(out, static_cast<uint32_t>(k.poll));
         out.push_back(k.key);
         out.push_back(k.down);
     }
     for (const TypedChar& c : rec.chars) {
-        put32(out, static_cast<uint32_t>(c.poll));
+        put_le32(out, static_cast<uint32_t>(c.poll));
         out.push_back(c.code);
     }
     const size_t flags_at = out.size();
@@ -160,7 +147,7 @@ std::vector<unsigned char> encode_recording(const Recording& rec)
     for (size_t i = 0; i < rec.ticks.size(); ++i)
         if (rec.ticks[i])
             out[flags_at + i / 8] |= static_cast<unsigned char>(1u << (i % 8));
-    put32(out, crc32_of(out.data(), out.size()));
+    put_le32(out, crc32_of(out.data(), out.size()));
     return out;
 }
 
@@ -172,17 +159,17 @@ std::string decode_recording(const std::vector<unsigned char>& bytes, Recording&
         return "not a Dravnor recording (it does not begin with DRAVDEMO)";
     if (size < sizeof TAG + 2)
         return "truncated: it ends inside its header";
-    const uint32_t version = get16(p + 8);
+    const uint32_t version = get_le16(p + 8);
     if (version != RECORDING_VERSION)
         return "recorded in format version " + std::to_string(version) + ", this game reads version " +
                std::to_string(RECORDING_VERSION);
     if (size < HEADER_BYTES + SUM_BYTES)
         return "truncated: it ends inside its header";
 
-    const uint32_t polls = get32(p + 18);
-    const uint32_t passes = get32(p + 22);
-    const uint32_t key_count = get32(p + 26);
-    const uint32_t char_count = get32(p + 30);
+    const uint32_t polls = get_le32(p + 18);
+    const uint32_t passes = get_le32(p + 22);
+    const uint32_t key_count = get_le32(p + 26);
+    const uint32_t char_count = get_le32(p + 30);
     // Every count is bounded by what the file's length can hold, and by a sane play length.
     if (polls > uint32_t(MAX_RECORDING_POLLS) || passes > uint32_t(MAX_RECORDING_POLLS))
         return "damaged: its header counts " + std::to_string(polls) + " polls and " + std::to_string(passes) +
@@ -196,21 +183,21 @@ std::string decode_recording(const std::vector<unsigned char>& bytes, Recording&
         return "truncated: " + std::to_string(size) + " bytes where its header promises " + std::to_string(expected);
     if (size > expected)
         return "damaged: " + std::to_string(size) + " bytes where its header promises " + std::to_string(expected);
-    if (get32(p + size - SUM_BYTES) != crc32_of(p, size - SUM_BYTES))
+    if (get_le32(p + size - SUM_BYTES) != crc32_of(p, size - SUM_BYTES))
         return "damaged: its checksum does not match its contents";
 
     Recording d;
-    d.castle_sum = get32(p + 10);
-    d.seed = get32(p + 14);
+    d.castle_sum = get_le32(p + 10);
+    d.seed = get_le32(p + 14);
     d.polls = static_cast<int32_t>(polls);
     d.keys.reserve(key_count);
     d.chars.reserve(char_count);
     d.ticks.reserve(passes);
     size_t at = HEADER_BYTES;
     for (uint32_t i = 0; i < key_count; ++i, at += KEY_CHANGE_BYTES)
-        d.keys.push_back({static_cast<int32_t>(get32(p + at)), p[at + 4], p[at + 5]});
+        d.keys.push_back({static_cast<int32_t>(get_le32(p + at)), p[at + 4], p[at + 5]});
     for (uint32_t i = 0; i < char_count; ++i, at += CHAR_BYTES)
-        d.chars.push_back({static_cast<int32_t>(get32(p + at)), p[at + 4]});
+        d.chars.push_back({static_cast<int32_t>(get_le32(p + at)), p[at + 4]});
     for (uint32_t i = 0; i < passes; ++i)
         d.ticks.push_back(((p[at + i / 8] >> (i % 8)) & 1) != 0);
     if (passes % 8 != 0 && (p[at + passes / 8] >> (passes % 8)) != 0)

@@ -3,8 +3,8 @@
 // screen with the frame centred where not even the unscaled window fits.
 #pragma once
 
-constexpr int FRAME_W = 1024;
-constexpr int FRAME_H = 768;
+#include "state/geometry.h"  // FRAME_W, FRAME_H
+
 constexpr int MAX_SCALE = 8;
 
 // What is known of the desktop. Without a work area announced by a window manager, the

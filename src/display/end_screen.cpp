@@ -8,6 +8,7 @@
 #include "display/box_frame.h"
 #include "display/text.h"
 #include "state/item_table.h"
+#include "state/treasures.h"
 #include "state/game_state.h"
 
 namespace {

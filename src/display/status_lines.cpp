@@ -9,6 +9,7 @@
 #include "display/text.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
+#include "state/treasures.h"
 
 int treasures_counted()
 {

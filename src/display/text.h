@@ -3,8 +3,8 @@
 
 struct BITMAP;
 
-// On a transparent background.
 int white();
+// On a transparent background.
 void draw_text(BITMAP* target, const char* text, int x, int y, int colour);
 void draw_text_centre(BITMAP* target, const char* text, int x, int y, int colour);
 int text_width(const char* text);

@@ -71,7 +71,7 @@ bool valid_item(int i) { return i >= 0 && i < ITEM_COUNT; }
 TileSpot drop_target(int x, int y, int dir)
 {
     const bool corner_top_left = dir == DIR_UP || dir == DIR_LEFT;
-    TileSpot t{tile_of(corner_top_left ? x : x + 31), tile_of(corner_top_left ? y : y + 31)};
+    TileSpot t{tile_of(corner_top_left ? x : x + BOX_FAR), tile_of(corner_top_left ? y : y + BOX_FAR)};
     switch (dir) {
     case DIR_UP: --t.row; break;
     case DIR_DOWN: ++t.row; break;

@@ -22,11 +22,11 @@ bool still_hidden(int item)
 void look_room()
 {
     switch (game.current_room) {
-    case 1:
+    case START_ROOM:
         say_line(1, "There Is Something Scratched In the Wall!");
         sayf(2, "High Score: %s %d", game.high_score_name, static_cast<int>(game.high_score));
         break;
-    case 19:
+    case STATUE_ROOM:
         say("You See A Statue Of The King!", still_hidden(ITEM_NECKLACE) ? "The Statue is Wearing a Necklace!" : "");
         break;
     case WINDOW_ROOM:
@@ -36,9 +36,9 @@ void look_room()
             say("You Look Out Over The Garden!",
                 still_hidden(ITEM_LARGE_GEM) ? "There Is Something in the Fountain!" : "");
         break;
-    case 58: say("The Shelves Are Empty, But There", "Somthing On That Middle Shelf"); break;
-    case 74: say("You See Something Written On The Walls!", "\"Vexmoor Was Here!\""); break;
-    case 79: say("There Are Blood Stains", "On The Table! Yuch!"); break;
+    case SHELVES_ROOM: say("The Shelves Are Empty, But There", "Somthing On That Middle Shelf"); break;
+    case WRITING_ROOM: say("You See Something Written On The Walls!", "\"Vexmoor Was Here!\""); break;
+    case BLOOD_ROOM: say("There Are Blood Stains", "On The Table! Yuch!"); break;
     default: say("You Don't See Anything Special!", "");
     }
 }

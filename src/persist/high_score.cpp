@@ -10,6 +10,7 @@
 #include "devices/data_files.h"
 #include "persist/packed_file.h"
 #include "state/game_state.h"
+#include "state/le_bytes.h"
 
 namespace {
 
@@ -51,19 +52,14 @@ FileRead read_record(const char* path, Record& r)
     r.name[NAME_BYTES - 1] = '\0';
     if (!name_shows(r.name))
         return FileRead::damaged;
-    uint32_t score = 0;
-    for (int i = 0; i < 4; ++i)
-        score |= static_cast<uint32_t>(bytes[NAME_BYTES + i]) << (8 * i);
-    r.score = static_cast<int32_t>(score);
+    r.score = static_cast<int32_t>(get_le32(bytes.data() + NAME_BYTES));
     return FileRead::ok;
 }
 
 bool write_record(const char* path, const Record& r)
 {
     std::vector<uint8_t> bytes(r.name, r.name + NAME_BYTES);
-    const uint32_t score = static_cast<uint32_t>(r.score);
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(score >> (8 * i)));
+    put_le32(bytes, static_cast<uint32_t>(r.score));
     return write_packed_file_safely(path, bytes);
 }
 
@@ -92,8 +88,6 @@ void read_high_score(const char* filename)
     }
     take_record(r);
 }
-
-bool write_high_score(const char* filename) { return write_record(file_or_default(filename).c_str(), game_record()); }
 
 KeepResult keep_high_score_within(int score, const char* holder, int wait_ms, const char* filename)
 {

@@ -10,10 +10,6 @@ constexpr size_t HIGH_SCORE_STREAM_BYTES = 24;
 // holding bytes the font cannot show, gives "Sir Gorvil" with 121.
 void read_high_score(const char* filename = nullptr);
 
-// Replaces the file with the high score as the game holds it; false when it could not be
-// written, and the old file is then as it was.
-bool write_high_score(const char* filename = nullptr);
-
 // Keeps a game's score the moment it is known. Under a lock on the file's folder the file is
 // read again, and it is replaced only when score is strictly better than what it holds now
 // (a missing file holds nothing; a damaged one is first kept beside as "<file>.bad"). A file

@@ -7,11 +7,7 @@
 
 namespace {
 
-constexpr int WINDOW = 4096;
-constexpr int MAX_MATCH = 18;
-constexpr int MIN_MATCH = 3;
-constexpr int START = WINDOW - MAX_MATCH;
-constexpr int MAX_DISTANCE = WINDOW - MAX_MATCH;  // a copy never overwrites what it reads
+constexpr int MAX_DISTANCE = LZSS_WINDOW - LZSS_MAX_MATCH;  // a copy never overwrites what it reads
 constexpr int HASH_SIZE = 1 << 12;
 constexpr int CHAIN_LIMIT = 64;
 
@@ -47,7 +43,7 @@ std::vector<uint8_t> pack_stream(const std::vector<uint8_t>& s)
     GroupWriter groups{out};
     std::vector<int> head(HASH_SIZE, -1), previous(s.size(), -1);
     auto remember = [&](size_t i) {
-        if (i + MIN_MATCH <= s.size()) {
+        if (i + LZSS_MIN_MATCH <= s.size()) {
             const int h = hash_at(s, i);
             previous[i] = head[h];
             head[h] = static_cast<int>(i);
@@ -58,28 +54,28 @@ std::vector<uint8_t> pack_stream(const std::vector<uint8_t>& s)
     while (i < s.size()) {
         int best_length = 0;
         size_t best_from = 0;
-        if (i + MIN_MATCH <= s.size()) {
+        if (i + LZSS_MIN_MATCH <= s.size()) {
             int tries = CHAIN_LIMIT;
             for (int c = head[hash_at(s, i)]; c >= 0 && tries-- > 0; c = previous[c]) {
                 const size_t from = static_cast<size_t>(c);
                 if (i - from > MAX_DISTANCE)
                     break;
                 int n = 0;
-                while (n < MAX_MATCH && i + n < s.size() && s[from + n] == s[i + n])
+                while (n < LZSS_MAX_MATCH && i + n < s.size() && s[from + n] == s[i + n])
                     ++n;
                 if (n > best_length) {
                     best_length = n;
                     best_from = from;
-                    if (n == MAX_MATCH)
+                    if (n == LZSS_MAX_MATCH)
                         break;  // no later candidate can be longer, and ties keep the nearest
                 }
             }
         }
-        if (best_length >= MIN_MATCH) {
-            const int position = static_cast<int>((START + best_from) % WINDOW);
+        if (best_length >= LZSS_MIN_MATCH) {
+            const int position = static_cast<int>((LZSS_START + best_from) % LZSS_WINDOW);
             groups.start_item(false);
             out.push_back(static_cast<uint8_t>(position & 0xff));
-            out.push_back(static_cast<uint8_t>(((position >> 4) & 0xf0) | (best_length - MIN_MATCH)));
+            out.push_back(static_cast<uint8_t>(((position >> 4) & 0xf0) | (best_length - LZSS_MIN_MATCH)));
             for (int k = 0; k < best_length; ++k)
                 remember(i + k);
             i += best_length;

@@ -132,7 +132,6 @@ enum class UnpackResult { ok, not_packed, too_long, read_error };
 // costs at most a few times max_bytes to read.
 UnpackResult unpack(ByteSource& in, size_t max_bytes, std::vector<uint8_t>& out)
 {
-    constexpr int WINDOW = 4096;
     uint8_t magic[4];
     for (uint8_t& m : magic) {
         const int c = in.next();
@@ -143,15 +142,15 @@ UnpackResult unpack(ByteSource& in, size_t max_bytes, std::vector<uint8_t>& out)
     if (magic[0] != 's' || magic[1] != 'l' || magic[2] != 'h' || (magic[3] != '!' && magic[3] != '.'))
         return UnpackResult::not_packed;
     const bool stored = magic[3] == '.';
-    uint8_t window[WINDOW] = {};
-    int r = WINDOW - 18;
+    uint8_t window[LZSS_WINDOW] = {};
+    int r = LZSS_START;
     unsigned flags = 0;
     auto put = [&](uint8_t c) {
         if (out.size() == max_bytes)
             return false;
         out.push_back(c);
         window[r] = c;
-        r = (r + 1) & (WINDOW - 1);
+        r = (r + 1) & (LZSS_WINDOW - 1);
         return true;
     };
     for (;;) {
@@ -173,9 +172,9 @@ UnpackResult unpack(ByteSource& in, size_t max_bytes, std::vector<uint8_t>& out)
         if (j < 0)
             break;
         const int from = c | ((j & 0xf0) << 4);
-        const int length = (j & 0x0f) + 3;
+        const int length = (j & 0x0f) + LZSS_MIN_MATCH;
         for (int k = 0; k < length; ++k)
-            if (!put(window[(from + k) & (WINDOW - 1)]))
+            if (!put(window[(from + k) & (LZSS_WINDOW - 1)]))
                 return UnpackResult::too_long;
     }
     return in.failed ? UnpackResult::read_error : UnpackResult::ok;

@@ -5,6 +5,7 @@
 
 #include "state/castle_copy.h"
 #include "state/item_table.h"
+#include "state/le_bytes.h"
 #include "state/monster_table.h"
 #include "state/new_game.h"
 #include "world/monster_units.h"
@@ -22,12 +23,7 @@ constexpr int32_t MIN_BOX_POS = -(TILE - 1);
 constexpr int32_t ALL_ITEMS = (int32_t(1) << ITEM_COUNT) - 1;
 constexpr int32_t WEARABLE = item_flag(ITEM_EYE_GLASSES) | item_flag(ITEM_HELMET) | item_flag(ITEM_NECKLACE);
 
-void put_int(std::vector<uint8_t>& out, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
+void put_int(std::vector<uint8_t>& out, int32_t v) { put_le32(out, static_cast<uint32_t>(v)); }
 
 // Reads consecutive little-endian integers from the stream.
 struct Reader {
@@ -35,9 +31,7 @@ struct Reader {
     size_t at;
     int32_t next()
     {
-        uint32_t u = 0;
-        for (int i = 0; i < 4; ++i)
-            u |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+        const uint32_t u = get_le32(bytes.data() + at);
         at += 4;
         return static_cast<int32_t>(u);
     }

@@ -24,7 +24,7 @@ bool something_at(const std::string& path)
 }
 
 // The running game's stream, when the load check would accept it; else says why on stderr.
-bool sound_stream(std::vector<uint8_t>& stream, TilePictureCheck has_picture)
+bool loadable_save_stream(std::vector<uint8_t>& stream, TilePictureCheck has_picture)
 {
     static SavedGame saved;  // 40 kB: kept off the stack
     stream = saved_game_stream();
@@ -58,7 +58,7 @@ void write_saved_game(TilePictureCheck has_picture, const char* saved_message)
 {
     // Every file written must load again: a stream the load would refuse is not written.
     std::vector<uint8_t> stream;
-    if (!sound_stream(stream, has_picture)) {
+    if (!loadable_save_stream(stream, has_picture)) {
         say("Unable To Save Game!");
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "state/item_table.h"
+#include "state/treasures.h"
 #include "state/game_state.h"
 
 namespace {

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
+#include "state/geometry.h"
+
 struct BITMAP;
 struct DATAFILE;
 struct FONT;
 
 constexpr int ROOM_COUNT = 84;
-constexpr int ROOM_ROWS = 19;  // stored tile rows; rows 0..17 are drawn
-constexpr int ROOM_COLS = 25;  // stored tile columns; columns 0..23 are drawn
 constexpr int TEXT_LINES = 5;
 constexpr int TEXT_WIDTH = 26;
 constexpr int EXIT_SLOTS = 6;
@@ -17,14 +17,6 @@ constexpr int ITEM_COUNT = 22;
 constexpr int MONSTER_COUNT = 11;
 constexpr int MAX_CARRIED = 6;
 
-constexpr int TILE = 32;
-constexpr int PLAYFIELD_COLS = 24;
-constexpr int PLAYFIELD_ROWS = 18;
-constexpr int PLAYFIELD_X = 8;  // screen offset of the playfield
-constexpr int PLAYFIELD_Y = 8;
-// The furthest a 32-pixel box reaches inside the playfield: its left edge at 736, its top at 544.
-constexpr int LAST_BOX_X = (PLAYFIELD_COLS - 1) * TILE;
-constexpr int LAST_BOX_Y = (PLAYFIELD_ROWS - 1) * TILE;
 constexpr int FULL_HEALTH = 200;  // a new game's health, and the Wine Flask's
 
 enum Direction { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };

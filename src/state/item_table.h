@@ -43,6 +43,3 @@ extern const ItemRecord item_table[ITEM_COUNT];
 
 // The item whose map letter is c, or -1 when c is no item letter.
 int item_of_letter(char c);
-
-// True for a treasure (items 9..21) that counts at the end: carried, or lying in room 1.
-bool treasure_collected(int item);

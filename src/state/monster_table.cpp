@@ -20,4 +20,8 @@ const MonsterRecord monster_table[MONSTER_COUNT] = {
 
 static_assert(sizeof(monster_table) / sizeof(monster_table[0]) == MONSTER_COUNT, "one row per monster");
 
-bool monster_is_unhurtable(const MonsterRecord& m) { return m.kind == 256 || m.kind == 512 || m.kind == 1024; }
+bool monster_is_unhurtable(const MonsterRecord& m)
+{
+    return m.kind == monster_kind(MONSTER_VAMPIRE) || m.kind == monster_kind(MONSTER_FAIRY_A) ||
+           m.kind == monster_kind(MONSTER_FAIRY_B);
+}

@@ -6,6 +6,9 @@
 enum MonsterIndex { MONSTER_VAMPIRE = 8, MONSTER_FAIRY_A = 9, MONSTER_FAIRY_B = 10 };
 constexpr int MOVING_MONSTERS = 8;  // monsters 0..7 move, strike and can be hurt
 
+// A monster's kind is a bit of its own, 1 << its index in the table.
+constexpr int32_t monster_kind(int index) { return int32_t(1) << index; }
+
 // Positions in tile units; dir, frame and state are 0.
 extern const MonsterRecord monster_table[MONSTER_COUNT];
 

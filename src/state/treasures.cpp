@@ -1,4 +1,6 @@
 // Which treasures count at the end of a game, for the score and the end box alike.
+#include "state/treasures.h"
+
 #include "state/item_table.h"
 
 bool treasure_collected(int item)

@@ -44,3 +44,10 @@ constexpr int FLOOD_LAST_COL = 12;
 
 constexpr int WINDOW_ROOM = 33;   // looks out over the garden from its '#' tiles
 constexpr int WAY_OUT_ROOM = 84;  // entering it ends the game
+
+// Rooms with a description of their own (looking about, items/room_descriptions.cpp); the
+// high score is scratched in the wall of START_ROOM.
+constexpr int STATUE_ROOM = 19;  // the King's statue, which may wear the Necklace
+constexpr int SHELVES_ROOM = 58;
+constexpr int WRITING_ROOM = 74;  // "Vexmoor Was Here!"
+constexpr int BLOOD_ROOM = 79;

@@ -1,6 +1,8 @@
 // The tile alphabet as the rules see it, and bounded access to the current room's grid.
 #pragma once
 
+#include "state/geometry.h"
+
 constexpr char TILE_FLOOR = ' ';
 constexpr char TILE_SEARCH_SPOT = '#';
 constexpr char TILE_GROUND = '*';
@@ -20,7 +22,7 @@ bool in_stored_grid(int col, int row);
 char tile_at(int col, int row);
 
 // Tile column or row of a playfield pixel, truncating toward zero (-1..-31 give 0).
-inline int tile_of(int pixel) { return pixel / 32; }
+inline int tile_of(int pixel) { return pixel / TILE; }
 
 // True when a corner of the player's box stands on a search spot.
 bool player_on_search_spot();

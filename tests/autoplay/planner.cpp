@@ -16,6 +16,7 @@
 #include "state/monster_table.h"
 #include "items/item_commands.h"
 #include "state/item_table.h"
+#include "state/treasures.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "autoplay/route_search.h"
-#include "state/item_table.h"  // treasure_collected: what the end box counts
+#include "state/item_table.h"
+#include "state/treasures.h"  // treasure_collected: what the end box counts
 
 enum ActionKind { ACT_STUCK, ACT_TAKE, ACT_SEARCH, ACT_USE, ACT_DROP, ACT_WEAR, ACT_EXIT };
 

@@ -18,6 +18,7 @@
 #include "shell/startup.h"
 #include "devices/recording_file.h"
 #include "state/item_table.h"
+#include "state/treasures.h"
 #include "persist/high_score.h"
 #include "persist/score.h"
 #include "shell/main_loop.h"

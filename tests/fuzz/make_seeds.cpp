@@ -142,11 +142,9 @@ int main(int argc, char** argv)
     if (chdir(scores.c_str()) != 0)
         return fail("no folder " + scores);
     read_high_score("none");  // the defaults
-    if (!write_high_score("default.dat"))
+    if (!keep_high_score(game.high_score, game.high_score_name, "default.dat"))
         return fail("the default high score was not written");
-    std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Lancelot Du Lac");
-    game.high_score = 2470;
-    if (!write_high_score("long_name.dat"))
+    if (!keep_high_score(2470, "Sir Lancelot Du Lac", "long_name.dat"))
         return fail("a high score was not written");
 
     if (!copy_file(game_dir + "/dravnor.dat", out + "/seeds/castle/dravnor.dat"))

@@ -335,8 +335,8 @@ int main(int argc, char** argv)
     const std::string resources = load_resources(game_dir + "/data.dat");
     if (!resources.empty())
         return fail(("data.dat: " + resources).c_str());
-    game.back_buffer = create_bitmap(1024, 768);
-    BITMAP* display = create_bitmap(1024, 768);
+    game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
+    BITMAP* display = create_bitmap(FRAME_W, FRAME_H);
     set_display_surface(display);
     std::snprintf(game.player_name, sizeof game.player_name, "Sir Soak");
     std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Gorvil");

@@ -15,6 +15,7 @@
 #include "shell/main_loop.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
+#include "state/treasures.h"
 #include "support/headless.h"
 
 namespace {

@@ -74,9 +74,10 @@ TEST_F(HighScore, WhatIsWrittenIsReadBack)
         int32_t score;
     } cases[] = {{"Sir Lancelot", 5000}, {"Sir Abcdefghijk", 122}, {"Sir A", -5}, {"", 0x7fffffff}};
     for (const Case& c : cases) {
+        std::remove(path.c_str());
         std::snprintf(game.high_score_name, sizeof game.high_score_name, "%s", c.name);
         game.high_score = c.score;
-        EXPECT_TRUE(write_high_score(path.c_str()));
+        EXPECT_TRUE(keep_high_score(c.score, c.name, path.c_str()));
         scribble();
         read_high_score(path.c_str());
         EXPECT_STREQ(game.high_score_name, c.name);
@@ -87,9 +88,8 @@ TEST_F(HighScore, WhatIsWrittenIsReadBack)
 TEST_F(HighScore, TheFileIsPackedNameBytesThenTheScoreLittleEndian)
 {
     std::memset(game.high_score_name, 0, sizeof game.high_score_name);
-    std::strcpy(game.high_score_name, "Sir Bob");
-    game.high_score = 0x01020304;
-    ASSERT_TRUE(write_high_score(path.c_str()));
+    game.high_score = 0;
+    ASSERT_TRUE(keep_high_score(0x01020304, "Sir Bob", path.c_str()));
     EXPECT_EQ(read_packed(path), record("Sir Bob", 0x01020304));
 }
 
@@ -102,9 +102,9 @@ TEST_F(HighScore, ATieKeepsTheHolderAndOnlyABetterScoreReplacesIt)
         const char* holder;
     } cases[] = {{499, "Sir Old"}, {500, "Sir Old"}, {501, "Sir New"}};
     for (const Case& c : cases) {
+        write_packed(path, record("Sir Old", 500));
         std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Old");
         game.high_score = 500;
-        ASSERT_TRUE(write_high_score(path.c_str()));
         std::snprintf(game.player_name, sizeof game.player_name, "Sir New");
         raise_high_score(c.score);
         EXPECT_STREQ(game.high_score_name, c.holder) << "raised with " << c.score;
@@ -181,18 +181,15 @@ TEST_F(HighScore, ANameTheFontCannotShowGivesTheDefaultHolderAndScore)
 
 TEST_F(HighScore, AFailedWriteLeavesTheOldFile)
 {
-    std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir Old");
-    game.high_score = 300;
-    ASSERT_TRUE(write_high_score(path.c_str()));
-    std::snprintf(game.high_score_name, sizeof game.high_score_name, "Sir New");
-    game.high_score = 900;
+    game.high_score = 0;
+    ASSERT_TRUE(keep_high_score(300, "Sir Old", path.c_str()));
     // The disk is full: in a child, no file may grow at all.
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         const rlimit limit = {0, 0};
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(write_high_score(path.c_str()) ? 1 : 0);
+        _exit(keep_high_score(900, "Sir New", path.c_str()) ? 1 : 0);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -80,7 +80,7 @@ Pos press(const Pos& from, int arrow_key, StepSpan* step = nullptr)
 
 bool box_covers(const Pos& p, int row, int col)
 {
-    return tile_of(p.x) <= col && col <= tile_of(p.x + 31) && tile_of(p.y) <= row && row <= tile_of(p.y + 31);
+    return tile_of(p.x) <= col && col <= tile_of(p.x + BOX_FAR) && tile_of(p.y) <= row && row <= tile_of(p.y + BOX_FAR);
 }
 
 char tile(int room, int row, int col) { return game.rooms[room - 1].tiles[row][col]; }
@@ -146,13 +146,13 @@ private:
     // are scanned by the step, so only there does walking pick an item up).
     void cover(const Pos& to, const StepSpan& step, int index)
     {
-        for (int row = tile_of(to.y); row <= tile_of(to.y + 31); ++row)
-            for (int col = tile_of(to.x); col <= tile_of(to.x + 31); ++col)
+        for (int row = tile_of(to.y); row <= tile_of(to.y + BOX_FAR); ++row)
+            for (int col = tile_of(to.x); col <= tile_of(to.x + BOX_FAR); ++col)
                 if (in_stored_grid(col, row) && stood_[to.room - 1][row][col] < 0)
                     stood_[to.room - 1][row][col] = index;
         const Pos& p = step.after;
-        for (int row = tile_of(p.y); row <= tile_of(p.y + 31); ++row)
-            for (int col = tile_of(p.x); col <= tile_of(p.x + 31); ++col)
+        for (int row = tile_of(p.y); row <= tile_of(p.y + BOX_FAR); ++row)
+            for (int col = tile_of(p.x); col <= tile_of(p.x + BOX_FAR); ++col)
                 if (in_stored_grid(col, row) && !box_covers(step.before, row, col) &&
                     entered_[p.room - 1][row][col] < 0)
                     entered_[p.room - 1][row][col] = index;

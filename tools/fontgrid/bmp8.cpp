@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "le_bytes.h"
+#include "state/le_bytes.h"
 
 bool write_bmp8(const PalettedPicture& pic, const std::string& path, std::string& error)
 {
@@ -14,20 +14,20 @@ bool write_bmp8(const PalettedPicture& pic, const std::string& path, std::string
     std::vector<char> out;
     out.push_back('B');
     out.push_back('M');
-    put32(out, header_bytes + data_bytes);
-    put32(out, 0);
-    put32(out, header_bytes);
-    put32(out, 40);
-    put32(out, static_cast<unsigned long>(pic.width));
-    put32(out, static_cast<unsigned long>(pic.height));
-    put16(out, 1);
-    put16(out, 8);
-    put32(out, 0);  // BI_RGB
-    put32(out, data_bytes);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 256);  // colours used
-    put32(out, 0);
+    put_le32(out, static_cast<uint32_t>(header_bytes + data_bytes));
+    put_le32(out, 0);
+    put_le32(out, static_cast<uint32_t>(header_bytes));
+    put_le32(out, 40);
+    put_le32(out, static_cast<uint32_t>(pic.width));
+    put_le32(out, static_cast<uint32_t>(pic.height));
+    put_le16(out, 1);
+    put_le16(out, 8);
+    put_le32(out, 0);  // BI_RGB
+    put_le32(out, static_cast<uint32_t>(data_bytes));
+    put_le32(out, 2835);
+    put_le32(out, 2835);
+    put_le32(out, 256);  // colours used
+    put_le32(out, 0);
     for (const auto& c : pic.rgb) {
         out.push_back(static_cast<char>(c[2]));
         out.push_back(static_cast<char>(c[1]));

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "le_bytes.h"
+#include "state/le_bytes.h"
 
 bool write_bmp24(const Image& img, const std::string& path, std::string& error)
 {
@@ -16,21 +16,21 @@ bool write_bmp24(const Image& img, const std::string& path, std::string& error)
     // File header.
     out.push_back('B');
     out.push_back('M');
-    put32(out, header_bytes + data_bytes);
-    put32(out, 0);
-    put32(out, header_bytes);
+    put_le32(out, static_cast<uint32_t>(header_bytes + data_bytes));
+    put_le32(out, 0);
+    put_le32(out, static_cast<uint32_t>(header_bytes));
     // BITMAPINFOHEADER.
-    put32(out, 40);
-    put32(out, static_cast<unsigned long>(img.width));
-    put32(out, static_cast<unsigned long>(img.height));  // positive: bottom-up
-    put16(out, 1);                                       // planes
-    put16(out, 24);                                      // bits per pixel
-    put32(out, 0);                                       // BI_RGB, no compression
-    put32(out, data_bytes);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
+    put_le32(out, 40);
+    put_le32(out, static_cast<uint32_t>(img.width));
+    put_le32(out, static_cast<uint32_t>(img.height));  // positive: bottom-up
+    put_le16(out, 1);                                  // planes
+    put_le16(out, 24);                                 // bits per pixel
+    put_le32(out, 0);                                  // BI_RGB, no compression
+    put_le32(out, static_cast<uint32_t>(data_bytes));
+    put_le32(out, 2835);  // 72 dpi
+    put_le32(out, 2835);
+    put_le32(out, 0);
+    put_le32(out, 0);
     // Pixel rows, bottom row first, blue-green-red.
     for (int y = img.height - 1; y >= 0; --y) {
         for (int x = 0; x < img.width; ++x) {

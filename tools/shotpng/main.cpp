@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
-
 int fail(const std::string& what, const std::string& why)
 {
     std::fprintf(stderr, "shotpng: %s: %s\n", what.c_str(), why.c_str());
@@ -51,8 +48,8 @@ int main(int argc, char** argv)
     std::string why = load_resources(data_file);
     if (!why.empty())
         return fail(data_file, why);
-    game.back_buffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    BITMAP* display = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
+    BITMAP* display = create_bitmap(FRAME_W, FRAME_H);
     set_display_surface(display);
     use_scene_keyboard();
 

@@ -6,21 +6,9 @@
 #include <cstdint>
 #include <fstream>
 
+#include "state/le_bytes.h"
+
 namespace soundgen {
-namespace {
-
-void put32(std::ofstream& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void put16(std::ofstream& out, uint16_t v)
-{
-    out.put(static_cast<char>(v & 0xFF));
-    out.put(static_cast<char>(v >> 8));
-}
-
-}  // namespace
 
 bool write_wav(const std::string& path, const std::vector<float>& samples, int rate)
 {
@@ -28,23 +16,26 @@ bool write_wav(const std::string& path, const std::vector<float>& samples, int r
     if (!out)
         return false;
     const uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(out, 36 + data_bytes);
-    out.write("WAVE", 4);
-    out.write("fmt ", 4);
-    put32(out, 16);  // size of the format chunk
-    put16(out, 1);   // PCM
-    put16(out, 1);   // mono
-    put32(out, static_cast<uint32_t>(rate));
-    put32(out, static_cast<uint32_t>(rate) * 2);  // bytes per second
-    put16(out, 2);                                // bytes per frame
-    put16(out, 16);                               // bits per sample
-    out.write("data", 4);
-    put32(out, data_bytes);
+    std::vector<char> bytes;
+    const auto put_tag = [&bytes](const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); };
+    put_tag("RIFF");
+    put_le32(bytes, 36 + data_bytes);
+    put_tag("WAVE");
+    put_tag("fmt ");
+    put_le32(bytes, 16);  // size of the format chunk
+    put_le16(bytes, 1);   // PCM
+    put_le16(bytes, 1);   // mono
+    put_le32(bytes, static_cast<uint32_t>(rate));
+    put_le32(bytes, static_cast<uint32_t>(rate) * 2);  // bytes per second
+    put_le16(bytes, 2);                                // bytes per frame
+    put_le16(bytes, 16);                               // bits per sample
+    put_tag("data");
+    put_le32(bytes, data_bytes);
     for (float s : samples) {
         long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        put16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
+        put_le16(bytes, static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 

@@ -91,8 +91,8 @@ TEST_F(Shotpng, WritesTheGalleryAsFullScreens)
     for (const char* name : GALLERY) {
         const Png png = read_png(out / name);
         ASSERT_TRUE(png.ok) << name << " is no readable PNG";
-        EXPECT_EQ(png.w, 1024) << name;
-        EXPECT_EQ(png.h, 768) << name;
+        EXPECT_EQ(png.w, FRAME_W) << name;
+        EXPECT_EQ(png.h, FRAME_H) << name;
     }
 }
 
