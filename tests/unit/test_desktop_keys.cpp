@@ -186,7 +186,7 @@ TEST_F(DesktopKeys, APauseWaitsForItsKeysAndChangesNothing)
     m.y = 320;
     for (int close : {KEY_P, KEY_ENTER, KEY_ESC, KEY_SPACE}) {
         m.x = 448;
-        keys = KeyScript();
+        new_key_script();
         forget_taken_keys();
         keys.hold(KEY_P, 0, 1);
         keys.hold(close, 3, 5);
@@ -198,7 +198,7 @@ TEST_F(DesktopKeys, APauseWaitsForItsKeysAndChangesNothing)
         EXPECT_EQ(game.carried_count, 0);  // SPACE searched nothing
     }
     // Losing the focus pauses the same way.
-    keys = KeyScript();
+    new_key_script();
     keys.hold(KEY_FOCUS_LOST, 0, 1);
     keys.hold(KEY_ENTER, 4, 5);
     EXPECT_FALSE(run_pass());
@@ -242,7 +242,7 @@ TEST_F(DesktopKeys, APauseDropsTheTicksThatFellDuringItAndItsEndingPIsTaken)
     m.state = MONSTER_ACTIVE;
     m.x = 448;
     m.y = 320;
-    keys = KeyScript();
+    new_key_script();
     forget_taken_keys();
     keys.hold(KEY_P, 0, 1);
     keys.hold(KEY_P, 3, 6);  // ends the pause, and is still held in the next pass
@@ -272,7 +272,8 @@ TEST_F(DesktopKeys, TheCloseButtonLeadsToTheQuitQuestion)
     keys.hold(KEY_N, 5, 6);
     EXPECT_FALSE(run_pass());
     EXPECT_EQ(keys.now, 5);
-    EXPECT_FALSE(take_window_close_note());
+    EXPECT_FALSE(run_pass());  // one press, one question
+    EXPECT_EQ(keys.now, 5);
 
     // On the quit question itself: out.
     SetUp();
