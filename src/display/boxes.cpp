@@ -84,8 +84,16 @@ bool box_closing(BoxResult* how)
     return true;
 }
 
-// The run is ending (a signal): every box closes at its next poll.
-bool window_closes_box() { return end_requested() || key_fresh(KEY_WINDOW_CLOSE); }
+bool window_closes_box()
+{
+    // The run is ending (a signal): every box closes at its next poll.
+    if (end_requested())
+        return true;
+    if (!key_pressed(KEY_WINDOW_CLOSE))
+        return false;
+    note_window_close();
+    return true;
+}
 
 void take_box_close_keys()
 {

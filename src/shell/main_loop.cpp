@@ -86,18 +86,22 @@ void run_command_keys()
             COMMANDS[i].run();
 }
 
-// F10, ESC or the close button (pressed in play, or in a box that it closed and left it to us).
+// F10, ESC or the close button (pressed in play, or in a box that it closed).
 bool quit_asked()
 {
     // Each is taken, so one question answers a press of several.
     const bool f10 = key_pressed(KEY_F10);
     const bool esc = key_pressed(KEY_ESC);
     const bool close = key_pressed(KEY_WINDOW_CLOSE);
-    return f10 || esc || close;
+    return take_window_close_note() || f10 || esc || close;
 }
 
 // The close button on the quit question itself answers it: it always leads out.
-bool ask_quit() { return confirm_box("Are You Sure That You", "Want To Quit? <Y/N>") != BoxResult::CANCELLED; }
+bool ask_quit()
+{
+    const bool yes = confirm_box("Are You Sure That You", "Want To Quit? <Y/N>") == BoxResult::CHOSEN;
+    return take_window_close_note() || yes;
+}
 
 }  // namespace
 
@@ -145,7 +149,7 @@ int game_main()
     // to the name box, so that no game is played, and no high score kept, under a name
     // shorter than a name may be.
     bool quit = false;
-    while (!quit && !end_requested() && key_pressed(KEY_WINDOW_CLOSE)) {
+    while (!quit && !end_requested() && take_window_close_note()) {
         // As the pass before it would: the close button's press is let go, so that a press at
         // the question, the name box or the end box is a new one.
         pass_poll();

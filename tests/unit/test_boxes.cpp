@@ -104,8 +104,7 @@ TEST_F(Boxes, ConfirmBoxIsAsWideAsItsWidestLinePlus16)
 // ---- the close button ----
 
 // Every box, and the chooser, answers the close button the same way: WINDOW_CLOSED at the
-// poll it is pressed, its press left to the main loop (which asks the quit question), and
-// the box's own keys held meanwhile answer nothing.
+// poll it is pressed, its press taken and noted for the main loop's quit question.
 TEST_F(Boxes, TheCloseButtonClosesEveryBoxWithOneAnswer)
 {
     const struct {
@@ -127,7 +126,8 @@ TEST_F(Boxes, TheCloseButtonClosesEveryBoxWithOneAnswer)
         keys.hold(KEY_WINDOW_CLOSE, 3, 4);
         EXPECT_EQ(b.open(), BoxResult::WINDOW_CLOSED) << b.box;
         EXPECT_EQ(keys.now, 3) << b.box;
-        EXPECT_TRUE(key_fresh(KEY_WINDOW_CLOSE)) << b.box << ": the press is the main loop's";
+        EXPECT_FALSE(key_fresh(KEY_WINDOW_CLOSE)) << b.box;
+        EXPECT_TRUE(take_window_close_note()) << b.box << ": noted for the main loop";
     }
 }
 

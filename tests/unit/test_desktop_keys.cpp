@@ -272,8 +272,7 @@ TEST_F(DesktopKeys, TheCloseButtonLeadsToTheQuitQuestion)
     keys.hold(KEY_N, 5, 6);
     EXPECT_FALSE(run_pass());
     EXPECT_EQ(keys.now, 5);
-    EXPECT_FALSE(run_pass());  // one press, one question
-    EXPECT_EQ(keys.now, 5);
+    EXPECT_FALSE(take_window_close_note());
 
     // On the quit question itself: out.
     SetUp();
