@@ -73,6 +73,7 @@ set(DRAVNOR_DISPLAY_SOURCES
 
 set(DRAVNOR_SHELL_SOURCES
   shell/end_of_game.cpp
+  shell/fresh_start.cpp
   shell/item_keys.cpp
   shell/main_loop.cpp
   shell/options.cpp

@@ -19,24 +19,36 @@ namespace {
 
 bool is_window_key(int k) { return k == KEY_WINDOW_CLOSE || k == KEY_FOCUS_LOST; }
 
-// Written by the library's threads (keys, close button, focus), read at the polls.
+// Written by the library's threads (keys, close button, focus), read at the polls; every
+// field is guarded by key_event_lock.
+struct KeyEdge {
+    unsigned events = 0;              // grows at every key or window event
+    bool held[KEY_MAX] = {};          // as the last key event left it
+    bool latched[KEY_MAX] = {};       // went down since the last poll
+    bool window_event[KEY_MAX] = {};  // the window keys, until a pass poll has shown them
+    // The display's own switch takes the focus from one window to another: not the player's.
+    std::chrono::steady_clock::time_point focus_loss_ignored_until;
+};
+
+// The game thread's own: what the polls saw and what the game made of it.
+struct KeyPolls {
+    bool polled[KEY_MAX] = {};  // what the last poll saw
+    bool taken[KEY_MAX] = {};   // pressed and answered: counts again once seen up
+    bool close_note = false;    // a box was closed by the close button
+    unsigned events_seen = 0;   // key_edge.events when the game thread last went on polling
+};
+
 std::mutex key_event_lock;
 std::condition_variable key_event_signal;
-unsigned key_events = 0;       // guarded by key_event_lock, as are the three arrays below
-bool held[KEY_MAX];            // as the last key event left it
-bool latched[KEY_MAX];         // went down since the last poll
-bool window_event[KEY_MAX];    // the window keys, until a pass poll has shown them
-unsigned key_events_seen = 0;  // the count when the game thread last went on polling
-bool edge_started = false;
+KeyEdge key_edge;
+KeyPolls key_polls;
+bool edge_started = false;  // set once, when the real keyboard is wired up
 
-bool polled[KEY_MAX];  // what the last poll saw; the game thread's own
-// The display's own switch takes the focus from one window to another: not the player's.
-std::chrono::steady_clock::time_point focus_loss_ignored_until;
 constexpr int SWITCH_FOCUS_GRACE_MS = 1000;
 
 void wake_waits()
 {
-    ++key_events;
+    ++key_edge.events;
     key_event_signal.notify_one();
 }
 
@@ -47,7 +59,7 @@ bool display_switch_key(int k, bool down)
 {
     if (k == KEY_F11)
         return true;
-    return k == KEY_ENTER && down && (held[KEY_ALT] || held[KEY_ALTGR]);
+    return k == KEY_ENTER && down && (key_edge.held[KEY_ALT] || key_edge.held[KEY_ALTGR]);
 }
 
 bool display_switch_char(int scancode)
@@ -70,15 +82,15 @@ void edge_key_event(int code)
         wake_waits();
         return;
     }
-    held[k] = down;
+    key_edge.held[k] = down;
     if (down)
-        latched[k] = true;
+        key_edge.latched[k] = true;
     // Ctrl+Alt+End, which other programs of the library take as "end at once", is ESC here:
     // the quit question.
-    const bool ctrl = held[KEY_LCONTROL] || held[KEY_RCONTROL];
-    const bool alt = held[KEY_ALT] || held[KEY_ALTGR];
+    const bool ctrl = key_edge.held[KEY_LCONTROL] || key_edge.held[KEY_RCONTROL];
+    const bool alt = key_edge.held[KEY_ALT] || key_edge.held[KEY_ALTGR];
     if (k == KEY_END && down && ctrl && alt)
-        latched[KEY_ESC] = true;
+        key_edge.latched[KEY_ESC] = true;
     wake_waits();
 }
 
@@ -87,9 +99,9 @@ void edge_window_event(int k)
     if (!is_window_key(k))
         return;
     std::lock_guard<std::mutex> guard(key_event_lock);
-    if (k == KEY_FOCUS_LOST && std::chrono::steady_clock::now() < focus_loss_ignored_until)
+    if (k == KEY_FOCUS_LOST && std::chrono::steady_clock::now() < key_edge.focus_loss_ignored_until)
         return;
-    window_event[k] = true;
+    key_edge.window_event[k] = true;
     wake_waits();
 }
 
@@ -106,17 +118,17 @@ void sample(bool pass)
     std::lock_guard<std::mutex> guard(key_event_lock);
     for (int k = 1; k < KEY_MAX; ++k) {
         if (is_window_key(k)) {
-            polled[k] = window_event[k];
+            key_polls.polled[k] = key_edge.window_event[k];
             if (pass)
-                window_event[k] = false;
+                key_edge.window_event[k] = false;
         } else {
-            polled[k] = held[k] || latched[k];
-            latched[k] = false;
+            key_polls.polled[k] = key_edge.held[k] || key_edge.latched[k];
+            key_edge.latched[k] = false;
         }
     }
 }
 
-bool real_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && polled[scancode]; }
+bool real_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && key_polls.polled[scancode]; }
 
 // Between two polls a waiting loop sleeps until a key goes down or up, or for at most
 // WAIT_POLL_MS: a change is answered at once, and the sleeps cost next to nothing.
@@ -129,8 +141,8 @@ void real_idle()
     }
     std::unique_lock<std::mutex> guard(key_event_lock);
     const bool changed = key_event_signal.wait_for(guard, std::chrono::milliseconds(WAIT_POLL_MS),
-                                                   [] { return key_events != key_events_seen; });
-    key_events_seen = key_events;
+                                                   [] { return key_edge.events != key_polls.events_seen; });
+    key_polls.events_seen = key_edge.events;
     guard.unlock();
     // The handler tells of a key before the typed character reaches the key buffer.
     if (changed)
@@ -148,17 +160,14 @@ const InputSource real_keyboard = {real_key_down,  real_idle,        real_char_r
                                    real_read_char, real_clear_chars, real_pass_poll};
 const InputSource* active = &real_keyboard;
 
-bool taken[KEY_MAX];
-bool close_note = false;
-
 bool in_range(int k) { return k > 0 && k < KEY_MAX; }
 
 // A taken key is free again once a poll has seen it up.
 void free_released_keys()
 {
     for (int k = 1; k < KEY_MAX; ++k)
-        if (taken[k] && !active->key_down(k))
-            taken[k] = false;
+        if (key_polls.taken[k] && !active->key_down(k))
+            key_polls.taken[k] = false;
 }
 
 }  // namespace
@@ -179,8 +188,9 @@ void start_keyboard_edge()
 void ignore_focus_loss_of_switch()
 {
     std::lock_guard<std::mutex> guard(key_event_lock);
-    focus_loss_ignored_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SWITCH_FOCUS_GRACE_MS);
-    window_event[KEY_FOCUS_LOST] = false;
+    key_edge.focus_loss_ignored_until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(SWITCH_FOCUS_GRACE_MS);
+    key_edge.window_event[KEY_FOCUS_LOST] = false;
 }
 
 void set_input_source(const InputSource* source) { active = source ? source : &real_keyboard; }
@@ -217,32 +227,44 @@ bool key_pressed(int scancode)
 {
     if (!key_fresh(scancode))
         return false;
-    taken[scancode] = true;
+    key_polls.taken[scancode] = true;
     return true;
 }
 
-bool key_fresh(int scancode) { return in_range(scancode) && !taken[scancode] && key_down(scancode); }
+bool key_fresh(int scancode) { return in_range(scancode) && !key_polls.taken[scancode] && key_down(scancode); }
 
 void take_key(int scancode)
 {
     if (in_range(scancode) && key_down(scancode))
-        taken[scancode] = true;
+        key_polls.taken[scancode] = true;
 }
 
 void forget_taken_keys()
 {
-    for (bool& t : taken)
+    for (bool& t : key_polls.taken)
         t = false;
-    close_note = false;
+    key_polls.close_note = false;
 }
 
-bool window_close_noted() { return close_note; }
+void reset_input()
+{
+    {
+        std::lock_guard<std::mutex> guard(key_event_lock);
+        const unsigned events = key_edge.events;
+        key_edge = KeyEdge();
+        key_edge.events = events;  // a wait under way still sees its count move on
+    }
+    key_polls = KeyPolls();
+    key_polls.events_seen = key_edge.events;
+}
+
+bool window_close_noted() { return key_polls.close_note; }
 
 bool take_window_close_note()
 {
-    const bool noted = close_note;
-    close_note = false;
+    const bool noted = key_polls.close_note;
+    key_polls.close_note = false;
     return noted;
 }
 
-void note_window_close() { close_note = true; }
+void note_window_close() { key_polls.close_note = true; }

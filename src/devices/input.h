@@ -54,8 +54,11 @@ bool key_pressed(int scancode);
 bool key_fresh(int scancode);
 // Takes the present press of the key, if it is down: a key that closed a box.
 void take_key(int scancode);
-// Forgets every taken press (a new game in the tests).
+// Forgets every taken press and the close button's note (a new scene of a harness).
 void forget_taken_keys();
+// The keyboard as a new game finds it: no key held, latched, polled or taken, no window key
+// waiting, no note. The real keyboard stays wired up (start_keyboard_edge).
+void reset_input();
 
 // A box closed by the close button takes the press and notes it here; the main loop then
 // asks the quit question. take_window_close_note reads and clears the note.

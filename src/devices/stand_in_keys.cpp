@@ -40,8 +40,6 @@ KeyScript key_script;
 
 const InputSource scripted_keys = {script_key_down, script_idle, script_char_ready, script_read_char, no_wait, nullptr};
 
-KeyScript::KeyScript() { forget_taken_keys(); }
-
 void KeyScript::hold_only(const std::vector<int>& keys)
 {
     holds.clear();

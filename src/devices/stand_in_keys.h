@@ -23,9 +23,6 @@ struct KeyScript {
     std::vector<int> chars;  // typed and not yet read, the next first
     int now = 0;
 
-    // A new script lets every key go: no press is still taken from before.
-    KeyScript();
-
     // The key is down for polls from <= now < until.
     void hold(int key, int from = 0, int until = INT_MAX) { holds.push_back({key, from, until}); }
     // Exactly these keys down from this poll on; every other hold is dropped.

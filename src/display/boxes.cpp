@@ -58,22 +58,30 @@ int widest(const char (*lines)[40], int count)
     return w;
 }
 
-void wait_for_close_key()
+BoxResult wait_for_close_key()
 {
-    while (!box_close_key_held())
+    BoxResult how = BoxResult::CANCELLED;
+    while (!box_closing(&how))
         wait_poll();
     take_box_close_keys();
+    return how;
 }
 
 bool name_char_allowed(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '; }
 
 }  // namespace
 
-bool box_close_key_held()
+bool box_closing(BoxResult* how)
 {
-    if (key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD) || key_fresh(KEY_ESC) || key_fresh(KEY_SPACE))
-        return true;
-    return window_closes_box();
+    if (key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD) || key_fresh(KEY_SPACE))
+        *how = BoxResult::CHOSEN;
+    else if (key_fresh(KEY_ESC))
+        *how = BoxResult::CANCELLED;
+    else if (window_closes_box())
+        *how = BoxResult::WINDOW_CLOSED;
+    else
+        return false;
+    return true;
 }
 
 bool window_closes_box()
@@ -95,7 +103,7 @@ void take_box_close_keys()
 
 int item_list_box_height() { return game.carried_count ? 34 * game.carried_count + 40 : 66; }
 
-bool confirm_box(const char* line1, const char* line2)
+BoxResult confirm_box(const char* line1, const char* line2)
 {
     char lines[2][60];
     std::snprintf(lines[0], sizeof lines[0], "%s", line1);
@@ -109,22 +117,25 @@ bool confirm_box(const char* line1, const char* line2)
     while (!key_fresh(KEY_Y) && !key_fresh(KEY_N) && !closed)
         if (!(closed = window_closes_box()))
             wait_poll();
-    const bool yes = !closed && key_fresh(KEY_Y);
+    const BoxResult answer = closed             ? BoxResult::WINDOW_CLOSED
+                             : key_fresh(KEY_Y) ? BoxResult::CHOSEN
+                                                : BoxResult::CANCELLED;
     take_key(KEY_Y);
     take_key(KEY_N);
     destroy_bitmap(box);
-    return yes;
+    return answer;
 }
 
-void show_intro()
+BoxResult show_intro()
 {
     const int w = widest(intro_lines, INTRO_LINES) + 8;
     BITMAP* box = open_box(w, 488, "Dravnor");
     for (int i = 0; i < INTRO_LINES; ++i)
         draw_text(box, intro_lines[i], 8, 24 + 32 * i, white());
     show_box(box);
-    wait_for_close_key();
+    const BoxResult how = wait_for_close_key();
     destroy_bitmap(box);
+    return how;
 }
 
 namespace {
@@ -139,7 +150,7 @@ void fit_tail(char* out, size_t size, const char* label, const char* text, int w
 
 }  // namespace
 
-void show_help(const char* files_folder, const char* settings_folder)
+BoxResult show_help(const char* files_folder, const char* settings_folder)
 {
     const int w = widest(intro_lines, INTRO_LINES) + 8;
     const int lines = INTRO_LINES + 4;
@@ -155,11 +166,12 @@ void show_help(const char* files_folder, const char* settings_folder)
     fit_tail(line, sizeof line, "Settings: ", settings_folder[0] ? settings_folder : "(none)", w - 16);
     draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 3), white());
     show_box(box);
-    wait_for_close_key();
+    const BoxResult how = wait_for_close_key();
     destroy_bitmap(box);
+    return how;
 }
 
-void show_inventory()
+BoxResult show_inventory()
 {
     BITMAP* box = open_box(200, item_list_box_height(), "Inventory");
     if (game.carried_count == 0) {
@@ -175,11 +187,12 @@ void show_inventory()
         }
     }
     show_box(box);
-    wait_for_close_key();
+    const BoxResult how = wait_for_close_key();
     destroy_bitmap(box);
+    return how;
 }
 
-void enter_player_name()
+BoxResult enter_player_name()
 {
     const int w = widest(name_prompt, 6) + 16;
     BITMAP* box = create_bitmap(w, 208);
@@ -188,8 +201,9 @@ void enter_player_name()
     char name[NAME_MAX_LENGTH + 1] = "Sir ";
     int last = 0;
     bool changed = true;
+    bool closed = false;
     clear_key_chars();
-    while (last != '\r' && !window_closes_box()) {
+    while (last != '\r' && !(closed = window_closes_box())) {
         if (key_char_ready()) {
             changed = true;
             last = read_key_char();
@@ -218,14 +232,16 @@ void enter_player_name()
     while (key_down(KEY_ENTER) || key_down(KEY_ENTER_PAD))
         wait_poll();
     destroy_bitmap(box);
+    return closed ? BoxResult::WINDOW_CLOSED : BoxResult::CHOSEN;
 }
 
-void show_paused()
+BoxResult show_paused()
 {
     BITMAP* box = open_box(200, 66, nullptr);
     draw_text_centre(box, "Paused", 100, 22, white());
     show_box(box);
-    while (!box_close_key_held() && !key_fresh(KEY_P))
+    BoxResult how = BoxResult::CHOSEN;  // P
+    while (!box_closing(&how) && !key_fresh(KEY_P))
         wait_poll();
     take_box_close_keys();
     take_key(KEY_P);
@@ -233,4 +249,5 @@ void show_paused()
     // answered by this pause: it does not pause the game again.
     take_key(KEY_FOCUS_LOST);
     destroy_bitmap(box);
+    return how;
 }

@@ -1,28 +1,38 @@
 // The modal boxes: yes/no question, introduction, inventory and the name entry.
 #pragma once
 
-// Shows the two lines under "Are You Sure?"; true for Y, false for N (Y wins when both) and
-// for the close button (noted). The answering key is taken.
-bool confirm_box(const char* line1, const char* line2);
+// How a box ended, the one answer of every box and of the item chooser. CHOSEN: Y, ENTER,
+// keypad ENTER or SPACE (P for the pause, an item for the chooser). CANCELLED: N, or ESC (or
+// the chooser with nothing to choose). WINDOW_CLOSED: the window's close button, or the run
+// ending (devices/ending.h). A box the close button closes takes its press and notes it
+// (devices/input.h): the main loop then asks the quit question.
+enum class BoxResult { CHOSEN, CANCELLED, WINDOW_CLOSED };
 
-void show_intro();
+// Shows the two lines under "Are You Sure?": CHOSEN for Y, CANCELLED for N (Y wins when
+// both). The answering key is taken.
+BoxResult confirm_box(const char* line1, const char* line2);
+
+// The boxes below close on ENTER, keypad ENTER, SPACE (CHOSEN), ESC (CANCELLED) or the close
+// button; the closing key is taken.
+BoxResult show_intro();
 // Its text.
 constexpr int INTRO_LINES = 14;
 extern const char intro_lines[INTRO_LINES][40];
-void show_inventory();
+BoxResult show_inventory();
 
 // The help box: the introduction's text, the best score and its holder, the folder of the
 // player's saved game and high score and that of the settings (each cut at the front to fit);
 // until ENTER, keypad ENTER, ESC or SPACE.
-void show_help(const char* files_folder, const char* settings_folder);
+BoxResult show_help(const char* files_folder, const char* settings_folder);
 
 // Asks for the player's name ("Sir " and at most 11 more) in a box over the game's screen,
-// drawn as the game stands (a new game: state/new_game.h first).
-void enter_player_name();
+// drawn as the game stands (a new game: state/new_game.h first). CHOSEN once a name is
+// entered, or WINDOW_CLOSED.
+BoxResult enter_player_name();
 
-// True while ENTER, keypad ENTER, ESC or SPACE is held and not taken (the keys that close a
-// box), or when the close button has been pressed (then taken and noted).
-bool box_close_key_held();
+// True when a key that closes a box is held and not taken (ENTER, keypad ENTER, SPACE, ESC) or
+// the close button was pressed, and then how: the box's answer.
+bool box_closing(BoxResult* how);
 // The close button closes a box: true when it was pressed, which is taken and noted for the
 // main loop's quit question. Once the run is ending (devices/ending.h) it is true at once.
 bool window_closes_box();
@@ -30,7 +40,7 @@ bool window_closes_box();
 void take_box_close_keys();
 
 // The "Paused" box, until P, ENTER, ESC or SPACE (or the close button).
-void show_paused();
+BoxResult show_paused();
 
 // Height of a box listing the carried items, one 32-pixel row each.
 int item_list_box_height();

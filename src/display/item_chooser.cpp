@@ -46,7 +46,7 @@ int draw_chooser(BITMAP* box, int h, const char* title, int cursor)
 
 }  // namespace
 
-int choose_item(const char* title)
+ItemChoice choose_item(const char* title)
 {
     const int h = item_list_box_height();
     BITMAP* box = create_bitmap(CHOOSER_W, h);
@@ -54,7 +54,8 @@ int choose_item(const char* title)
     int highlighted = -1;
     bool changed = true;
 
-    while (!box_close_key_held()) {
+    BoxResult how = BoxResult::CANCELLED;
+    while (!box_closing(&how)) {
         // The picture only changes with the cursor, so an unchanged box is not drawn again.
         if (changed) {
             highlighted = draw_chooser(box, h, title, cursor);
@@ -75,10 +76,15 @@ int choose_item(const char* title)
         wait_poll();
     }
     wait_key_release(KEY_ESC);
-    // The close button cancels; the main loop then asks the quit question.
-    const bool chosen =
-        !window_close_noted() && (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
+    // ENTER or SPACE still held once ESC is let go chooses; the close button never does, nor
+    // after it closed a box before (the main loop then asks the quit question).
+    const bool chosen = how != BoxResult::WINDOW_CLOSED && !window_close_noted() &&
+                        (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
     take_box_close_keys();
     destroy_bitmap(box);
-    return (chosen && highlighted >= 0) ? highlighted : -1;
+    if (how == BoxResult::WINDOW_CLOSED)
+        return {how, -1};
+    if (chosen && highlighted >= 0)
+        return {BoxResult::CHOSEN, highlighted};
+    return {BoxResult::CANCELLED, -1};
 }

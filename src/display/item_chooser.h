@@ -2,5 +2,13 @@
 // choose, ESC to cancel.
 #pragma once
 
-// The index of the chosen item, or -1 when nothing was chosen.
-int choose_item(const char* title);
+#include "display/boxes.h"
+
+// The box's answer, and with CHOSEN the index of the chosen item (else -1). ENTER or SPACE
+// with nothing carried is CANCELLED.
+struct ItemChoice {
+    BoxResult result;
+    int item;
+};
+
+ItemChoice choose_item(const char* title);

@@ -30,8 +30,14 @@ constexpr int ITEM_LIST_NAME_X = 818;
 bool valid_frame(int frame) { return frame >= 0 && frame < 8; }
 bool valid_set(int set) { return set >= 0 && set < MONSTER_SETS; }
 
-bool frame_cache_on = true;
-bool position_line = false;
+// What the screen is asked to do beside the game's records.
+struct ScreenSwitches {
+    bool frame_cache_on = true;
+    bool position_line = false;  // T held: the knight's place under the playfield
+};
+
+ScreenSwitches switches;
+// A harness's look at every frame drawn: its wiring, which a new game leaves in place.
 void (*after_draw)() = nullptr;
 
 // A sprite or a line of text drawn over the room layer, noted so the next frame puts back
@@ -121,7 +127,7 @@ bool compose_frame(BITMAP* target, bool from_room_layer)
     if (!layered || help_covered())
         draw_help(target);
     draw_status_lines(target);
-    if (position_line) {
+    if (switches.position_line) {
         char line[64];
         std::snprintf(line, sizeof line, "Room %d, (%d,%d)", static_cast<int>(game.current_room),
                       static_cast<int>(game.player_x), static_cast<int>(game.player_y));
@@ -134,11 +140,12 @@ bool compose_frame(BITMAP* target, bool from_room_layer)
 
 void draw_screen()
 {
-    if (!frame_cache_on || !frame_already_shown()) {
+    if (!switches.frame_cache_on || !frame_already_shown()) {
         const DisplayArea* areas = nullptr;
         int count = 0;
         // From the layer, only what changed is sent.
-        if (compose_frame(game.back_buffer, frame_cache_on) && frame_changed_areas(game.back_buffer, &areas, &count))
+        if (compose_frame(game.back_buffer, switches.frame_cache_on) &&
+            frame_changed_areas(game.back_buffer, &areas, &count))
             present_areas(game.back_buffer, areas, count);
         else
             present_frame(game.back_buffer);
@@ -151,13 +158,20 @@ void draw_screen()
 
 void set_frame_cache(bool on)
 {
-    frame_cache_on = on;
+    switches.frame_cache_on = on;
     forget_shown_frame();
     release_room_layer();
 }
 
 void set_after_draw(void (*hook)()) { after_draw = hook; }
 
-void show_position_line(bool on) { position_line = on; }
+void show_position_line(bool on) { switches.position_line = on; }
 
-bool position_line_shown() { return position_line; }
+bool position_line_shown() { return switches.position_line; }
+
+void reset_screen()
+{
+    switches = ScreenSwitches();
+    forget_shown_frame();
+    release_room_layer();
+}

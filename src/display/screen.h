@@ -29,3 +29,7 @@ void draw_monsters(BITMAP* target);
 void draw_player(BITMAP* target);
 void draw_room_items(BITMAP* target);
 void draw_messages(BITMAP* target);
+
+// The screen as a new game finds it: the frame cache on, no position line, no frame known to
+// be shown and no room layer kept. A harness's set_after_draw stays.
+void reset_screen();

@@ -2,9 +2,11 @@
 // comparing about 3 KB of the game's records costs well under a microsecond, where
 // comparing two composed frames costs 1.5 MB of reads and the composing itself.
 //
-// Everything draw_screen reads has to be in FrameSource: all of the game's records but the
-// other rooms, the position line, the sound muted, and the display. Whatever else draws on the display goes through
-// present_frame or show_box, which count it.
+// Everything draw_screen reads has to be in FrameSource: the whole of the game's records but
+// the rooms array, of which the current room alone, then the position line, the sound muted,
+// and the display. The records are copied around the rooms array by its place, so a field
+// added anywhere in GameState is compared without a change here. Whatever else draws on the
+// display goes through present_frame or show_box, which count it.
 #include "display/shown_frame.h"
 
 #include <allegro.h>
@@ -18,23 +20,27 @@
 
 namespace {
 
-constexpr std::size_t AFTER_ROOMS = offsetof(GameState, player_name);
+constexpr std::size_t ROOMS_START = offsetof(GameState, rooms);
+constexpr std::size_t ROOMS_END = ROOMS_START + sizeof(GameState::rooms);
 
 struct FrameSource {
     const BITMAP* display;
     int32_t w, h;
     int32_t position_line;
     int32_t muted;
-    char high_score_name[20];
-    int32_t high_score;
     Room room;
-    unsigned char after_rooms[sizeof(GameState) - AFTER_ROOMS];
+    unsigned char before_rooms[ROOMS_START + 1];  // + 1: never an empty array
+    unsigned char after_rooms[sizeof(GameState) - ROOMS_END + 1];
 };
 
-FrameSource shown;
-FrameSource now;
-bool known = false;
-unsigned shown_version = 0;
+struct ShownFrame {
+    FrameSource shown;
+    FrameSource now;
+    bool known = false;
+    unsigned version = 0;
+};
+
+ShownFrame frame;
 
 void read_frame_source(FrameSource& s)
 {
@@ -44,26 +50,27 @@ void read_frame_source(FrameSource& s)
     s.h = screen_h();
     s.position_line = position_line_shown() ? 1 : 0;
     s.muted = sound_muted() ? 1 : 0;
-    std::memcpy(s.high_score_name, game.high_score_name, sizeof s.high_score_name);
-    s.high_score = game.high_score;
     if (game.current_room >= 1 && game.current_room <= ROOM_COUNT)
         std::memcpy(&s.room, &current_room_record(), sizeof s.room);
-    std::memcpy(s.after_rooms, reinterpret_cast<const unsigned char*>(&game) + AFTER_ROOMS, sizeof s.after_rooms);
+    const unsigned char* records = reinterpret_cast<const unsigned char*>(&game);
+    std::memcpy(s.before_rooms, records, ROOMS_START);
+    std::memcpy(s.after_rooms, records + ROOMS_END, sizeof(GameState) - ROOMS_END);
 }
 
 }  // namespace
 
 bool frame_already_shown()
 {
-    read_frame_source(now);
-    return known && shown_version == display_changes() && std::memcmp(&now, &shown, sizeof now) == 0;
+    read_frame_source(frame.now);
+    return frame.known && frame.version == display_changes() &&
+           std::memcmp(&frame.now, &frame.shown, sizeof frame.now) == 0;
 }
 
 void note_frame_shown()
 {
-    read_frame_source(shown);
-    shown_version = display_changes();
-    known = true;
+    read_frame_source(frame.shown);
+    frame.version = display_changes();
+    frame.known = true;
 }
 
-void forget_shown_frame() { known = false; }
+void forget_shown_frame() { frame.known = false; }

@@ -53,7 +53,8 @@ void show_end_screen(int outcome, bool named)
     BITMAP* box = build_end_box(outcome, final_score);
     show_box(box);
     // ENTER, ESC, SPACE or the close button: either way the game then ends.
-    while (!box_close_key_held()) {
+    BoxResult how = BoxResult::CHOSEN;
+    while (!box_closing(&how)) {
         wait_poll();
         if (waiting_for_lock)
             try_keeping(0);

@@ -6,28 +6,28 @@
 
 void cmd_drop()
 {
-    const int i = choose_item("Drop Item");
-    if (i >= 0)
-        drop_item(i);
+    const ItemChoice choice = choose_item("Drop Item");
+    if (choice.result == BoxResult::CHOSEN)
+        drop_item(choice.item);
 }
 
 void cmd_use()
 {
-    const int i = choose_item("Use Item");
-    if (i >= 0)
-        use_item(i);
+    const ItemChoice choice = choose_item("Use Item");
+    if (choice.result == BoxResult::CHOSEN)
+        use_item(choice.item);
 }
 
 void cmd_look_item()
 {
-    const int i = choose_item("Look Item");
-    if (i >= 0)
-        describe_item(i);
+    const ItemChoice choice = choose_item("Look Item");
+    if (choice.result == BoxResult::CHOSEN)
+        describe_item(choice.item);
 }
 
 void cmd_wear()
 {
-    const int i = choose_item("Wear Item");
-    if (i >= 0)
-        wear_chosen_item(i);
+    const ItemChoice choice = choose_item("Wear Item");
+    if (choice.result == BoxResult::CHOSEN)
+        wear_chosen_item(choice.item);
 }

@@ -68,7 +68,7 @@ void arrow_key_pass(int arrow)
 }
 
 const Command COMMANDS[] = {
-    {KEY_I, 0, show_inventory},
+    {KEY_I, 0, [] { show_inventory(); }},
     {KEY_L, 0, look_key},
     {KEY_SPACE, 0, search_key},
     {KEY_D, 0, cmd_drop},
@@ -110,7 +110,7 @@ bool quit_asked()
 // The close button on the quit question itself answers it: it always leads out.
 bool ask_quit()
 {
-    const bool yes = confirm_box("Are You Sure That You", "Want To Quit? <Y/N>");
+    const bool yes = confirm_box("Are You Sure That You", "Want To Quit? <Y/N>") == BoxResult::CHOSEN;
     return take_window_close_note() || yes;
 }
 

@@ -13,7 +13,8 @@ void save_game()
 {
     if (game_has_ended())
         return;
-    if (saved_game_exists() && !confirm_box("Are You Sure You Want To Overwrite", "Saved Game? <Y/N>"))
+    if (saved_game_exists() &&
+        confirm_box("Are You Sure You Want To Overwrite", "Saved Game? <Y/N>") != BoxResult::CHOSEN)
         return;
     // Once a replay has run out, the save lasts only until the game ends.
     write_saved_game(tile_has_picture, replay_keeps_nothing() ? REPLAY_SAVE_MESSAGE : nullptr);
@@ -27,7 +28,8 @@ void load_game()
         say("There Is No Saved Game To Load!");
         return;
     }
-    if (!confirm_box("Are You Sure You Want To Load A Saved Game", "This Will End The Current Game? <Y/N>"))
+    if (confirm_box("Are You Sure You Want To Load A Saved Game", "This Will End The Current Game? <Y/N>") !=
+        BoxResult::CHOSEN)
         return;
     read_saved_game(tile_has_picture);
 }

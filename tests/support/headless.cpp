@@ -1,5 +1,6 @@
 // The headless test environment.
 #include "support/headless.h"
+#include "shell/fresh_start.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ void fail_endless_wait()
         at_wait_poll();
     if (keys.now > POLL_LIMIT) {
         ADD_FAILURE() << "a wait for a key never ended (" << POLL_LIMIT << " polls)";
-        keys = KeyScript();
+        new_key_script();
         throw EndlessWait();
     }
 }
@@ -115,7 +116,6 @@ void reset_game()
     game.datafile = data;
     game.back_buffer = back;
     game.game_font = f;
-    reset_flags();
 
     for (int n = 1; n <= ROOM_COUNT; ++n) {
         open_room(n);
@@ -143,9 +143,15 @@ void reset_game()
     random_values.clear();
     random_next = 0;
     clear_to_color(display, 0);
-    release_room_layer();  // the display was cleared and the resources may be others
-    forget_shown_frame();
-    show_position_line(false);
+    // The flags, the keyboard (nothing taken) and the screen: the display was cleared and
+    // the resources may be others, so no frame nor room layer is kept.
+    reset_all_modules();
+}
+
+void new_key_script()
+{
+    keys = KeyScript();
+    forget_taken_keys();
 }
 
 std::string temp_path(const std::string& name)

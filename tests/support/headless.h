@@ -28,6 +28,8 @@ void open_room(int room);
 // The keys of the scripted keyboard (devices/stand_in_keys.h), which every test starts on;
 // a wait that polls more than 100000 times fails the test.
 extern KeyScript& keys;
+// A new script on the scripted keyboard that lets every key go: no press still taken from before.
+void new_key_script();
 // Called at every poll of a wait when set (a timer that ticks meanwhile, a look at a file while
 // a box is open); reset_game clears it.
 extern void (*at_wait_poll)();

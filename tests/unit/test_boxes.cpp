@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "devices/input.h"
 #include "display/boxes.h"
+#include "display/item_chooser.h"
 #include "display/resources.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
@@ -35,10 +37,13 @@ TEST_F(Boxes, ConfirmAnswersYForYesAndNForNoYWinning)
 {
     struct Case {
         std::vector<int> keys;
-        bool answer;
-    } cases[] = {{{KEY_Y}, true}, {{KEY_N}, false}, {{KEY_Y, KEY_N}, true}, {{KEY_N, KEY_Y}, true}};
+        BoxResult answer;
+    } cases[] = {{{KEY_Y}, BoxResult::CHOSEN},
+                 {{KEY_N}, BoxResult::CANCELLED},
+                 {{KEY_Y, KEY_N}, BoxResult::CHOSEN},
+                 {{KEY_N, KEY_Y}, BoxResult::CHOSEN}};
     for (const Case& c : cases) {
-        keys = KeyScript();
+        new_key_script();
         keys.hold(KEY_ESC);  // other keys do not answer
         keys.hold(KEY_ENTER);
         for (int k : c.keys)
@@ -52,7 +57,7 @@ TEST_F(Boxes, ConfirmAnswersYForYesAndNForNoYWinning)
 // once, with one failure, instead of a failure at every poll for ever.
 void wait_unanswered()
 {
-    keys = KeyScript();
+    new_key_script();
     keys.hold(KEY_UP);
     try {
         wait_key_release(KEY_UP);
@@ -70,7 +75,7 @@ TEST_F(Boxes, AWaitThatNeverEndsEndsTheTestAtOnce)
 TEST_F(Boxes, ConfirmReturnsAtOnceWhenTheAnswerIsAlreadyHeld)
 {
     keys.hold(KEY_N);
-    EXPECT_FALSE(confirm_box("Are You Sure That You", "Want To Quit? <Y/N>"));
+    EXPECT_EQ(confirm_box("Are You Sure That You", "Want To Quit? <Y/N>"), BoxResult::CANCELLED);
     EXPECT_EQ(keys.now, 0);
 }
 
@@ -93,6 +98,36 @@ TEST_F(Boxes, ConfirmBoxIsAsWideAsItsWidestLinePlus16)
         EXPECT_TRUE(centred_text_shown("Are You Sure?", x + w / 2, y, white(), true)) << c.line1;
         EXPECT_TRUE(centred_text_shown(c.line1, x + w / 2, y + 60, white())) << c.line1;
         EXPECT_TRUE(centred_text_shown(c.line2, x + w / 2, y + 92, white())) << c.line1;
+    }
+}
+
+// ---- the close button ----
+
+// Every box, and the chooser, answers the close button the same way: WINDOW_CLOSED at the
+// poll it is pressed, its press taken and noted for the main loop's quit question.
+TEST_F(Boxes, TheCloseButtonClosesEveryBoxWithOneAnswer)
+{
+    const struct {
+        const char* box;
+        std::function<BoxResult()> open;
+    } boxes[] = {
+        {"question", [] { return confirm_box("Are You Sure That You", "Want To Quit? <Y/N>"); }},
+        {"introduction", [] { return show_intro(); }},
+        {"inventory", [] { return show_inventory(); }},
+        {"help", [] { return show_help("/home/knight", "/home/knight/.config/dravnor"); }},
+        {"pause", [] { return show_paused(); }},
+        {"name", [] { return enter_player_name(); }},
+        {"chooser", [] { return choose_item("Use Item").result; }},
+    };
+    for (const auto& b : boxes) {
+        SetUp();
+        game.carried = item_flag(ITEM_LAMP);
+        game.carried_count = 1;
+        keys.hold(KEY_WINDOW_CLOSE, 3, 4);
+        EXPECT_EQ(b.open(), BoxResult::WINDOW_CLOSED) << b.box;
+        EXPECT_EQ(keys.now, 3) << b.box;
+        EXPECT_FALSE(key_fresh(KEY_WINDOW_CLOSE)) << b.box;
+        EXPECT_TRUE(take_window_close_note()) << b.box << ": noted for the main loop";
     }
 }
 
@@ -189,13 +224,13 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
 
 TEST_F(Boxes, IntroAndInventoryCloseOnTheirFourKeysWithoutAwaitingTheRelease)
 {
-    for (void (*box)() : {show_intro, show_inventory})
+    for (BoxResult (*box)() : {show_intro, show_inventory})
         for (int key : {KEY_ENTER, KEY_ENTER_PAD, KEY_ESC, KEY_SPACE}) {
-            keys = KeyScript();
+            new_key_script();
             keys.hold(KEY_I);  // the inventory's own key, still held, does not close it
             keys.hold(KEY_Y);
             keys.hold(key, 5);
-            box();
+            EXPECT_EQ(box(), key == KEY_ESC ? BoxResult::CANCELLED : BoxResult::CHOSEN) << key;
             EXPECT_EQ(keys.now, 5) << key;
         }
 }

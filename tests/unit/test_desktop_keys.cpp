@@ -187,7 +187,7 @@ TEST_F(DesktopKeys, APauseWaitsForItsKeysAndChangesNothing)
     m.y = 320;
     for (int close : {KEY_P, KEY_ENTER, KEY_ESC, KEY_SPACE}) {
         m.x = 448;
-        keys = KeyScript();
+        new_key_script();
         forget_taken_keys();
         keys.hold(KEY_P, 0, 1);
         keys.hold(close, 3, 5);
@@ -199,7 +199,7 @@ TEST_F(DesktopKeys, APauseWaitsForItsKeysAndChangesNothing)
         EXPECT_EQ(game.carried_count, 0);  // SPACE searched nothing
     }
     // Losing the focus pauses the same way.
-    keys = KeyScript();
+    new_key_script();
     keys.hold(KEY_FOCUS_LOST, 0, 1);
     keys.hold(KEY_ENTER, 4, 5);
     EXPECT_FALSE(run_pass());
@@ -243,7 +243,7 @@ TEST_F(DesktopKeys, APauseDropsTheTicksThatFellDuringItAndItsEndingPIsTaken)
     m.state = MONSTER_ACTIVE;
     m.x = 448;
     m.y = 320;
-    keys = KeyScript();
+    new_key_script();
     forget_taken_keys();
     keys.hold(KEY_P, 0, 1);
     keys.hold(KEY_P, 3, 6);  // ends the pause, and is still held in the next pass

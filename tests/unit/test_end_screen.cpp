@@ -124,7 +124,7 @@ TEST_F(EndScreen, TheScoreRaisesTheHighScoreAndTheBoxClosesOnItsKeys)
     } cases[] = {{KEY_ENTER, 0}, {KEY_ENTER_PAD, 3}, {KEY_ESC, 2}, {KEY_SPACE, 5}};
     for (const Case& c : cases) {
         SetUp();
-        keys = KeyScript();
+        new_key_script();
         keys.hold(KEY_Y);  // not a closing key
         keys.hold(c.key, c.at);
         game.rooms_visited = 50;
@@ -139,7 +139,7 @@ TEST_F(EndScreen, TheScoreRaisesTheHighScoreAndTheBoxClosesOnItsKeys)
     }
     // While the box waits for its key, the file already holds the new high score.
     SetUp();
-    keys = KeyScript();
+    new_key_script();
     keys.hold(KEY_ENTER, 2);
     game.rooms_visited = 50;
     static bool kept_while_open;

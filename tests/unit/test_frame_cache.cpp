@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "devices/presenter.h"
 #include "display/room_layer.h"
 #include "display/screen.h"
+#include "display/shown_frame.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
@@ -113,6 +115,31 @@ TEST_F(FrameCache, EveryChangeOfWhatTheFrameShowsIsSentAtOnce)
         draw_screen();
         EXPECT_EQ(presents, 1) << c.what << ": the same frame again";
     }
+}
+
+// Every byte of the game's records the frame may be drawn from counts, wherever a field sits:
+// one added tomorrow above the rooms, below them or between two others is no exception. Only
+// the rooms not shown are left out.
+TEST_F(FrameCache, AChangeAnywhereInTheRecordsButOtherRoomsIsANewFrame)
+{
+    draw_screen();
+    ASSERT_TRUE(frame_already_shown());
+    unsigned char* records = reinterpret_cast<unsigned char*>(&game);
+    const std::size_t rooms_start = offsetof(GameState, rooms);
+    const std::size_t rooms_end = rooms_start + sizeof game.rooms;
+    const std::size_t shown_start = rooms_start + (game.current_room - 1) * sizeof(Room);
+    const std::size_t shown_end = shown_start + sizeof(Room);
+    int escaped = 0;
+    for (std::size_t at = 0; at < sizeof game; ++at) {
+        const bool other_room = at >= rooms_start && at < rooms_end && (at < shown_start || at >= shown_end);
+        records[at] ^= 0x5a;
+        if (frame_already_shown() != other_room && escaped++ < 5)
+            ADD_FAILURE() << "byte " << at << (other_room ? " of another room" : "") << " changed";
+        records[at] ^= 0x5a;
+    }
+    EXPECT_EQ(escaped, 0);
+    EXPECT_TRUE(frame_already_shown());
+    EXPECT_EQ(presents, 1);
 }
 
 TEST_F(FrameCache, AFrameIsSentAgainOverWhateverElseDrewOnTheDisplay)

@@ -95,7 +95,7 @@ TEST_F(Chooser, BoxSizeAndPlaceFollowTheCarriedCount)
 TEST_F(Chooser, NothingCarriedShowsAGreyLineAndReturnsMinusOne)
 {
     keys.hold(KEY_ENTER, 1);
-    EXPECT_EQ(choose_item("Use Item"), -1);
+    EXPECT_EQ(choose_item("Use Item").item, -1);
     EXPECT_EQ(at(2, 24, 66), grey());
     EXPECT_EQ(at(197, 56, 66), grey());
     EXPECT_EQ(at(1, 30, 66), black());
@@ -108,7 +108,7 @@ TEST_F(Chooser, LinesListTheCarriedItemsInTableOrderWithTheFirstHighlighted)
 {
     carry({ITEM_CROWN, ITEM_LAMP, ITEM_RUBY, ITEM_KEY, ITEM_HARP, ITEM_HELMET});
     keys.hold(KEY_ENTER, 1);
-    EXPECT_EQ(choose_item("Look Item"), ITEM_LAMP);
+    EXPECT_EQ(choose_item("Look Item").item, ITEM_LAMP);
     const int h = 244;
     const int order[] = {ITEM_LAMP, ITEM_KEY, ITEM_HELMET, ITEM_RUBY, ITEM_HARP, ITEM_CROWN};
     for (int j = 0; j < 6; ++j) {
@@ -158,11 +158,11 @@ TEST_F(Chooser, DownAndUpMoveOnePerPressAndStopAtTheEnds)
         {{{KEY_DOWN, 1, 2}, {KEY_DOWN, 4, 5}, {KEY_UP, 7, 10}}, ITEM_KEY},  // a held UP is one step
     };
     for (const Case& c : cases) {
-        keys = KeyScript();
+        new_key_script();
         for (const Press& p : c.presses)
             keys.hold(p.key, p.from, p.until);
         keys.hold(KEY_ENTER, 12);
-        EXPECT_EQ(choose_item("Use Item"), c.chosen);  // ENTER is never released: not awaited
+        EXPECT_EQ(choose_item("Use Item").item, c.chosen);  // ENTER is never released: not awaited
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(Chooser, TheBarFollowsTheCursor)
     const int h = 34 * 3 + 40;
     keys.hold(KEY_DOWN, 1, 2);
     keys.hold(KEY_ENTER, 6);
-    EXPECT_EQ(choose_item("Use Item"), ITEM_KEY);
+    EXPECT_EQ(choose_item("Use Item").item, ITEM_KEY);
     EXPECT_FALSE(highlighted(0, h));
     EXPECT_TRUE(highlighted(1, h));
     EXPECT_FALSE(highlighted(2, h));
@@ -188,7 +188,7 @@ TEST_F(Chooser, TheResultIsTheLineOfTheLastBoxShown)
     carry({ITEM_LAMP, ITEM_KEY});
     keys.hold(KEY_DOWN, 1, 2);
     keys.hold(KEY_ENTER, 2);
-    EXPECT_EQ(choose_item("Use Item"), ITEM_LAMP);
+    EXPECT_EQ(choose_item("Use Item").item, ITEM_LAMP);
 }
 
 TEST_F(Chooser, ClosingKeys)
@@ -204,9 +204,11 @@ TEST_F(Chooser, ClosingKeys)
         {KEY_ESC, -1},
     };
     for (const Case& c : cases) {
-        keys = KeyScript();
+        new_key_script();
         keys.hold(c.key, 2, 6);
-        EXPECT_EQ(choose_item("Wear Item"), c.result) << c.key;
+        const ItemChoice choice = choose_item("Wear Item");
+        EXPECT_EQ(choice.item, c.result) << c.key;
+        EXPECT_EQ(choice.result, c.result < 0 ? BoxResult::CANCELLED : BoxResult::CHOSEN) << c.key;
         if (c.key == KEY_ESC)
             EXPECT_EQ(keys.now, 6);  // only ESC's release is awaited
         else
@@ -214,10 +216,10 @@ TEST_F(Chooser, ClosingKeys)
     }
 
     // ESC is waited out; a choosing key still held after it chooses.
-    keys = KeyScript();
+    new_key_script();
     keys.hold(KEY_ESC, 2, 6);
     keys.hold(KEY_SPACE, 2);
-    EXPECT_EQ(choose_item("Wear Item"), ITEM_KEY);
+    EXPECT_EQ(choose_item("Wear Item").item, ITEM_KEY);
     EXPECT_EQ(keys.now, 6);
 }
 
@@ -225,9 +227,9 @@ TEST_F(Chooser, ACloseKeyHeldOnEntryEndsItAtOnceWithoutDrawing)
 {
     carry({ITEM_KEY});
     for (int key : {KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE, KEY_ESC}) {
-        keys = KeyScript();
+        new_key_script();
         keys.hold(key, 0, 3);
-        EXPECT_EQ(choose_item("Drop Item"), -1) << key;
+        EXPECT_EQ(choose_item("Drop Item").item, -1) << key;
         EXPECT_EQ(keys.now, key == KEY_ESC ? 3 : 0);
         EXPECT_EQ(getpixel(test_display(), 512, 384), black());       // nothing shown
         EXPECT_EQ(getpixel(game.back_buffer, 512, 384), backdrop());  // nothing drawn

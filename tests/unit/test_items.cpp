@@ -484,7 +484,7 @@ TEST(Wear, TheSecondWearOfTheHelmetIsAlreadyWorn)
     EXPECT_EQ(game.worn, item_flag(ITEM_HELMET));
     EXPECT_STREQ(game.message_line1, "You Are Now Wearing");
 
-    keys = KeyScript();  // ENTER let go, then pressed again
+    new_key_script();  // ENTER let go, then pressed again
     keys.hold(KEY_ENTER, 1, 3);
     cmd_wear();
     EXPECT_EQ(game.worn, item_flag(ITEM_HELMET));
@@ -532,12 +532,12 @@ TEST(ItemCommands, EachCommandActsOnTheChosenItem)
     cmd_use();
     EXPECT_EQ(game.health, 200);
 
-    keys = KeyScript();
+    new_key_script();
     keys.hold(KEY_ENTER, 1);
     cmd_look_item();
     EXPECT_STREQ(game.message_line1, "A Solid Looking Helmet!");
 
-    keys = KeyScript();
+    new_key_script();
     keys.hold(KEY_SPACE, 1);
     cmd_drop();
     EXPECT_EQ(game.rooms[4].tiles[9][10], 'H');

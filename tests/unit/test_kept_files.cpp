@@ -108,7 +108,7 @@ protected:
 
     static void answer(int key)
     {
-        keys = KeyScript();
+        new_key_script();
         keys.hold(key, keys.now + 1);
     }
     static std::string save_with_yes()
@@ -337,7 +337,7 @@ TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
             const std::vector<char> saved = file_bytes("dravnor.sav");
             ASSERT_FALSE(saved.empty());
             game.message_line1[0] = '\0';
-            keys = KeyScript();
+            new_key_script();
             keys.hold(command);
             keys.hold(KEY_Y, 1);  // a question would have to wait for it
             c.end();

@@ -98,7 +98,7 @@ TEST_F(LookRoom, WaitsForLToBeReleased)
     look_key();
     EXPECT_EQ(keys.now, 6);
 
-    keys = KeyScript();
+    new_key_script();
     look_key();
     EXPECT_EQ(keys.now, 0);
 }

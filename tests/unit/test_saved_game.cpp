@@ -105,7 +105,7 @@ protected:
     // Answers the next question with the key (at poll 1, so the question is seen waiting).
     static void answer(int key)
     {
-        keys = KeyScript();
+        new_key_script();
         keys.hold(key, keys.now + 1);
     }
     static void say(const char* line1, const char* line2)
@@ -274,7 +274,7 @@ TEST_F(SavedGameTest, F2IsHandledBeforeF1InAPass)
 {
     save_fresh();
     game.health = 5;
-    keys = KeyScript();
+    new_key_script();
     keys.hold(KEY_F2);
     keys.hold(KEY_F1);
     keys.hold(KEY_Y, 0, 1);  // answers the load; the overwrite question waits for a new press
@@ -548,7 +548,7 @@ bool save_fails_in_child(Setup setup)
     const pid_t child = fork();
     if (child == 0) {
         setup();
-        keys = KeyScript();
+        new_key_script();
         keys.hold(KEY_Y);
         save_game();
         _exit(std::strcmp(game.message_line1, "Unable To Save Game!") == 0 && game.message_line2[0] == '\0' ? 0 : 1);
