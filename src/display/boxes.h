@@ -6,9 +6,8 @@
 bool confirm_box(const char* line1, const char* line2);
 
 void show_intro();
-// Its text.
+// The number of rows of its text.
 constexpr int INTRO_LINES = 14;
-extern const char intro_lines[INTRO_LINES][40];
 void show_inventory();
 
 // The help box: the introduction's text, the best score and its holder, the folder of the
