@@ -15,9 +15,8 @@ BoxResult confirm_box(const char* line1, const char* line2);
 // The boxes below close on ENTER, keypad ENTER, SPACE (CHOSEN), ESC (CANCELLED) or the close
 // button; the closing key is taken.
 BoxResult show_intro();
-// Its text.
+// The number of rows of its text.
 constexpr int INTRO_LINES = 14;
-extern const char intro_lines[INTRO_LINES][40];
 BoxResult show_inventory();
 
 // The help box: the introduction's text, the best score and its holder, the folder of the

@@ -99,3 +99,35 @@ end_centred() { local w; read -r w _ < <(text_size "$GAME_DIR/data.dat" "$1"); e
 
 # With T held: the position line now (screenshot position_now).
 position_now() { "$SCREEN_PROBE" --out "$SHOTS/position_now.png" position; }
+
+# "Nothing happens" is watched for, never slept through: the screen read every 50 ms for
+# QUIET_SECONDS, ending at once if the change shows. The game answers a key in the pass that
+# polls it and draws the answer in that pass: two passes (2 x PASS_MS) on an idle machine. On a
+# machine shared by several builds a pass has been seen to stretch more than tenfold, so the
+# watch lasts fifteen times that: 3 s.
+QUIET_SECONDS=$((2 * PASS_MS * 15 / 1000))
+
+# stays_without NAME CHECK...: the screen never passes the checks for QUIET_SECONDS
+# (screenshot NAME is the last one seen, or the one that passed).
+# The probe's status 1 is "never held"; 2, a probe that could not look, is no answer.
+stays_without() {
+  local name=$1 rc=0
+  shift
+  wait_for_screen "$name" "$QUIET_SECONDS" "$@" || rc=$?
+  [[ $rc -eq 1 ]]
+}
+
+# stays_same NAME SHOT: the screen stays the same as screenshot SHOT for QUIET_SECONDS.
+stays_same() { stays_without "$1" not same "$SHOTS/$2.png"; }
+
+# seen_in_looks LOOKS NAME CHECK...: the screen passes the checks in LOOKS looks in a row, each
+# one screen_probe process (screenshot NAME the last). A recording that keeps a box open this
+# long lets its replay at the pace of play, watched by one such process looking every 50 ms,
+# see the box too: ten processes take longer than a few of those looks, and a loaded machine
+# that slows the watcher slows these looks as well.
+seen_in_looks() {
+  local looks=$1 name=$2 i
+  shift 2
+  for (( i = 0; i < looks; i++ )); do screen_shows "$name" "$@" || return 1; done
+}
+

@@ -20,9 +20,9 @@ check "name box shown" wait_for_pixel name_box 512 487 "$WHITE"
 for k in b o b; do press "$k" 0.03; done
 press Return 0.03
 check "introduction shown" wait_for_pixel intro 512 627 "$WHITE"
-# The introduction stays open a while in the recording, so that its replay at the pace of play
-# shows it long enough to be seen between two screenshots of a loaded machine.
-sleep 3
+# The introduction stays open in the recording until ten looks in a row have seen it, so
+# that its replay at the pace of play shows it long enough for one waiting look to see it.
+check "the introduction stays" seen_in_looks 10 intro_kept pixel 512 627 "$WHITE"
 press Escape 0.03
 check "ESC closes the introduction" wait_for_pixel_not intro_closed 512 627 "$WHITE"
 
@@ -40,16 +40,23 @@ done
 echo "30 ms taps of I: $opened of 10 opened the inventory"
 check "every 30 ms tap of I opens the inventory" test "$opened" -eq 10
 
-# A 30 ms arrow tap is one step (16 pixels), with T held for the position line. No second
-# step comes after it: the inventory, opened after the first step showed, opens in a later
-# pass than that step, and a held arrow would have stepped again in that pass (arrows act
-# before the command keys); the position is read again once it is closed.
+# A 30 ms arrow tap is one step (16 pixels), with T held for the position line. How long the
+# tap was held is what the X server delivered to the window, not the 30 ms asked for: a loaded
+# machine may let xdotool sleep longer. The press is kept until a pass polls it, so a tap is at
+# least one step; every further pass that starts while it is held is one more, and passes start
+# at least PASS_MS apart: a hold of H ms is 1 to ceil(H / PASS_MS) steps, exactly one when the
+# server saw it held less than a pass. The steps are counted once the inventory, opened after
+# the first step showed, is closed: a held arrow would have stepped again in the pass that
+# opened it (arrows act before the command keys).
 hold_key t
 read_x() { read_position >&2 && echo "$X"; }
 steps=()
 for arrow in Left Left Right; do
   x0=$(read_x)
   press "$arrow" 0.03
+  held=$(tap_held_ms) || held=""
+  most=$(( (${held:-0} + PASS_MS - 1) / PASS_MS ))
+  (( most >= 1 )) || most=1
   wait_for_position "X != $x0" position_now || true
   x1=$X
   press i 0.15
@@ -57,9 +64,12 @@ for arrow in Left Left Right; do
   press Escape 0.03
   wait_for_pixel_not "after_${arrow}_closed" 512 416 "$WHITE" || true
   x2=$(read_x)
-  steps+=("$arrow:$x0>$x1>$x2")
-  [[ $arrow == Left ]] && want=-16 || want=16
-  check "a 30 ms tap of $arrow is one step" test "$((x2 - x0))" -eq "$want" -a "$x1" -eq "$x2"
+  [[ $arrow == Left ]] && step=-16 || step=16
+  taken=$(( (x2 - x0) / step ))
+  steps+=("$arrow:$x0>$x1>$x2,held:${held:-?}ms")
+  check "the server delivered the $arrow tap" test -n "$held"
+  check "a tap of $arrow held ${held:-?} ms by the server is 1 to $most steps" \
+    test "$(( (x2 - x0) % step ))" -eq 0 -a "$taken" -ge 1 -a "$taken" -le "$most" -a "$(( (x1 - x0) / step ))" -ge 1
 done
 echo "30 ms arrow taps: ${steps[*]}"
 release_key t
@@ -85,20 +95,13 @@ wait_for_pixel_not both_closed 512 416 "$WHITE" || true
 # One 300 ms press of F1 in a new game saves once and asks nothing.
 press F1 0.3
 check "F1 saves the game" wait_for_file "$RUN/dravnor.sav"
-asked=0
-for n in $(seq 1 8); do
-  screen_shows "after_save_$n" pixel 512 451 "$WHITE" && asked=1
-  sleep 0.1
-done
-check "one press of F1 asks nothing" test "$asked" -eq 0
+check "one press of F1 asks nothing" stays_without after_save pixel 512 451 "$WHITE"
 
-# Pause: P shows "Paused"; nothing on the screen changes in 3 s (health, treasures, the
-# room); P goes on.
+# Pause: P shows "Paused"; nothing on the screen changes while it is watched (health,
+# treasures, the room); P goes on.
 press p 0.05
 check "P pauses" wait_for_text paused "$DATA" "Paused" "$(box_title_x "Paused")" $((351 + 22))
-sleep 3
-shot paused_later
-check "nothing changes while paused" same_shots paused paused_later
+check "nothing changes while paused" stays_same paused_later paused
 press p 0.05
 check "P again goes on" wait_for_pixel_not unpaused 512 416 "$WHITE"
 

@@ -37,8 +37,9 @@ check "the quit question while recording" wait_for_pixel rec_quit "$QUIT_X" "$QU
 release_key t
 recorded_position=$(position_of rec_quit)
 check "the position line is readable" test -n "$recorded_position"
-# The question stays open for a while in the recording: its replay waits as long.
-sleep 2.5
+# The question stays open in the recording until ten looks in a row have seen it: its
+# replay keeps it as long, enough for the one look that waits for it.
+check "the quit question stays" seen_in_looks 10 rec_quit_kept pixel "$QUIT_X" "$QUIT_Y" "$WHITE"
 press y
 check "the end box while recording" wait_for_pixel rec_end 512 531 "$WHITE"
 press Return

@@ -28,6 +28,8 @@ BLACK="0,0,0"
 
 x_session_stop() {
   stop_game
+  if [[ -n "${KEY_LOG_PID:-}" ]]; then kill "$KEY_LOG_PID" 2>/dev/null || true; wait "$KEY_LOG_PID" 2>/dev/null || true; fi
+  KEY_LOG_PID="" KEY_LOG_WINDOW=""
   if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; fi
   WM_PID=""
   if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
@@ -188,17 +190,91 @@ show_stderr() { [[ -s "$WORK/stderr" ]] && sed 's/^/  stderr: /' "$WORK/stderr";
 
 # ---- Keys --------------------------------------------------------------------------------
 
-# press KEY [HOLD]: one tap as ONE xdotool process, held for the seconds given (0.2 by
-# default; the game looks at the keyboard about every 100 ms), then a short gap so that a
-# next tap of the same key is a new press. What a tap does is waited for by the caller.
-press() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"; sleep 0.15; }
+# What the game's window is given is watched by key_log (tests/e2e/key_log.cpp, built beside
+# the screen reader), with the X server's own times: a tap is judged by what the server
+# delivered, not by the sleep xdotool was asked for, which a loaded machine stretches.
+KEY_LOG=${KEY_LOG:-$(dirname "$SCREEN_PROBE")/key_log}
+KEYS="$WORK/keys.log"
+KEY_LOG_PID="" KEY_LOG_WINDOW="" KEY_LOG_OWN=""
+# The game rests 100 ms at the end of every pass (src/shell/main_loop.cpp) and looks at the
+# keyboard when a pass starts: a pass lasts at least PASS_MS.
+PASS_MS=100
+# A key tapped again must be seen up by a poll in between: two passes of the server's time
+# after its release, one for the pass under way and one to look.
+KEY_GAP_MS=$((2 * PASS_MS))
+: >"$KEYS"
+
+# watch_keys: key_log listening to the game's window of the moment (started once per window).
+watch_keys() {
+  local window from start=$SECONDS
+  window=$(game_window)
+  [[ -n "$window" ]] || return 1
+  if [[ $window == "$KEY_LOG_WINDOW" ]] && kill -0 "$KEY_LOG_PID" 2>/dev/null; then return 0; fi
+  [[ -n "$KEY_LOG_PID" ]] && { kill "$KEY_LOG_PID" 2>/dev/null; wait "$KEY_LOG_PID" 2>/dev/null; }
+  from=$(wc -l <"$KEYS")
+  "$KEY_LOG" "$window" >>"$KEYS" 2>>"$WORK/key_log.err" &
+  KEY_LOG_PID=$! KEY_LOG_WINDOW=$window KEY_LOG_OWN=""
+  while (( SECONDS - start < X_DEADLINE )) && kill -0 "$KEY_LOG_PID" 2>/dev/null; do
+    KEY_LOG_OWN=$(tail -n "+$((from + 1))" "$KEYS" | awk '$1 == "ready" { print $2; exit }')
+    [[ -n "$KEY_LOG_OWN" ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# key_times KEY FROM: "PRESS RELEASE", the server's times of the first press of KEY logged
+# after line FROM of the log and of the release that follows it; false until both are there.
+key_times() {
+  local name=$1
+  [[ $name == [A-Z] ]] && name=${name,}  # a capital is its key's, unshifted, lower case
+  tail -n "+$(($2 + 1))" "$KEYS" | awk -v k="$name" '
+    $1 == "press" && $2 == k && p == "" { p = $3 }
+    $1 == "release" && $2 == k && p != "" { print p, $3; found = 1; exit }
+    END { exit !found }'
+}
+
+# server_now: the X server's time in ms, asked of key_log through a property of its window.
+server_now() {
+  local from
+  from=$(wc -l <"$KEYS")
+  xprop -id "$KEY_LOG_OWN" -f _DRAVNOR_NOW 8s -set _DRAVNOR_NOW 1 2>/dev/null || return 1
+  wait_until "$X_DEADLINE" bash -c "tail -n +$((from + 1)) '$KEYS' | grep -q '^now '" || return 1
+  tail -n "+$((from + 1))" "$KEYS" | awk '$1 == "now" { print $2; exit }'
+}
+
+# press KEY [HOLD]: one tap as ONE xdotool process, held for the seconds given (0.2 by default;
+# the game looks at the keyboard once a pass). What a tap does is waited for by the caller;
+# tap_held_ms then tells how long the server saw it held. The same key tapped again waits, on
+# the server's clock, until KEY_GAP_MS after its last release, so that it is a new press.
+LAST_TAP_KEY="" LAST_TAP_FROM=0
+press() {
+  watch_keys || true
+  [[ $1 == "$LAST_TAP_KEY" ]] && key_seen_up "$1"
+  LAST_TAP_KEY=$1 LAST_TAP_FROM=$(wc -l <"$KEYS")
+  xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1"
+}
+key_seen_up() {
+  [[ -n "$KEY_LOG_OWN" ]] && kill -0 "$KEY_LOG_PID" 2>/dev/null || return 0
+  local times now
+  times=$(wait_until 5 key_times "$1" "$LAST_TAP_FROM" >/dev/null && key_times "$1" "$LAST_TAP_FROM") || return 0
+  while now=$(server_now) && (( now < ${times#* } + KEY_GAP_MS )); do :; done
+}
+
+# tap_held_ms: how long the last tap was held as the X server delivered it (release time less
+# press time), once both have reached the game's window; false when they did not.
+tap_held_ms() {
+  local times
+  wait_until "$X_DEADLINE" key_times "$LAST_TAP_KEY" "$LAST_TAP_FROM" >/dev/null || return 1
+  times=$(key_times "$LAST_TAP_KEY" "$LAST_TAP_FROM")
+  echo $(( ${times#* } - ${times% *} ))
+}
 
 # press_in_window KEY [HOLD]: a tap sent to the game's window alone (found by its class), with
 # no modifier added: the way to press right Shift by itself (xdotool's plain keydown Shift_R
-# also presses Shift_L).
+# also presses Shift_L). Its events are the sender's, with no server time.
 press_in_window() {
+  LAST_TAP_KEY=""
   xdotool search --classname dravnor keydown --window %1 "$1" sleep "${2:-0.2}" keyup --window %1 "$1" 2>/dev/null
-  sleep 0.15
 }
 
 # hold_key KEY / release_key KEY: a key held down while the test does other things (T, which

@@ -22,6 +22,35 @@ namespace {
 
 int name_blue() { return makecol(100, 100, 255); }
 
+// The introduction as the player must read it, row by row: the game's text, written out here
+// so that the drawn box is held to it rather than to the code's own copy.
+// clang-format off
+const char* const INTRODUCTION[] = {
+    "You are trapped in a deserted Castle   ",
+    "and you must escape. It is rumored that",
+    "the  castle is  full of treasures.  Can",
+    "you find them all?                     ",
+    "                                       ",
+    "Use the cursor keypad to move your man ",
+    "around the rooms.  To pick up a visible",
+    "item,  just run into it.  To pick up an",
+    "item not displayed  on  the screen, use",
+    "the Search key. To  attack  monsters",
+    "just  run  into  them,  but only if you",
+    "have a weapon. There are 80+ rooms & 13",
+    "treasures. To  see the High Score, look",
+    "at the wall in the courtyard.          ",
+};
+// clang-format on
+constexpr int INTRODUCTION_ROWS = sizeof INTRODUCTION / sizeof INTRODUCTION[0];
+
+// A row as drawn text reads back: without its trailing blanks.
+std::string drawn(const char* row)
+{
+    const std::string text = row;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 class Boxes : public ::testing::Test {
 protected:
     void SetUp() override
@@ -201,7 +230,7 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
     std::vector<std::string> lines;
     std::vector<Text> texts;
     int widest = 0;
-    for (int i = 0; i < INTRO_LINES; ++i) {
+    for (int i = 0; i < INTRODUCTION_ROWS; ++i) {
         const int y = top + 24 + 32 * i;
         lines.push_back(read_text(left + 8, y, (w - 8) / cell, right));
         EXPECT_EQ(lines[i].find(UNREADABLE), std::string::npos) << "row " << i << ": " << lines[i];
@@ -215,11 +244,9 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
     EXPECT_GE(w, widest + 8);
     EXPECT_LT(w, widest + 8 + cell);
 
-    // The rows are the game's own introduction, in order.
-    for (int i = 0; i < INTRO_LINES; ++i) {
-        const std::string held = intro_lines[i];
-        EXPECT_EQ(held.substr(0, held.find_last_not_of(' ') + 1), lines[i]) << "row " << i;
-    }
+    // The rows are the game's introduction, in order.
+    for (int i = 0; i < INTRODUCTION_ROWS; ++i)
+        EXPECT_EQ(lines[i], drawn(INTRODUCTION[i])) << "row " << i;
 }
 
 TEST_F(Boxes, IntroAndInventoryCloseOnTheirFourKeysWithoutAwaitingTheRelease)
@@ -361,13 +388,10 @@ TEST_F(Boxes, TheHelpShowsTheIntroductionTheBestScoreAndTheFolders)
     expect_box_at(left, top, w, h);
     EXPECT_TRUE(centred_text_shown("Help", left + w / 2, top, white(), true));
     const int cell = text_length(font, " ");
-    for (int i = 0; i < INTRO_LINES; ++i) {
-        const std::string held = intro_lines[i];
-        EXPECT_EQ(read_text(left + 8, top + 24 + 32 * i, (w - 8) / cell, left + w - 1),
-                  held.substr(0, held.find_last_not_of(' ') + 1))
+    for (int i = 0; i < INTRODUCTION_ROWS; ++i)
+        EXPECT_EQ(read_text(left + 8, top + 24 + 32 * i, (w - 8) / cell, left + w - 1), drawn(INTRODUCTION[i]))
             << "row " << i;
-    }
-    const int below = top + 24 + 32 * INTRO_LINES;
+    const int below = top + 24 + 32 * INTRODUCTION_ROWS;
     EXPECT_EQ(read_text(left + 8, below + 32, (w - 8) / cell, left + w - 1), "Best Score: 121 by Sir Gorvil");
     // A folder too long for the box keeps its end, cut at the front.
     const std::string files = read_text(left + 8, below + 64, (w - 8) / cell, left + w - 1);

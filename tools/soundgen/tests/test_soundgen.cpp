@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,26 @@ TEST(Soundgen, ASineRecipeGivesItsPitchLengthAndPeak)
     EXPECT_NEAR(sign_changes(samples), 200, 3);  // 1000 Hz for 0.1 s: 100 cycles
 }
 
-TEST(Soundgen, TheSameRecipeAlwaysGivesTheSameSamplesAndTheSeedChangesNoise)
+TEST(Soundgen, NoiseIsFixedByTheSeedAndTheVoiceNameAlone)
 {
     const std::string noise = std::string(TONE).replace(std::string(TONE).find("tone sine 1000"), 14, "noise white");
-    EXPECT_EQ(soundgen::render(parse(noise)), soundgen::render(parse(noise)));
-    const std::string other_seed = std::string(noise).replace(noise.find("seed 3"), 6, "seed 4");
-    EXPECT_NE(soundgen::render(parse(noise)), soundgen::render(parse(other_seed)));
-    EXPECT_NEAR(sign_changes(soundgen::render(parse(noise))), 400, 120);  // white noise crosses often
+    // The same recipe written another way: the seed line moved, a comment and a blank line.
+    std::string rewritten = noise;
+    rewritten.replace(rewritten.find("seed 3\n"), 7, "# a comment changes nothing\n\n");
+    rewritten.insert(rewritten.find("voice beep"), "seed 3\n");
+    ASSERT_NE(rewritten, noise);
+    const std::vector<float> samples = soundgen::render(parse(noise));
+    EXPECT_EQ(soundgen::render(parse(rewritten)), samples);
+    const struct {
+        const char* was;
+        const char* becomes;
+    } changes[] = {{"seed 3", "seed 4"}, {"voice beep", "voice hiss"}};
+    for (const auto& change : changes) {
+        std::string other = noise;
+        other.replace(other.find(change.was), std::strlen(change.was), change.becomes);
+        EXPECT_NE(soundgen::render(parse(other)), samples) << change.becomes;
+    }
+    EXPECT_NEAR(sign_changes(samples), 400, 120);  // white noise crosses often
 }
 
 TEST(Soundgen, MistakesNameTheirLine)
