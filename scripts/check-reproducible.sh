@@ -19,16 +19,7 @@ case ${1:-} in
 esac
 
 "$root/scripts/setup-deps.sh"
-missing=()
-for p in debhelper dpkg-dev fakeroot faketime reprotest diffoscope-minimal; do
-  [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$root/scripts/setup-deps.sh" debhelper dpkg-dev fakeroot faketime reprotest diffoscope-minimal
 
 # The second build's locale is reprotest's et_EE.UTF-8 (its sort order and number format
 # differ from English): made when the machine lacks it, or the build would fall back to C.

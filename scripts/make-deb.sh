@@ -11,16 +11,7 @@ out="$root/build/deb"
 
 # ---- What the build needs -------------------------------------------------------------
 "$root/scripts/setup-deps.sh"
-missing=()
-for p in debhelper dpkg-dev fakeroot lintian; do
-  [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$root/scripts/setup-deps.sh" debhelper dpkg-dev fakeroot lintian
 
 # The version of debian/changelog must be the project's.
 version=$(sed -n 's/^project(dravnor VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing Dravnor need.
+# Installs the Debian packages that building, playing and testing Dravnor need, or with
+# package names only those (the packaging scripts' own tools).
 # Silent when nothing is missing; safe to run any number of times.
 set -euo pipefail
 
@@ -21,6 +22,8 @@ packages=(
   clang libclang-rt-14-dev              # fuzzing and the sanitizer build (libFuzzer, ASan, UBSan)
   libbenchmark-dev libx11-dev           # benchmarks (bench/run-all.sh): Google Benchmark, Xlib
 )
+
+(($# == 0)) || packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -131,3 +131,16 @@ seen_in_looks() {
   for (( i = 0; i < looks; i++ )); do screen_shows "$name" "$@" || return 1; done
 }
 
+# ---- hiscore.dat ----------------------------------------------------------------------
+
+# A hiscore.dat of the game's format: 20 bytes of name, the score little-endian, packed.
+make_score() {
+  local file=$1 name=$2 score=$3
+  { printf '%s' "$name"; head -c $((20 - ${#name})) /dev/zero
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((score & 255)) $((score >> 8 & 255)) 0 0)"; } >"$WORK/score.raw"
+  rm -f "$file"
+  pack "$WORK/score.raw" "$file" >/dev/null
+}
+score_of() { pack u "$1" "$WORK/read.raw" >/dev/null 2>&1 && od -An -tu4 -j20 -N4 "$WORK/read.raw" | tr -d ' '; }
+# The holder's name in a hiscore.dat.
+holder_of() { pack u "$1" "$WORK/read.raw" >/dev/null 2>&1 && head -c 20 "$WORK/read.raw" | tr -d '\0'; }

@@ -13,15 +13,6 @@ next_case() {
   prepare_run_dir
 }
 
-# A hiscore.dat of the game's format: 20 bytes of name, the score little-endian, packed.
-make_score() {
-  local file=$1 name=$2 score=$3
-  { printf '%s' "$name"; head -c $((20 - ${#name})) /dev/zero
-    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((score & 255)) $((score >> 8 & 255)) 0 0)"; } >"$WORK/score.raw"
-  rm -f "$file"
-  pack "$WORK/score.raw" "$file" >/dev/null
-}
-score_of() { pack u "$1" "$WORK/read.raw" >/dev/null 2>&1 && od -An -tu4 -j20 -N4 "$WORK/read.raw" | tr -d ' '; }
 
 # The file-size limit: F1 fails like a full disk, the game goes on and ends as usual.
 next_case
