@@ -52,11 +52,13 @@ check "starts in room 1 at (384,412)" test "$ROOM,$X,$Y" == "1,384,412"
 # North into the band of open floor that runs to the west edge (rows 7 to 9).
 check "walks north in room 1" tap_until Up "Y <= 268"
 check "still in room 1, in the open band" test "$ROOM" -eq 1 -a "$Y" -ge 236
-band_y=$Y
 
 # West across the edge: the knight arrives at x 736 and takes his step at once, so he
-# stands a whole number of steps (16 pixels) west of 736, on his row.
+# stands a whole number of steps (16 pixels) west of 736, on his row. The row is read near
+# the edge: a tap of Up held over two polls may take its second step after the position
+# line first changed.
 check "walks west to the edge" tap_until Left "ROOM != 1 || X <= 96"
+band_y=$Y
 check "crosses into room 2" tap_until Left "ROOM == 2"
 cp "$SHOTS/position_now.png" "$SHOTS/2_room2.png"
 echo "in room 2 at ($X,$Y)"
