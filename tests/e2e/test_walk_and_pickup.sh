@@ -8,10 +8,11 @@ source "$(dirname "$0")/common.sh"
 DATA="$GAME_DIR/data.dat"
 
 # One short tap of KEY, then a wait until the position line leaves where it was (not for
-# long: a tap against a wall moves nothing).
+# long: a tap against a wall moves nothing). Held for less than a pass, the tap is one step:
+# no second step can come after the wait has seen the first.
 tap_and_wait() {
   local from="ROOM != $ROOM || X != $X || Y != $Y"
-  press "$1" 0.15
+  press "$1" 0.04
   wait_for_position "$from" position_now 10 || true
 }
 
