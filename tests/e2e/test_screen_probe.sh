@@ -6,9 +6,12 @@ source "$(dirname "$0")/common.sh"
 
 for size in 1024x768x16 1024x768x24; do
   start_x "$size"
-  "$PAINT_COLOURS" >"$WORK/paint.out" &
+  # A file of this size's own: the last size's "ready" must not be taken for this painter's.
+  painted="$WORK/paint_$size.out"
+  : >"$painted"
+  "$PAINT_COLOURS" >"$painted" &
   painter=$!
-  check "$size: the colours are painted" wait_until "$X_DEADLINE" grep -q ready "$WORK/paint.out"
+  check "$size: the colours are painted" wait_until "$X_DEADLINE" grep -q ready "$painted"
   xwd -root -silent | convert xwd:- "$SHOTS/xwd_$size.png"
   shot "probe_$size"
   check "$size: every pixel reads as xwd and convert read it" same_shots "probe_$size" "xwd_$size"
