@@ -34,7 +34,6 @@ struct KeyEdge {
 struct KeyPolls {
     bool polled[KEY_MAX] = {};  // what the last poll saw
     bool taken[KEY_MAX] = {};   // pressed and answered: counts again once seen up
-    bool close_note = false;    // a box was closed by the close button
     unsigned events_seen = 0;   // key_edge.events when the game thread last went on polling
 };
 
@@ -243,7 +242,6 @@ void forget_taken_keys()
 {
     for (bool& t : key_polls.taken)
         t = false;
-    key_polls.close_note = false;
 }
 
 void reset_input()
@@ -257,14 +255,3 @@ void reset_input()
     key_polls = KeyPolls();
     key_polls.events_seen = key_edge.events;
 }
-
-bool window_close_noted() { return key_polls.close_note; }
-
-bool take_window_close_note()
-{
-    const bool noted = key_polls.close_note;
-    key_polls.close_note = false;
-    return noted;
-}
-
-void note_window_close() { key_polls.close_note = true; }

@@ -15,7 +15,9 @@ struct InputSource {
 
 // The window speaks through two keys no keyboard sends: the close button, and the window
 // losing the focus. Each shows down from the poll after it happened through the first
-// pass poll after that, so a recording keeps them like any key.
+// pass poll after that, so a recording keeps them like any key. The close button's press is
+// taken by whoever answers it: a box (its answer, WINDOW_CLOSED, goes up to the main loop) or
+// the main loop's quit question.
 constexpr int KEY_WINDOW_CLOSE = KEY_UNKNOWN8;
 constexpr int KEY_FOCUS_LOST = KEY_UNKNOWN7;
 
@@ -54,14 +56,8 @@ bool key_pressed(int scancode);
 bool key_fresh(int scancode);
 // Takes the present press of the key, if it is down: a key that closed a box.
 void take_key(int scancode);
-// Forgets every taken press and the close button's note (a new scene of a harness).
+// Forgets every taken press (a new scene of a harness).
 void forget_taken_keys();
 // The keyboard as a new game finds it: no key held, latched, polled or taken, no window key
-// waiting, no note. The real keyboard stays wired up (start_keyboard_edge).
+// waiting. The real keyboard stays wired up (start_keyboard_edge).
 void reset_input();
-
-// A box closed by the close button takes the press and notes it here; the main loop then
-// asks the quit question. take_window_close_note reads and clears the note.
-bool window_close_noted();
-bool take_window_close_note();
-void note_window_close();

@@ -89,10 +89,7 @@ bool window_closes_box()
     // The run is ending (a signal): every box closes at its next poll.
     if (end_requested())
         return true;
-    if (!key_pressed(KEY_WINDOW_CLOSE))
-        return false;
-    note_window_close();
-    return true;
+    return key_pressed(KEY_WINDOW_CLOSE);
 }
 
 void take_box_close_keys()

@@ -4,8 +4,8 @@
 // How a box ended, the one answer of every box and of the item chooser. CHOSEN: Y, ENTER,
 // keypad ENTER or SPACE (P for the pause, an item for the chooser). CANCELLED: N, or ESC (or
 // the chooser with nothing to choose). WINDOW_CLOSED: the window's close button, or the run
-// ending (devices/ending.h). A box the close button closes takes its press and notes it
-// (devices/input.h): the main loop then asks the quit question.
+// ending (devices/ending.h). A box the close button closes takes its press; its caller hands
+// the answer up, and the main loop then asks the quit question.
 enum class BoxResult { CHOSEN, CANCELLED, WINDOW_CLOSED };
 
 // Shows the two lines under "Are You Sure?": CHOSEN for Y, CANCELLED for N (Y wins when
@@ -32,8 +32,8 @@ BoxResult enter_player_name();
 // True when a key that closes a box is held and not taken (ENTER, keypad ENTER, SPACE, ESC) or
 // the close button was pressed, and then how: the box's answer.
 bool box_closing(BoxResult* how);
-// The close button closes a box: true when it was pressed, which is taken and noted for the
-// main loop's quit question. Once the run is ending (devices/ending.h) it is true at once.
+// The close button closes a box: true when it was pressed, and the press is taken. Once the
+// run is ending (devices/ending.h) it is true at once.
 bool window_closes_box();
 // Takes the keys that close a box, so the main loop sees none of them until released.
 void take_box_close_keys();

@@ -76,10 +76,9 @@ ItemChoice choose_item(const char* title)
         wait_poll();
     }
     wait_key_release(KEY_ESC);
-    // ENTER or SPACE still held once ESC is let go chooses; the close button never does, nor
-    // after it closed a box before (the main loop then asks the quit question).
-    const bool chosen = how != BoxResult::WINDOW_CLOSED && !window_close_noted() &&
-                        (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
+    // ENTER or SPACE still held once ESC is let go chooses; the close button never does.
+    const bool chosen =
+        how != BoxResult::WINDOW_CLOSED && (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
     take_box_close_keys();
     destroy_bitmap(box);
     if (how == BoxResult::WINDOW_CLOSED)

@@ -4,30 +4,34 @@
 #include "display/item_chooser.h"
 #include "items/item_commands.h"
 
-void cmd_drop()
+BoxResult cmd_drop()
 {
     const ItemChoice choice = choose_item("Drop Item");
     if (choice.result == BoxResult::CHOSEN)
         drop_item(choice.item);
+    return choice.result;
 }
 
-void cmd_use()
+BoxResult cmd_use()
 {
     const ItemChoice choice = choose_item("Use Item");
     if (choice.result == BoxResult::CHOSEN)
         use_item(choice.item);
+    return choice.result;
 }
 
-void cmd_look_item()
+BoxResult cmd_look_item()
 {
     const ItemChoice choice = choose_item("Look Item");
     if (choice.result == BoxResult::CHOSEN)
         describe_item(choice.item);
+    return choice.result;
 }
 
-void cmd_wear()
+BoxResult cmd_wear()
 {
     const ItemChoice choice = choose_item("Wear Item");
     if (choice.result == BoxResult::CHOSEN)
         wear_chosen_item(choice.item);
+    return choice.result;
 }

@@ -31,32 +31,56 @@ constexpr int PASS_REST_MS = 100;
 constexpr int ARROW_ORDER[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
 
 // Nothing changes while paused: no pass runs, and the monster timer's ticks meanwhile are dropped.
-void pause_game()
+BoxResult pause_game()
 {
     const bool tick = set_aside_monster_tick();
-    show_paused();
+    const BoxResult how = show_paused();
     restore_monster_tick(tick);
+    return how;
 }
 
 // The command keys in the order a pass runs them. Every command acts once per press: it acts
 // again only after its key has been released. The presses are all read before the first
-// command runs, so keys pressed together all act, in this order, whatever the boxes wait for.
+// command runs, so keys pressed together all act, in this order, whatever the boxes wait for;
+// but once the close button has closed a command's box, the rest wait and the quit question
+// comes.
 struct Command {
     int key;
-    int other_key;  // a second way to ask for it, or 0
-    void (*run)();
+    int other_key;       // a second way to ask for it, or 0
+    BoxResult (*run)();  // the answer of the box it asked; CHOSEN when it asks none
 };
 
-void add_health() { game.health += 100; }
+BoxResult add_health()
+{
+    game.health += 100;
+    return BoxResult::CHOSEN;
+}
 
-void help_key()
+BoxResult help_key()
 {
     char here[PATH_MAX];
     if (!getcwd(here, sizeof here))
         std::snprintf(here, sizeof here, "%s", "(unknown)");
-    show_help(here, settings_folder().c_str());
+    return show_help(here, settings_folder().c_str());
 }
-void switch_sound() { keep_mute(toggle_mute()); }
+
+BoxResult switch_sound()
+{
+    keep_mute(toggle_mute());
+    return BoxResult::CHOSEN;
+}
+
+BoxResult search_command()
+{
+    search_key();
+    return BoxResult::CHOSEN;
+}
+
+BoxResult look_command()
+{
+    look_key();
+    return BoxResult::CHOSEN;
+}
 
 // One arrow key: a step into stairs waits for the key's release before the room changes,
 // so that one press takes one flight.
@@ -68,9 +92,9 @@ void arrow_key_pass(int arrow)
 }
 
 const Command COMMANDS[] = {
-    {KEY_I, 0, [] { show_inventory(); }},
-    {KEY_L, 0, look_key},
-    {KEY_SPACE, 0, search_key},
+    {KEY_I, 0, show_inventory},
+    {KEY_L, 0, look_command},
+    {KEY_SPACE, 0, search_command},
     {KEY_D, 0, cmd_drop},
     {KEY_U, 0, cmd_use},
     {KEY_LSHIFT, 0, cmd_look_item},
@@ -84,7 +108,8 @@ const Command COMMANDS[] = {
 };
 constexpr int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 
-void run_command_keys()
+// True when the close button closed the box of a command.
+bool run_command_keys()
 {
     bool pressed[COMMAND_COUNT];
     for (int i = 0; i < COMMAND_COUNT; ++i) {
@@ -93,26 +118,23 @@ void run_command_keys()
         pressed[i] = key_pressed(COMMANDS[i].key) || second;
     }
     for (int i = 0; i < COMMAND_COUNT; ++i)
-        if (pressed[i])
-            COMMANDS[i].run();
+        if (pressed[i] && COMMANDS[i].run() == BoxResult::WINDOW_CLOSED)
+            return true;
+    return false;
 }
 
-// F10, ESC or the close button (pressed in play, or in a box that it closed).
-bool quit_asked()
+// F10, ESC or the close button in play.
+bool quit_keys_pressed()
 {
     // Each is taken, so one question answers a press of several.
     const bool f10 = key_pressed(KEY_F10);
     const bool esc = key_pressed(KEY_ESC);
     const bool close = key_pressed(KEY_WINDOW_CLOSE);
-    return take_window_close_note() || f10 || esc || close;
+    return f10 || esc || close;
 }
 
 // The close button on the quit question itself answers it: it always leads out.
-bool ask_quit()
-{
-    const bool yes = confirm_box("Are You Sure That You", "Want To Quit? <Y/N>") == BoxResult::CHOSEN;
-    return take_window_close_note() || yes;
-}
+bool ask_quit() { return confirm_box("Are You Sure That You", "Want To Quit? <Y/N>") != BoxResult::CANCELLED; }
 
 }  // namespace
 
@@ -150,14 +172,16 @@ bool run_pass()
     show_flood();
     if (take_monster_tick())
         monster_step();
-    run_command_keys();
+    const bool box_closed_by_window = run_command_keys();
     if (game.current_room == WAY_OUT_ROOM)
         game_over = true;
     // A signal ends the game as the quit question's Y does, without the question.
     if (end_requested())
         return true;
     bool quit = false;
-    if (quit_asked())
+    // Both are read: a quit key held while the close button closed a box asks once.
+    const bool quit_keys = quit_keys_pressed();
+    if (box_closed_by_window || quit_keys)
         quit = ask_quit();
     return quit || game_over;
 }
@@ -172,7 +196,10 @@ int decide_outcome()
 int game_main()
 {
     // Ended before it began: no window is opened.
-    if (end_requested() || init_system() < 0)
+    if (end_requested())
+        return -1;
+    const int started = init_system();
+    if (started < 0)
         return -1;
     if (!start_sound()) {
         allegro_message("Error initialising sound system\n%s\n", allegro_error);
@@ -183,13 +210,14 @@ int game_main()
     // to the name box, so that no game is played, and no high score kept, under a name
     // shorter than a name may be.
     bool quit = false;
-    while (!quit && !end_requested() && take_window_close_note()) {
+    bool name_box_closed = started == INIT_NAME_BOX_CLOSED;
+    while (!quit && !end_requested() && name_box_closed) {
         // As the pass before it would: the close button's press is let go, so that a press at
         // the question, the name box or the end box is a new one.
         pass_poll();
         quit = ask_quit();
         if (!quit)
-            enter_player_name();
+            name_box_closed = enter_player_name() == BoxResult::WINDOW_CLOSED;
     }
     // A signal at the name box ends the run as that quit does, before a name was taken.
     const bool named = !quit && !end_requested();

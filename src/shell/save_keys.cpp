@@ -9,27 +9,31 @@
 
 extern const char REPLAY_SAVE_MESSAGE[] = "Saved, But A Replay Keeps Nothing!";
 
-void save_game()
+BoxResult save_game()
 {
     if (game_has_ended())
-        return;
-    if (saved_game_exists() &&
-        confirm_box("Are You Sure You Want To Overwrite", "Saved Game? <Y/N>") != BoxResult::CHOSEN)
-        return;
+        return BoxResult::CANCELLED;
+    if (saved_game_exists()) {
+        const BoxResult overwrite = confirm_box("Are You Sure You Want To Overwrite", "Saved Game? <Y/N>");
+        if (overwrite != BoxResult::CHOSEN)
+            return overwrite;
+    }
     // Once a replay has run out, the save lasts only until the game ends.
     write_saved_game(tile_has_picture, replay_keeps_nothing() ? REPLAY_SAVE_MESSAGE : nullptr);
+    return BoxResult::CHOSEN;
 }
 
-void load_game()
+BoxResult load_game()
 {
     if (game_has_ended())
-        return;
+        return BoxResult::CANCELLED;
     if (!saved_game_exists()) {
         say("There Is No Saved Game To Load!");
-        return;
+        return BoxResult::CANCELLED;
     }
-    if (confirm_box("Are You Sure You Want To Load A Saved Game", "This Will End The Current Game? <Y/N>") !=
-        BoxResult::CHOSEN)
-        return;
-    read_saved_game(tile_has_picture);
+    const BoxResult load =
+        confirm_box("Are You Sure You Want To Load A Saved Game", "This Will End The Current Game? <Y/N>");
+    if (load == BoxResult::CHOSEN)
+        read_saved_game(tile_has_picture);
+    return load;
 }

@@ -49,7 +49,7 @@ int stop_start_up(const char* what, const std::string& why)
     // With a display the player also sees it in a message window, closed with ENTER.
     if (system_driver)
         allegro_message("%s:\n%s\n", what, why.c_str());
-    return -1;
+    return INIT_FAILED;
 }
 
 void release_resources()
@@ -116,7 +116,7 @@ int init_system()
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         std::fprintf(stderr, "dravnor: Unable initialize graphics module: %s\n", allegro_error);
         allegro_message("Unable initialize graphics module\n%s\n", allegro_error);
-        return -1;
+        return INIT_FAILED;
     }
     screen_is_up = true;
     // As soon as the X server holds the screen image (else at the first frame): a game killed
@@ -149,9 +149,9 @@ int init_system()
         return stop_start_up(data_path("dravnor.dat").c_str(), castle_fault);
     }
     start_new_game();
-    enter_player_name();
+    const BoxResult name_box = enter_player_name();
     read_high_score();
-    return 0;
+    return name_box == BoxResult::WINDOW_CLOSED ? INIT_NAME_BOX_CLOSED : INIT_READY;
 }
 
 void shutdown_game()

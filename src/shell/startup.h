@@ -6,7 +6,12 @@
 // choose_display: the display init_system opens.
 #include "devices/display_mode.h"
 
-// 0 when the game is ready; -1 when it cannot run (the reason has been reported).
+// INIT_READY when the game is ready, INIT_NAME_BOX_CLOSED when it is ready but the close
+// button (or the run ending) closed the name box; INIT_FAILED when it cannot run (the reason
+// has been reported).
+constexpr int INIT_READY = 0;
+constexpr int INIT_FAILED = -1;
+constexpr int INIT_NAME_BOX_CLOSED = 1;
 int init_system();
 
 // Loads the castle of the data folder (dravnor.dat) into the rooms and checks that every

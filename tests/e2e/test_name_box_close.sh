@@ -6,12 +6,9 @@
 source "$(dirname "$0")/common.sh"
 
 start_x 1600x1200x24
-openbox >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-cleanup() {
-  x_session_stop
-  kill "$WM_PID" 2>/dev/null || true
-}
+# The manager is up before the game's window maps: a window it finds already mapped as it
+# starts is taken in without the focus, and then no key reaches the game.
+start_wm
 prepare_run_dir
 # A low high score that any game beats: "Sir Low" with 1, packed as the game packs it.
 { printf 'Sir Low'; head -c 13 /dev/zero; printf '\x01\x00\x00\x00'; } >"$WORK/hiscore.raw"

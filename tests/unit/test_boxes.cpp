@@ -133,7 +133,7 @@ TEST_F(Boxes, ConfirmBoxIsAsWideAsItsWidestLinePlus16)
 // ---- the close button ----
 
 // Every box, and the chooser, answers the close button the same way: WINDOW_CLOSED at the
-// poll it is pressed, its press taken and noted for the main loop's quit question.
+// poll it is pressed, its press taken, so that nothing after the box sees it again.
 TEST_F(Boxes, TheCloseButtonClosesEveryBoxWithOneAnswer)
 {
     const struct {
@@ -156,7 +156,6 @@ TEST_F(Boxes, TheCloseButtonClosesEveryBoxWithOneAnswer)
         EXPECT_EQ(b.open(), BoxResult::WINDOW_CLOSED) << b.box;
         EXPECT_EQ(keys.now, 3) << b.box;
         EXPECT_FALSE(key_fresh(KEY_WINDOW_CLOSE)) << b.box;
-        EXPECT_TRUE(take_window_close_note()) << b.box << ": noted for the main loop";
     }
 }
 

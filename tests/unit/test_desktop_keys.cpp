@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -266,14 +267,38 @@ TEST_F(DesktopKeys, TheCloseButtonLeadsToTheQuitQuestion)
     EXPECT_TRUE(run_pass());
     EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
 
-    // In the inventory: it closes, then the quit question, answered N.
+    // In the inventory: it closes, then the quit question, answered N; asked once, so the
+    // next pass asks nothing (a question there would wait for the Y at poll 9).
     SetUp();
     keys.hold(KEY_I, 0, 1);
     keys.hold(KEY_WINDOW_CLOSE, 2, 3);
     keys.hold(KEY_N, 5, 6);
+    keys.hold(KEY_Y, 9);
     EXPECT_FALSE(run_pass());
     EXPECT_EQ(keys.now, 5);
-    EXPECT_FALSE(take_window_close_note());
+    EXPECT_FALSE(run_pass());
+    EXPECT_LT(keys.now, 9);
+
+    // I and D together: the close button closes the inventory, and the quit question comes
+    // before the chooser opens (an open chooser would wait through the N for the ESC).
+    SetUp();
+    keys.hold(KEY_I, 0, 1);
+    keys.hold(KEY_D, 0, 1);
+    keys.hold(KEY_WINDOW_CLOSE, 2, 3);
+    keys.hold(KEY_N, 5, 6);
+    keys.hold(KEY_ESC, 8, 9);
+    EXPECT_FALSE(run_pass());
+    EXPECT_EQ(keys.now, 5);
+
+    // At a question of a command (F2's): the answer goes up, and the quit question comes.
+    SetUp();
+    write_plain("dravnor.sav", {1, 2, 3});
+    keys.hold(KEY_F2, 0, 1);
+    keys.hold(KEY_WINDOW_CLOSE, 2, 3);
+    keys.hold(KEY_Y, 5, 6);
+    EXPECT_TRUE(run_pass());
+    EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
+    std::remove("dravnor.sav");
 
     // On the quit question itself: out.
     SetUp();

@@ -501,10 +501,10 @@ TEST(ItemCommands, ACancelledChoiceChangesNothing)
     open_room(5);
     game.health = 20;
     set_messages("kept one", "kept two");
-    for (void (*command)() : {cmd_drop, cmd_use, cmd_look_item, cmd_wear}) {
+    for (BoxResult (*command)() : {cmd_drop, cmd_use, cmd_look_item, cmd_wear}) {
         keys.hold(KEY_ESC, keys.now + 1, keys.now + 3);
         const Room before = game.rooms[4];
-        command();
+        EXPECT_EQ(command(), BoxResult::CANCELLED);
         EXPECT_STREQ(game.message_line1, "kept one");
         EXPECT_STREQ(game.message_line2, "kept two");
         EXPECT_EQ(game.carried_count, 2);
@@ -529,7 +529,7 @@ TEST(ItemCommands, EachCommandActsOnTheChosenItem)
     // DOWN once, then ENTER: the second carried item, the Wine Flask.
     keys.hold(KEY_DOWN, 1, 2);
     keys.hold(KEY_ENTER, 4, 5);
-    cmd_use();
+    EXPECT_EQ(cmd_use(), BoxResult::CHOSEN);
     EXPECT_EQ(game.health, 200);
 
     new_key_script();
