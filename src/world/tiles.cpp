@@ -15,8 +15,8 @@ char tile_at(int col, int row)
 
 bool player_on_search_spot()
 {
-    const int left = tile_of(game.player_x), right = tile_of(game.player_x + 31);
-    const int top = tile_of(game.player_y), bottom = tile_of(game.player_y + 31);
+    const int left = tile_of(game.player_x), right = tile_of(game.player_x + BOX_FAR);
+    const int top = tile_of(game.player_y), bottom = tile_of(game.player_y + BOX_FAR);
     return tile_at(left, top) == TILE_SEARCH_SPOT || tile_at(left, bottom) == TILE_SEARCH_SPOT ||
            tile_at(right, top) == TILE_SEARCH_SPOT || tile_at(right, bottom) == TILE_SEARCH_SPOT;
 }

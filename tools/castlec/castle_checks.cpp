@@ -46,8 +46,8 @@ bool has_tile(const CastleRoom& room, char tile)
 void check_start(const Castle& castle, Diagnostics& d)
 {
     const CastleRoom& room = castle.room(START_ROOM);
-    for (int row = START_Y / TILE_PIXELS; row <= (START_Y + TILE_PIXELS - 1) / TILE_PIXELS; ++row)
-        for (int col = START_X / TILE_PIXELS; col <= (START_X + TILE_PIXELS - 1) / TILE_PIXELS; ++col)
+    for (int row = START_Y / TILE; row <= (START_Y + BOX_FAR) / TILE; ++row)
+        for (int col = START_X / TILE; col <= (START_X + BOX_FAR) / TILE; ++col)
             if (!passable(room.rows[row][col]))
                 d.error(room.row_lines[row], "the knight starts on " + at(row, col) +
                                                  " of room 1, which must let him through, found " +

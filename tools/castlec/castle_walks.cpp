@@ -95,7 +95,7 @@ private:
                 return true;
         }
         if (room == TRAP_ROOM && !holds(GateItems{}.trap)) {
-            const int x = col * TILE_PIXELS;
+            const int x = col * TILE;
             return x >= TRAP_MIN_X && x <= TRAP_MAX_X;
         }
         return false;
@@ -116,8 +116,8 @@ private:
 
     void flood(WalkResult& result)
     {
-        const int start_col = START_X / TILE_PIXELS;
-        for (int row = START_Y / TILE_PIXELS; row <= (START_Y + TILE_PIXELS - 1) / TILE_PIXELS; ++row)
+        const int start_col = START_X / TILE;
+        for (int row = START_Y / TILE; row <= (START_Y + BOX_FAR) / TILE; ++row)
             if (open_for_knight(START_ROOM, row, start_col))
                 visit({START_ROOM, row, start_col});
         // Tiles seen in earlier rounds may lead further now: walk from all of them again.
