@@ -21,6 +21,7 @@
 #include "state/castle_copy.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "state/new_game.h"
 #include "devices/input.h"
 #include "devices/random.h"
@@ -69,11 +70,11 @@ public:
     {
         ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
         set_color_depth(16);
-        display = create_bitmap(1024, 768);
+        display = create_bitmap(FRAME_W, FRAME_H);
         set_display_surface(display);
         game.datafile = fixture_datafile();
         game.game_font = font;
-        game.back_buffer = create_bitmap(1024, 768);
+        game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
         use_scripted_keys(fail_endless_wait);
     }
 };
