@@ -21,14 +21,15 @@
 #include "display/resources.h"
 #include "display/screen.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "state/new_game.h"
 #include "world/castle_file.h"
 #include "world/room_change.h"
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
+constexpr int SCREEN_WIDTH = FRAME_W;
+constexpr int SCREEN_HEIGHT = FRAME_H;
 BITMAP* memory_display = nullptr;  // the display headless; a scratch frame with --x11
 bool on_x11 = false;
 

@@ -104,9 +104,12 @@ list(FILTER DRAVNOR_TABLE_SOURCES INCLUDE REGEX "/state/[a-z]+_table\\.cpp$")
 # A target compiled in batches (CMake's unity build) takes them of eight sources in the order
 # of its list. Both builds make their shared targets from the same lists (the core here, the
 # test programs in tests/sources.cmake), so the batches are the same for gcc and for clang: a
-# file-local name used twice in a batch breaks both builds alike.
+# file-local name used twice in a batch breaks both builds alike. A file-local function's name
+# used twice may instead make two overloads that both compile: the test local_names looks for
+# those in every target noted here.
 function(dravnor_batches target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_property(GLOBAL APPEND PROPERTY DRAVNOR_BATCHED_TARGETS ${target})
 endfunction()
 
 # The core as a library NAME, made the same way by both builds; GENERATED is the folder of the

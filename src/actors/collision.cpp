@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int DOOR_COLS[] = {DARK_DOOR_COL_A, DARK_DOOR_COL_B};
-constexpr int BOX_LAST = TILE - 1;  // the box's far edge, from its corner
 
 TileMet kind_of(char c)
 {
@@ -56,8 +55,9 @@ bool player_meets_door()
 
 TileMeeting tile_met(int x, int y)
 {
-    const int cols[2] = {tile_of(x), tile_of(x + BOX_LAST)};
-    const int rows[2] = {tile_of(y), tile_of(y + BOX_LAST)};
+    const BoxTiles box = box_tiles(x, y);
+    const int cols[2] = {box.first_col, box.last_col};
+    const int rows[2] = {box.first_row, box.last_row};
     for (int ci = 0; ci < 2; ++ci) {
         if (ci == 1 && cols[1] == cols[0])
             break;

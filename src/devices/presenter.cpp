@@ -117,7 +117,7 @@ void send(BITMAP* display, DisplayArea a)
     }
 }
 
-bool overlap(const DisplayArea& a, const DisplayArea& b)
+bool areas_overlap(const DisplayArea& a, const DisplayArea& b)
 {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -133,7 +133,7 @@ int merge_areas(const DisplayArea* areas, int count, DisplayArea* out)
         joined = false;
         for (int i = 0; i < n && !joined; ++i)
             for (int j = i + 1; j < n && !joined; ++j)
-                if (overlap(out[i], out[j])) {
+                if (areas_overlap(out[i], out[j])) {
                     const int x0 = std::min(out[i].x, out[j].x), y0 = std::min(out[i].y, out[j].y);
                     const int x1 = std::max(out[i].x + out[i].w, out[j].x + out[j].w);
                     const int y1 = std::max(out[i].y + out[i].h, out[j].y + out[j].h);

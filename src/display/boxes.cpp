@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "devices/presenter.h"
+#include "display/box_sizes.h"
 #include "display/resources.h"
 #include "display/screen.h"
 #include "display/box_frame.h"
@@ -98,15 +99,19 @@ void take_box_close_keys()
         take_key(k);
 }
 
-int item_list_box_height() { return game.carried_count ? 34 * game.carried_count + 40 : 66; }
+int item_list_box_height()
+{
+    return game.carried_count ? ITEM_BOX_STEP_H * game.carried_count + ITEM_BOX_BASE_H : ITEM_BOX_EMPTY_H;
+}
 
 BoxResult confirm_box(const char* line1, const char* line2)
 {
     char lines[2][60];
     std::snprintf(lines[0], sizeof lines[0], "%s", line1);
     std::snprintf(lines[1], sizeof lines[1], "%s", line2);
-    const int w = (text_width(lines[0]) > text_width(lines[1]) ? text_width(lines[0]) : text_width(lines[1])) + 16;
-    BITMAP* box = open_box(w, 136, "Are You Sure?");
+    const int w = (text_width(lines[0]) > text_width(lines[1]) ? text_width(lines[0]) : text_width(lines[1])) +
+                  CENTRED_BOX_SPARE_W;
+    BITMAP* box = open_box(w, QUESTION_BOX_H, "Are You Sure?");
     for (int i = 0; i < 2; ++i)
         draw_text_centre(box, lines[i], w / 2, 60 + 32 * i, white());
     show_box(box);
@@ -125,8 +130,8 @@ BoxResult confirm_box(const char* line1, const char* line2)
 
 BoxResult show_intro()
 {
-    const int w = widest(intro_lines, INTRO_LINES) + 8;
-    BITMAP* box = open_box(w, 488, "Dravnor");
+    const int w = widest(intro_lines, INTRO_LINES) + TEXT_BOX_SPARE_W;
+    BITMAP* box = open_box(w, INTRO_BOX_H, "Dravnor");
     for (int i = 0; i < INTRO_LINES; ++i)
         draw_text(box, intro_lines[i], 8, 24 + 32 * i, white());
     show_box(box);
@@ -149,7 +154,7 @@ void fit_tail(char* out, size_t size, const char* label, const char* text, int w
 
 BoxResult show_help(const char* files_folder, const char* settings_folder)
 {
-    const int w = widest(intro_lines, INTRO_LINES) + 8;
+    const int w = widest(intro_lines, INTRO_LINES) + TEXT_BOX_SPARE_W;
     const int lines = INTRO_LINES + 4;
     BITMAP* box = open_box(w, 24 + 32 * lines + 8, "Help");
     for (int i = 0; i < INTRO_LINES; ++i)
@@ -170,7 +175,7 @@ BoxResult show_help(const char* files_folder, const char* settings_folder)
 
 BoxResult show_inventory()
 {
-    BITMAP* box = open_box(200, item_list_box_height(), "Inventory");
+    BITMAP* box = open_box(ITEM_BOX_W, item_list_box_height(), "Inventory");
     if (game.carried_count == 0) {
         draw_text(box, "Nothing", 8, 24, white());
     } else {
@@ -191,8 +196,8 @@ BoxResult show_inventory()
 
 BoxResult enter_player_name()
 {
-    const int w = widest(name_prompt, 6) + 16;
-    BITMAP* box = create_bitmap(w, 208);
+    const int w = widest(name_prompt, 6) + CENTRED_BOX_SPARE_W;
+    BITMAP* box = create_bitmap(w, NAME_BOX_H);
     draw_screen();
 
     char name[NAME_MAX_LENGTH + 1] = "Sir ";
@@ -216,7 +221,7 @@ BoxResult enter_player_name()
         }
         // Redrawn only when something was typed: an unchanged box looks the same.
         if (changed) {
-            draw_box_frame(box, w, 208, BOX_STYLE);
+            draw_box_frame(box, w, NAME_BOX_H, BOX_STYLE);
             for (int i = 0; i < 6; ++i)
                 draw_text_centre(box, name_prompt[i], w / 2, 32 * i, white());
             draw_text_centre(box, name, w / 2, 160, makecol(100, 100, 255));
@@ -234,8 +239,8 @@ BoxResult enter_player_name()
 
 BoxResult show_paused()
 {
-    BITMAP* box = open_box(200, 66, nullptr);
-    draw_text_centre(box, "Paused", 100, 22, white());
+    BITMAP* box = open_box(PAUSE_BOX_W, PAUSE_BOX_H, nullptr);
+    draw_text_centre(box, "Paused", PAUSE_BOX_W / 2, 22, white());
     show_box(box);
     BoxResult how = BoxResult::CHOSEN;  // P
     while (!box_closing(&how) && !key_fresh(KEY_P))

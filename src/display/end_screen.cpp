@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <cstdio>
 
+#include "display/box_sizes.h"
 #include "display/resources.h"
 #include "display/box_frame.h"
 #include "display/text.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int LINES = 8;
-constexpr int MIN_TEXT_WIDTH = 416;  // wide enough for all 13 treasure icons
-constexpr int BOX_HEIGHT = 296;
 constexpr int TREASURE_ROW_Y = 120;
 constexpr int MONSTER_ROW_Y = 184;
 constexpr int SHOWN_MONSTERS = 9;  // the two Fairies are never shown
@@ -50,13 +49,13 @@ BITMAP* build_end_box(int outcome, int score)
     if (outcome >= OUTCOME_ESCAPED && outcome <= OUTCOME_QUIT)
         std::snprintf(lines[0], sizeof lines[0], "%s", outcome_texts[outcome]);
 
-    int widest = MIN_TEXT_WIDTH;
+    int widest = END_BOX_MIN_TEXT_W;
     for (const char* line : lines)
         if (text_width(line) > widest)
             widest = text_width(line);
-    const int w = widest + 16;
-    BITMAP* box = create_bitmap(w, BOX_HEIGHT);
-    draw_box_frame(box, w, BOX_HEIGHT, BOX_STYLE);
+    const int w = widest + CENTRED_BOX_SPARE_W;
+    BITMAP* box = create_bitmap(w, END_BOX_H);
+    draw_box_frame(box, w, END_BOX_H, BOX_STYLE);
     draw_text_centre(box, "Game Over", w / 2, 0, white());
     for (int i = 0; i < LINES; ++i)
         draw_text_centre(box, lines[i], w / 2, 24 + 32 * i, white());

@@ -5,6 +5,7 @@
 
 #include "display/boxes.h"
 #include "devices/presenter.h"
+#include "display/box_sizes.h"
 #include "display/resources.h"
 #include "display/box_frame.h"
 #include "display/text.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int CHOOSER_W = 200;
+constexpr int CHOOSER_W = ITEM_BOX_W;  // the inventory's width
 
 // Draws the list; returns the item on the highlighted line, or -1.
 int draw_chooser(BITMAP* box, int h, const char* title, int cursor)

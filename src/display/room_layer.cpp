@@ -74,7 +74,7 @@ void read_layer_source(LayerSource& s, int w, int h)
     s.font = game.game_font;
 }
 
-bool overlap(const Rect& a, const Rect& b)
+bool rects_overlap(const Rect& a, const Rect& b)
 {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -162,7 +162,7 @@ bool frame_drew_over(int x, int y, int w, int h)
 {
     const Rect r = {x, y, w, h};
     for (int i = 0; i < frame_drawing.drawn_count; ++i)
-        if (overlap(frame_drawing.drawn[i], r))
+        if (rects_overlap(frame_drawing.drawn[i], r))
             return true;
     return frame_drawing.drawn_overflow;
 }

@@ -71,7 +71,8 @@ bool valid_item(int i) { return i >= 0 && i < ITEM_COUNT; }
 TileSpot drop_target(int x, int y, int dir)
 {
     const bool corner_top_left = dir == DIR_UP || dir == DIR_LEFT;
-    TileSpot t{tile_of(corner_top_left ? x : x + BOX_FAR), tile_of(corner_top_left ? y : y + BOX_FAR)};
+    const BoxTiles box = box_tiles(x, y);
+    TileSpot t{corner_top_left ? box.first_col : box.last_col, corner_top_left ? box.first_row : box.last_row};
     switch (dir) {
     case DIR_UP: --t.row; break;
     case DIR_DOWN: ++t.row; break;

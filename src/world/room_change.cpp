@@ -31,27 +31,6 @@ const ArrowRule* rule_for(int arrow_key)
     return nullptr;
 }
 
-bool at_edge(int exit_slot)
-{
-    switch (exit_slot) {
-    case EXIT_LEFT: return game.player_x < 1;
-    case EXIT_RIGHT: return game.player_x >= LAST_BOX_X;
-    case EXIT_UP: return game.player_y < 1;
-    default: return game.player_y >= LAST_BOX_Y;
-    }
-}
-
-// Where the player stands after crossing into the next room; the other coordinate stays.
-void place_after_edge(int exit_slot)
-{
-    switch (exit_slot) {
-    case EXIT_LEFT: game.player_x = LAST_BOX_X; break;
-    case EXIT_RIGHT: game.player_x = 0; break;
-    case EXIT_UP: game.player_y = LAST_BOX_Y; break;
-    default: game.player_y = 0; break;
-    }
-}
-
 }  // namespace
 
 int arrow_direction(int arrow_key)
@@ -98,13 +77,15 @@ void enter_room(int n)
 void take_edge_exit(int arrow_key)
 {
     const ArrowRule* r = rule_for(arrow_key);
-    if (!r || !at_edge(r->exit_slot))
+    if (!r || !at_exit_edge(r->exit_slot, game.player_x, game.player_y))
         return;
     const int target = current_room_record().exits[r->exit_slot];
     if (target == 0)
         return;
     enter_room(target);
-    place_after_edge(r->exit_slot);
+    const BoxCorner across = across_exit_edge(r->exit_slot, {game.player_x, game.player_y});
+    game.player_x = across.x;
+    game.player_y = across.y;
 }
 
 int stair_exit_slot(int touched) { return touched == STAIR_N ? EXIT_STAIR_N : EXIT_STAIR_M; }

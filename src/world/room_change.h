@@ -1,6 +1,8 @@
 // Leaving rooms across their edges and by stairs, and what entering a room sets going.
 #pragma once
 
+#include "state/game_state.h"
+
 // Enters room n (1..84): empties the messages, swaps the active monsters and counts the
 // room when it is new. The caller places the player. Any other n is refused.
 void enter_room(int n);
@@ -9,6 +11,33 @@ void enter_room(int n);
 // active); the dead stay dead. See world/monster_units.h.
 void deactivate_room_monsters(int room);
 void activate_room_monsters(int room);
+
+// The rule of the edge exits, for a box with its corner at (x, y) and the exit slot of an edge
+// (EXIT_UP, EXIT_DOWN, EXIT_RIGHT, EXIT_LEFT): whether it stands at that edge, so that an arrow
+// key towards it takes the exit ...
+constexpr bool at_exit_edge(int exit_slot, int x, int y)
+{
+    switch (exit_slot) {
+    case EXIT_LEFT: return x < 1;
+    case EXIT_RIGHT: return x >= LAST_BOX_X;
+    case EXIT_UP: return y < 1;
+    default: return y >= LAST_BOX_Y;
+    }
+}
+// ... and where it stands in the next room once across: at the far edge, the other coordinate
+// kept. The castle compiler's walk goes by both.
+struct BoxCorner {
+    int x, y;
+};
+constexpr BoxCorner across_exit_edge(int exit_slot, BoxCorner at)
+{
+    switch (exit_slot) {
+    case EXIT_LEFT: return {LAST_BOX_X, at.y};
+    case EXIT_RIGHT: return {0, at.y};
+    case EXIT_UP: return {at.x, LAST_BOX_Y};
+    default: return {at.x, 0};
+    }
+}
 
 // For one held arrow key: the exit across the room's edge, before the step ...
 void take_edge_exit(int arrow_key);

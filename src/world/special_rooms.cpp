@@ -46,8 +46,6 @@ void spring_trap()
 
 }  // namespace
 
-bool trap_zone_holds(int x) { return x >= TRAP_MIN_X && x <= TRAP_MAX_X; }
-
 bool flood_pending() { return flood.pending; }
 
 int advance_flood()

@@ -7,8 +7,9 @@
 // main loop to show) and turns back a player without the Lamp from the dark room.
 void check_special_rooms();
 
-// True when a knight at pixel column x of the trap room stands where it springs.
-bool trap_zone_holds(int x);
+// True when a knight at pixel column x of the trap room stands where it springs (the saved
+// game's check and the castle compiler's walk ask it too).
+constexpr bool trap_zone_holds(int x) { return x >= TRAP_MIN_X && x <= TRAP_MAX_X; }
 
 // The sprung trap's flood, shown a frame at a time by whoever draws. Each advance_flood makes
 // the next frame: the warning alone, then walls in rows 8 and 9 and one more column of water

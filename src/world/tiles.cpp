@@ -4,8 +4,6 @@
 #include "state/game_state.h"
 #include "state/item_table.h"
 
-bool tile_passes(char c) { return c == TILE_FLOOR || c == TILE_SEARCH_SPOT || c == TILE_GROUND; }
-
 bool in_stored_grid(int col, int row) { return col >= 0 && col < ROOM_COLS && row >= 0 && row < ROOM_ROWS; }
 
 char tile_at(int col, int row)
@@ -15,10 +13,10 @@ char tile_at(int col, int row)
 
 bool player_on_search_spot()
 {
-    const int left = tile_of(game.player_x), right = tile_of(game.player_x + 31);
-    const int top = tile_of(game.player_y), bottom = tile_of(game.player_y + 31);
-    return tile_at(left, top) == TILE_SEARCH_SPOT || tile_at(left, bottom) == TILE_SEARCH_SPOT ||
-           tile_at(right, top) == TILE_SEARCH_SPOT || tile_at(right, bottom) == TILE_SEARCH_SPOT;
+    const BoxTiles b = box_tiles(game.player_x, game.player_y);
+    return tile_at(b.first_col, b.first_row) == TILE_SEARCH_SPOT ||
+           tile_at(b.first_col, b.last_row) == TILE_SEARCH_SPOT ||
+           tile_at(b.last_col, b.first_row) == TILE_SEARCH_SPOT || tile_at(b.last_col, b.last_row) == TILE_SEARCH_SPOT;
 }
 
 bool castle_tile_char(char c)

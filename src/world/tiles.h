@@ -13,8 +13,9 @@ constexpr char TILE_WALL = 'c';
 constexpr char TILE_WATER = 't';
 constexpr char TILE_OUTSIDE = '\0';  // what tile_at answers outside the stored grid
 
-// Only floor, search spots and outdoor ground let a step through.
-bool tile_passes(char c);
+// Only floor, search spots and outdoor ground let a step through (the knight's, a monster's).
+// The castle's tools ask it too.
+constexpr bool tile_passes(char c) { return c == TILE_FLOOR || c == TILE_SEARCH_SPOT || c == TILE_GROUND; }
 
 bool in_stored_grid(int col, int row);
 
@@ -22,7 +23,23 @@ bool in_stored_grid(int col, int row);
 char tile_at(int col, int row);
 
 // Tile column or row of a playfield pixel, truncating toward zero (-1..-31 give 0).
-inline int tile_of(int pixel) { return pixel / TILE; }
+constexpr int tile_of(int pixel) { return pixel / TILE; }
+
+// The tiles under a body's box with its corner at pixel (x, y): the columns from first_col to
+// last_col and the rows from first_row to last_row, one or two of each, those of its near and
+// its far edge. What the step meets, the search and a drop go by; so do the castle's tools.
+struct BoxTiles {
+    int first_col, last_col;
+    int first_row, last_row;
+};
+constexpr BoxTiles box_tiles(int x, int y)
+{
+    return {tile_of(x), tile_of(x + BOX_FAR), tile_of(y), tile_of(y + BOX_FAR)};
+}
+constexpr bool box_covers(const BoxTiles& box, int col, int row)
+{
+    return box.first_col <= col && col <= box.last_col && box.first_row <= row && row <= box.last_row;
+}
 
 // True when a corner of the player's box stands on a search spot.
 bool player_on_search_spot();

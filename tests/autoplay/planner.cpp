@@ -132,9 +132,7 @@ bool drop_cuts_nothing(int item, int target)
     for (const Place& p : was.visited) {
         if (std::binary_search(kept.begin(), kept.end(), xy_key(p)))
             continue;
-        const bool covers =
-            p.x < (col + 1) * TILE && p.x + TILE > col * TILE && p.y < (row + 1) * TILE && p.y + TILE > row * TILE;
-        if (!covers)
+        if (!box_covers(box_tiles(p.x, p.y), col, row))
             return false;
     }
     return true;

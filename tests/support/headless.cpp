@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "state/castle_copy.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "state/new_game.h"
 #include "devices/input.h"
 #include "devices/random.h"
@@ -69,11 +72,11 @@ public:
     {
         ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
         set_color_depth(16);
-        display = create_bitmap(1024, 768);
+        display = create_bitmap(FRAME_W, FRAME_H);
         set_display_surface(display);
         game.datafile = fixture_datafile();
         game.game_font = font;
-        game.back_buffer = create_bitmap(1024, 768);
+        game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
         use_scripted_keys(fail_endless_wait);
     }
 };
@@ -175,4 +178,10 @@ void write_plain(const std::string& path, const std::vector<unsigned char>& byte
     ASSERT_NE(f, nullptr) << path;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+std::vector<char> file_bytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(f), {});
 }

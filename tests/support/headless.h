@@ -44,3 +44,5 @@ std::string temp_path(const std::string& name);
 // Writes the bytes as a packed file of the library, or as they are.
 void write_packed(const std::string& path, const std::vector<unsigned char>& bytes);
 void write_plain(const std::string& path, const std::vector<unsigned char>& bytes);
+// A file's bytes, none when it cannot be read.
+std::vector<char> file_bytes(const std::string& path);

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "devices/input.h"
+#include "display/box_sizes.h"
 #include "display/boxes.h"
 #include "display/item_chooser.h"
 #include "display/resources.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "support/box_checks.h"
 #include "support/headless.h"
 
@@ -122,8 +124,8 @@ TEST_F(Boxes, ConfirmBoxIsAsWideAsItsWidestLinePlus16)
         keys.hold(KEY_Y);
         confirm_box(c.line1, c.line2);
         const int w = std::max(text_length(font, c.line1), text_length(font, c.line2)) + 16;
-        const int x = (1024 - w) / 2, y = (768 - 136) / 2;
-        expect_box_at(x, y, w, 136);
+        const int x = (FRAME_W - w) / 2, y = (FRAME_H - QUESTION_BOX_H) / 2;
+        expect_box_at(x, y, w, QUESTION_BOX_H);
         EXPECT_TRUE(centred_text_shown("Are You Sure?", x + w / 2, y, white(), true)) << c.line1;
         EXPECT_TRUE(centred_text_shown(c.line1, x + w / 2, y + 60, white())) << c.line1;
         EXPECT_TRUE(centred_text_shown(c.line2, x + w / 2, y + 92, white())) << c.line1;
@@ -206,19 +208,20 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
     show_intro();
 
     // The box's edges, found from the backdrop around it.
-    int left = 0, right = 1023, top = 0, bottom = 767;
-    while (left < 512 && shown(left, 384) == backdrop())
+    const int mid_x = FRAME_W / 2, mid_y = FRAME_H / 2;
+    int left = 0, right = FRAME_W - 1, top = 0, bottom = FRAME_H - 1;
+    while (left < mid_x && shown(left, mid_y) == backdrop())
         ++left;
-    while (right > 512 && shown(right, 384) == backdrop())
+    while (right > mid_x && shown(right, mid_y) == backdrop())
         --right;
-    while (top < 384 && shown(512, top) == backdrop())
+    while (top < mid_y && shown(mid_x, top) == backdrop())
         ++top;
-    while (bottom > 384 && shown(512, bottom) == backdrop())
+    while (bottom > mid_y && shown(mid_x, bottom) == backdrop())
         --bottom;
     const int w = right - left + 1, h = bottom - top + 1;
     ASSERT_GT(w, 16);
-    EXPECT_EQ(left, (1024 - w) / 2);  // centred, so within the screen
-    EXPECT_EQ(top, (768 - h) / 2);
+    EXPECT_EQ(left, (FRAME_W - w) / 2);  // centred, so within the screen
+    EXPECT_EQ(top, (FRAME_H - h) / 2);
     EXPECT_EQ(h, 488);
     expect_box_at(left, top, w, h);
     EXPECT_TRUE(centred_text_shown("Dravnor", left + w / 2, top, white(), true));
@@ -265,9 +268,10 @@ TEST_F(Boxes, InventoryBoxSizes)
 {
     keys.hold(KEY_ESC);
     show_inventory();
-    expect_box_at(412, (768 - 66) / 2, 200, 66);
-    EXPECT_TRUE(centred_text_shown("Inventory", 512, (768 - 66) / 2, white(), true));
-    EXPECT_TRUE(region_shows(412 + 4, 351 + 20, 192, 16, {{"Nothing", 412 + 8, 351 + 24}}, white()));
+    const int left = (FRAME_W - ITEM_BOX_W) / 2, empty_top = (FRAME_H - ITEM_BOX_EMPTY_H) / 2;
+    expect_box_at(left, empty_top, ITEM_BOX_W, ITEM_BOX_EMPTY_H);
+    EXPECT_TRUE(centred_text_shown("Inventory", FRAME_W / 2, empty_top, white(), true));
+    EXPECT_TRUE(region_shows(left + 4, empty_top + 20, 192, 16, {{"Nothing", left + 8, empty_top + 24}}, white()));
 
     SetUp();
     keys.hold(KEY_ESC);
@@ -276,14 +280,15 @@ TEST_F(Boxes, InventoryBoxSizes)
         game.carried |= item_flag(i);
     game.carried_count = 6;
     show_inventory();
-    const int top = (768 - 244) / 2;
-    expect_box_at(412, top, 200, 244);
+    const int top = (FRAME_H - 244) / 2;  // six items: 40, and 34 each
+    expect_box_at(left, top, ITEM_BOX_W, 244);
     for (int k = 0; k < 6; ++k) {
         const int row = top + 24 + 32 * k;
-        EXPECT_EQ(shown(412 + 8 + 16, row + 16), fixture_colour(OBJ_FIRST_ICON + carried[k])) << k;
-        EXPECT_EQ(shown(412 + 8 + 2, row + 2), black()) << k;  // the icon's mask stays clear
+        EXPECT_EQ(shown(left + 8 + 16, row + 16), fixture_colour(OBJ_FIRST_ICON + carried[k])) << k;
+        EXPECT_EQ(shown(left + 8 + 2, row + 2), black()) << k;  // the icon's mask stays clear
     }
-    EXPECT_TRUE(region_shows(412 + 36, top + 24 + 32 * 2 - 4, 160, 16, {{"Helmet", 412 + 40, top + 24 + 64}}, white()));
+    EXPECT_TRUE(
+        region_shows(left + 36, top + 24 + 32 * 2 - 4, 160, 16, {{"Helmet", left + 40, top + 24 + 64}}, white()));
 }
 
 // ---- enter_player_name ----
@@ -337,14 +342,15 @@ TEST_F(Boxes, NameEntryDrawsTheGameBehindItsBoxAndTheNameInBlue)
     EXPECT_EQ(shown(8 + 32 + 4, 8 + 32 + 4), fixture_colour(OBJ_FLOOR_TILE));
     EXPECT_EQ(shown(8 + 4, 8 + 4), fixture_colour(92));
     EXPECT_EQ(shown(0, 0), black());  // the border's cut corner
-    // The box: as wide as its widest prompt line + 16, 208 tall, centred.
+    // The box: as wide as its widest prompt line + 16, NAME_BOX_H tall, centred.
     const int w = text_length(font, "Please Enter Your Name") + 16;
-    const int x = (1024 - w) / 2, y = (768 - 208) / 2;
+    const int h = NAME_BOX_H;
+    const int x = (FRAME_W - w) / 2, y = (FRAME_H - h) / 2;
     EXPECT_EQ(shown(x + 1, y + 1), white());
-    EXPECT_EQ(shown(x + w - 2, y + 206), white());
-    EXPECT_EQ(shown(x + w / 2, y + 207), white());
+    EXPECT_EQ(shown(x + w - 2, y + h - 2), white());
+    EXPECT_EQ(shown(x + w / 2, y + h - 1), white());
     EXPECT_EQ(shown(x + w - 1, y + 100), white());
-    EXPECT_EQ(shown(x + 2, y + 205), black());
+    EXPECT_EQ(shown(x + 2, y + h - 3), black());
     EXPECT_TRUE(centred_text_shown("New Player", x + w / 2, y, white(), true));
     EXPECT_TRUE(centred_text_shown("Please Enter Your Name", x + w / 2, y + 64, white()));
     EXPECT_TRUE(centred_text_shown("Brave Knight!", x + w / 2, y + 96, white()));
@@ -379,11 +385,11 @@ TEST_F(Boxes, TheHelpShowsTheIntroductionTheBestScoreAndTheFolders)
     EXPECT_EQ(keys.now, 3);
 
     int left = 0, top = 0;
-    while (left < 512 && shown(left, 384) == backdrop())
+    while (left < FRAME_W / 2 && shown(left, FRAME_H / 2) == backdrop())
         ++left;
-    while (top < 384 && shown(512, top) == backdrop())
+    while (top < FRAME_H / 2 && shown(FRAME_W / 2, top) == backdrop())
         ++top;
-    const int w = 1024 - 2 * left, h = 768 - 2 * top;
+    const int w = FRAME_W - 2 * left, h = FRAME_H - 2 * top;
     expect_box_at(left, top, w, h);
     EXPECT_TRUE(centred_text_shown("Help", left + w / 2, top, white(), true));
     const int cell = text_length(font, " ");

@@ -15,6 +15,7 @@
 #include "display/status_lines.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "state/item_table.h"
 #include "state/treasures.h"
 #include "support/headless.h"
@@ -355,17 +356,17 @@ TEST_F(DesktopKeys, TheHealthLineTurnsRedBelowFifty)
 TEST(Presenter, AtScaleTwoEverySourcePixelIsATwoByTwoBlock)
 {
     BITMAP* big = create_bitmap(2048, 1536);
-    BITMAP* frame = create_bitmap(1024, 768);
+    BITMAP* frame = create_bitmap(FRAME_W, FRAME_H);
     ASSERT_TRUE(big && frame);
     std::srand(5);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x)
+    for (int y = 0; y < FRAME_H; ++y)
+        for (int x = 0; x < FRAME_W; ++x)
             putpixel(frame, x, y, makecol(std::rand() & 255, std::rand() & 255, std::rand() & 255));
     BITMAP* before = display_surface();
     set_display_surface(big);
     set_presentation(2, 0, 0);
-    EXPECT_EQ(screen_w(), 1024);
-    EXPECT_EQ(screen_h(), 768);
+    EXPECT_EQ(screen_w(), FRAME_W);  // the frame's size, not the display's
+    EXPECT_EQ(screen_h(), FRAME_H);
     present_frame(frame);
     int wrong = 0;
     for (int y = 0; y < 1536; ++y)

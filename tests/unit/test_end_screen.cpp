@@ -14,18 +14,20 @@
 
 #include "state/monster_table.h"
 #include "shell/end_of_game.h"
+#include "display/box_sizes.h"
 #include "display/resources.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "support/box_checks.h"
 #include "support/headless.h"
 
 namespace {
 
 constexpr int BOX_W = 432;  // 416 + 16: every line is narrower than 416 in the test font
-constexpr int BOX_H = 296;
-constexpr int BOX_X = (1024 - BOX_W) / 2;
-constexpr int BOX_Y = (768 - BOX_H) / 2;
+constexpr int BOX_H = END_BOX_H;
+constexpr int BOX_X = (FRAME_W - BOX_W) / 2;
+constexpr int BOX_Y = (FRAME_H - BOX_H) / 2;
 
 // The colour in the middle of the 32-pixel picture at column k of a row of n.
 int picture_colour(int n, int k, int row_y)

@@ -15,6 +15,7 @@
 #include "display/shown_frame.h"
 #include "shell/main_loop.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "state/item_table.h"
 #include "support/frame_check.h"
 #include "support/headless.h"
@@ -162,7 +163,7 @@ TEST_F(FrameCache, AFrameIsSentAgainOverWhateverElseDrewOnTheDisplay)
     EXPECT_EQ(getpixel(test_display(), 500, 350), getpixel(game.back_buffer, 500, 350));
 
     // Another display.
-    BITMAP* other = create_bitmap(1024, 768);
+    BITMAP* other = create_bitmap(FRAME_W, FRAME_H);
     set_display_surface(other);
     presents = 0;
     draw_screen();

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "display/resources.h"
+#include "display/box_sizes.h"
 #include "display/item_chooser.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "support/box_checks.h"
 #include "support/headless.h"
 
@@ -50,9 +52,11 @@ protected:
             ++game.carried_count;
         }
     }
-    // The box on the display: left at 412, top centred for its height.
-    static int box_top(int h) { return (768 - h) / 2; }
-    static int at(int bx, int by, int h) { return getpixel(test_display(), 412 + bx, box_top(h) + by); }
+    // The box on the display, centred: its left and right columns, and its top for its height.
+    static constexpr int LEFT = (FRAME_W - ITEM_BOX_W) / 2;
+    static constexpr int RIGHT = LEFT + ITEM_BOX_W - 1;
+    static int box_top(int h) { return (FRAME_H - h) / 2; }
+    static int at(int bx, int by, int h) { return getpixel(test_display(), LEFT + bx, box_top(h) + by); }
     // Whether line j of a box of height h shows the highlight bar at its left end.
     static bool highlighted(int j, int h) { return at(4, 24 + 32 * j + 2, h) == grey(); }
 };
@@ -75,15 +79,15 @@ TEST_F(Chooser, BoxSizeAndPlaceFollowTheCarriedCount)
         const int top = box_top(c.h);
         BITMAP* d = test_display();
         // Cut corners stay transparent; a white() pixel sits diagonally inside each.
-        EXPECT_EQ(getpixel(d, 412, top), backdrop()) << c.h;
-        EXPECT_EQ(getpixel(d, 413, top + 1), white()) << c.h;
-        EXPECT_EQ(getpixel(d, 611, top + c.h - 1), backdrop()) << c.h;
-        EXPECT_EQ(getpixel(d, 610, top + c.h - 2), white()) << c.h;
+        EXPECT_EQ(getpixel(d, LEFT, top), backdrop()) << c.h;
+        EXPECT_EQ(getpixel(d, LEFT + 1, top + 1), white()) << c.h;
+        EXPECT_EQ(getpixel(d, RIGHT, top + c.h - 1), backdrop()) << c.h;
+        EXPECT_EQ(getpixel(d, RIGHT - 1, top + c.h - 2), white()) << c.h;
         // White edges exactly on the box's outline, the backdrop just outside it.
-        EXPECT_EQ(getpixel(d, 412, top + 5), white());
-        EXPECT_EQ(getpixel(d, 411, top + 5), backdrop());
-        EXPECT_EQ(getpixel(d, 611, top + 5), white());
-        EXPECT_EQ(getpixel(d, 612, top + 5), backdrop());
+        EXPECT_EQ(getpixel(d, LEFT, top + 5), white());
+        EXPECT_EQ(getpixel(d, LEFT - 1, top + 5), backdrop());
+        EXPECT_EQ(getpixel(d, RIGHT, top + 5), white());
+        EXPECT_EQ(getpixel(d, RIGHT + 1, top + 5), backdrop());
         EXPECT_EQ(getpixel(d, 420, top + c.h - 1), white());
         EXPECT_EQ(getpixel(d, 420, top + c.h), backdrop());
         EXPECT_EQ(getpixel(d, 420, top - 1), backdrop());
@@ -96,12 +100,12 @@ TEST_F(Chooser, NothingCarriedShowsAGreyLineAndReturnsMinusOne)
 {
     keys.hold(KEY_ENTER, 1);
     EXPECT_EQ(choose_item("Use Item").item, -1);
-    EXPECT_EQ(at(2, 24, 66), grey());
-    EXPECT_EQ(at(197, 56, 66), grey());
-    EXPECT_EQ(at(1, 30, 66), black());
-    EXPECT_EQ(at(198, 30, 66), black());
-    EXPECT_EQ(at(100, 23, 66), black());
-    EXPECT_EQ(at(100, 57, 66), black());
+    EXPECT_EQ(at(2, 24, ITEM_BOX_EMPTY_H), grey());
+    EXPECT_EQ(at(197, 56, ITEM_BOX_EMPTY_H), grey());
+    EXPECT_EQ(at(1, 30, ITEM_BOX_EMPTY_H), black());
+    EXPECT_EQ(at(198, 30, ITEM_BOX_EMPTY_H), black());
+    EXPECT_EQ(at(100, 23, ITEM_BOX_EMPTY_H), black());
+    EXPECT_EQ(at(100, 57, ITEM_BOX_EMPTY_H), black());
 }
 
 TEST_F(Chooser, LinesListTheCarriedItemsInTableOrderWithTheFirstHighlighted)
@@ -132,12 +136,12 @@ TEST_F(Chooser, TheTitleIsCentredAtTheTopAndTheNamesFollowTheIcons)
     keys.hold(KEY_ENTER, 1);
     choose_item("Wear Item");
     const int top = box_top(34 * 2 + 40);
-    const int title_x = 412 + 100 - text_length(font, "Wear Item") / 2;
+    const int title_x = LEFT + ITEM_BOX_W / 2 - text_length(font, "Wear Item") / 2;
     // Row 0 of the title shares the box's top edge, so the check starts one row down.
-    EXPECT_TRUE(text_in_region("Wear Item", title_x, top, 412 + 2, top + 1, 196, 12));
+    EXPECT_TRUE(text_in_region("Wear Item", title_x, top, LEFT + 2, top + 1, 196, 12));
     // Names at x 40 of each line: on the bar for line 0, on black for line 1.
-    EXPECT_TRUE(text_in_region("Sword", 412 + 40, top + 24, 412 + 40, top + 24, 150, 8));
-    EXPECT_TRUE(text_in_region("Jade Figurine", 412 + 40, top + 56, 412 + 40, top + 56, 150, 8));
+    EXPECT_TRUE(text_in_region("Sword", LEFT + 40, top + 24, LEFT + 40, top + 24, 150, 8));
+    EXPECT_TRUE(text_in_region("Jade Figurine", LEFT + 40, top + 56, LEFT + 40, top + 56, 150, 8));
 }
 
 TEST_F(Chooser, DownAndUpMoveOnePerPressAndStopAtTheEnds)
@@ -231,8 +235,8 @@ TEST_F(Chooser, ACloseKeyHeldOnEntryEndsItAtOnceWithoutDrawing)
         keys.hold(key, 0, 3);
         EXPECT_EQ(choose_item("Drop Item").item, -1) << key;
         EXPECT_EQ(keys.now, key == KEY_ESC ? 3 : 0);
-        EXPECT_EQ(getpixel(test_display(), 512, 384), black());       // nothing shown
-        EXPECT_EQ(getpixel(game.back_buffer, 512, 384), backdrop());  // nothing drawn
+        EXPECT_EQ(getpixel(test_display(), FRAME_W / 2, FRAME_H / 2), black());       // nothing shown
+        EXPECT_EQ(getpixel(game.back_buffer, FRAME_W / 2, FRAME_H / 2), backdrop());  // nothing drawn
     }
 }
 

@@ -8,8 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,12 +34,6 @@
 #include "world/special_rooms.h"
 
 namespace {
-
-std::vector<char> file_bytes(const char* path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(f), {});
-}
 
 // A hiscore.dat record: 20 bytes of name, the score little-endian.
 std::vector<uint8_t> score_record(const char* name, int32_t score)

@@ -309,11 +309,11 @@ TEST(InitMonsters, EachMonsterWakesInPixelsWhenItsRoomIsEnteredAndSleepsInTilesW
         SCOPED_TRACE(::testing::Message() << "monster " << i << " " << start.name);
         enter_room(start.room);
         EXPECT_EQ(m.state, MONSTER_ACTIVE);
-        EXPECT_EQ(m.x, start.x * 32);
-        EXPECT_EQ(m.y, start.y * 32);
+        EXPECT_EQ(m.x, start.x * TILE);
+        EXPECT_EQ(m.y, start.y * TILE);
         // Its whole picture lies on the playfield's drawn tiles.
-        EXPECT_LE(m.x + 31, 24 * 32 - 1);
-        EXPECT_LE(m.y + 31, 18 * 32 - 1);
+        EXPECT_LE(m.x + BOX_FAR, PLAYFIELD_COLS * TILE - 1);
+        EXPECT_LE(m.y + BOX_FAR, PLAYFIELD_ROWS * TILE - 1);
         enter_room(START_ROOM);
         EXPECT_EQ(m.state, MONSTER_INACTIVE);
         EXPECT_EQ(m.x, start.x);

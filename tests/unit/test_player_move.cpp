@@ -11,6 +11,7 @@
 #include "support/headless.h"
 #include "world/castle_places.h"
 #include "world/room_change.h"
+#include "world/tiles.h"
 
 namespace {
 
@@ -161,6 +162,37 @@ TEST_F(PlayerMove, WhatABoxMeetsIsNamedWithoutActing)
         EXPECT_EQ(game.carried, 0) << c.what;
         EXPECT_STREQ(game.message_line1, "") << c.what;
         EXPECT_EQ(stair_touch, STAIR_NONE) << c.what;
+    }
+}
+
+// The tiles under a box, which the step, the search, a drop and the castle's tools go by: those
+// of its near and its far edge, 31 pixels on; pixels -1..-31 lie in column or row 0.
+TEST(BoxTiles, AreThoseOfTheBoxsNearAndFarEdges)
+{
+    struct Case {
+        int x, y;
+        BoxTiles tiles;
+    } cases[] = {
+        {320, 320, {10, 10, 10, 10}},  // on one tile
+        {321, 320, {10, 11, 10, 10}},  // a pixel on: two columns
+        {320, 351, {10, 10, 10, 11}},  // 31 pixels down: two rows
+        {-31, -1, {0, 0, 0, 0}},      {-20, 100, {0, 0, 3, 4}},
+        {736, 544, {23, 23, 17, 17}},  // the last box of the playfield
+        {768, 576, {24, 24, 18, 18}},  // the last tile of the stored grid
+    };
+    for (const Case& c : cases) {
+        const BoxTiles t = box_tiles(c.x, c.y);
+        EXPECT_EQ(t.first_col, c.tiles.first_col) << c.x << "," << c.y;
+        EXPECT_EQ(t.last_col, c.tiles.last_col) << c.x << "," << c.y;
+        EXPECT_EQ(t.first_row, c.tiles.first_row) << c.x << "," << c.y;
+        EXPECT_EQ(t.last_row, c.tiles.last_row) << c.x << "," << c.y;
+        // It covers the tiles of the grid that a pixel of the box's 32 x 32 lies in.
+        for (int col = 0; col < ROOM_COLS; ++col)
+            for (int row = 0; row < ROOM_ROWS; ++row) {
+                const bool meets =
+                    c.x < 32 * col + 32 && c.x + 32 > 32 * col && c.y < 32 * row + 32 && c.y + 32 > 32 * row;
+                EXPECT_EQ(box_covers(t, col, row), meets) << c.x << "," << c.y << ": " << col << "," << row;
+            }
     }
 }
 

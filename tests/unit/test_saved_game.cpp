@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,12 +24,6 @@
 #include "world/castle_places.h"
 
 namespace {
-
-std::vector<char> file_bytes(const char* path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(f), {});
-}
 
 // A game that has been played, as play leaves it: every stored field differs from a new game.
 // The Sword was taken in room 12 and dropped in room 1, the Helmet taken, the Necklace found

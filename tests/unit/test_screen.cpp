@@ -14,6 +14,7 @@
 #include "display/text.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "support/headless.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(Screen, TheBorderCutsItsCorners)
     draw_screen();
     const struct {
         int x, y, dx, dy;
-    } corners[] = {{0, 0, 1, 1}, {1023, 0, -1, 1}, {1023, 767, -1, -1}, {0, 767, 1, -1}};
+    } corners[] = {{0, 0, 1, 1}, {FRAME_W - 1, 0, -1, 1}, {FRAME_W - 1, FRAME_H - 1, -1, -1}, {0, FRAME_H - 1, 1, -1}};
     for (const auto& c : corners) {
         EXPECT_EQ(shown(c.x, c.y), black_colour()) << c.x << "," << c.y;
         EXPECT_EQ(shown(c.x + c.dx, c.y + c.dy), white_colour()) << c.x << "," << c.y;
@@ -92,13 +93,13 @@ TEST_F(Screen, TheBorderCutsItsCorners)
         EXPECT_EQ(shown(c.x, c.y + c.dy), white_colour());
         EXPECT_EQ(shown(c.x + 2 * c.dx, c.y + 2 * c.dy), black_colour());
     }
-    for (int x : {2, 512, 1021}) {
+    for (int x : {2, FRAME_W / 2, FRAME_W - 3}) {
         EXPECT_EQ(shown(x, 0), white_colour());
-        EXPECT_EQ(shown(x, 767), white_colour());
+        EXPECT_EQ(shown(x, FRAME_H - 1), white_colour());
     }
-    for (int y : {2, 384, 765}) {
+    for (int y : {2, FRAME_H / 2, FRAME_H - 3}) {
         EXPECT_EQ(shown(0, y), white_colour());
-        EXPECT_EQ(shown(1023, y), white_colour());
+        EXPECT_EQ(shown(FRAME_W - 1, y), white_colour());
     }
     EXPECT_EQ(shown(900, 650), black_colour());  // the frame starts from black
 }

@@ -46,9 +46,10 @@ bool has_tile(const CastleRoom& room, char tile)
 void check_start(const Castle& castle, Diagnostics& d)
 {
     const CastleRoom& room = castle.room(START_ROOM);
-    for (int row = START_Y / TILE_PIXELS; row <= (START_Y + TILE_PIXELS - 1) / TILE_PIXELS; ++row)
-        for (int col = START_X / TILE_PIXELS; col <= (START_X + TILE_PIXELS - 1) / TILE_PIXELS; ++col)
-            if (!passable(room.rows[row][col]))
+    const BoxTiles start = box_tiles(START_X, START_Y);
+    for (int row = start.first_row; row <= start.last_row; ++row)
+        for (int col = start.first_col; col <= start.last_col; ++col)
+            if (!tile_passes(room.rows[row][col]))
                 d.error(room.row_lines[row], "the knight starts on " + at(row, col) +
                                                  " of room 1, which must let him through, found " +
                                                  quoted(room.rows[row][col]));
@@ -64,10 +65,10 @@ void check_change(const Castle& castle, Change change, Diagnostics& d)
             const int col = p.col + static_cast<int>(i);
             const char before = room.rows[p.row][col];
             const char after = p.text[i];
-            if (passable(before) && !passable(after))
+            if (tile_passes(before) && !tile_passes(after))
                 d.error(room.row_lines[p.row], std::string(name_of(change)) + ", turning the floor at " +
                                                    at(p.row, col) + " into wall " + quoted(after));
-            if (!passable(before) && passable(after))
+            if (!tile_passes(before) && tile_passes(after))
                 ++opened;
             if (change == CHANGE_GATE && after == ' ' && before != 'f')
                 d.error(room.row_lines[p.row], "the gate of room 1 needs the door tile 'f' at " + at(p.row, col) +
@@ -100,7 +101,7 @@ void check_trap(const Castle& castle, Diagnostics& d)
     const CastleRoom& room = castle.room(TRAP_ROOM);
     for (int row : {FLOOD_ROW_A, FLOOD_ROW_B})
         for (int col = FLOOD_FIRST_COL; col <= FLOOD_LAST_COL; ++col)
-            if (!passable(room.rows[row][col]))
+            if (!tile_passes(room.rows[row][col]))
                 d.error(room.row_lines[row], "the flood of room 82 fills a corridor: " + at(row, col) +
                                                  " must be floor, found " + quoted(room.rows[row][col]));
 }
@@ -181,7 +182,7 @@ bool edge_open(const CastleTiles& tiles, int n, int slot)
                        : slot == SLOT_DOWN  ? rows[SHOWN_ROWS - 1][i]
                        : slot == SLOT_RIGHT ? rows[i][SHOWN_COLS - 1]
                                             : rows[i][0];
-        if (passable(t))
+        if (tile_passes(t))
             return true;
     }
     return false;

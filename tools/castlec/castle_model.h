@@ -6,6 +6,7 @@
 
 #include "state/game_state.h"
 #include "world/castle_file.h"
+#include "world/tiles.h"
 
 namespace castlec {
 
@@ -21,7 +22,15 @@ constexpr int TEXT_BYTES = TEXT_LINE_BYTES;  // a text line in the castle file, 
 constexpr int SLOTS = EXIT_SLOTS;
 constexpr int RECORD_BYTES = ROWS * COLS + TEXT_LINES * TEXT_BYTES + SLOTS;  // 616
 
-enum Slot { SLOT_UP = 0, SLOT_DOWN = 1, SLOT_RIGHT = 2, SLOT_LEFT = 3, SLOT_STAIR_M = 4, SLOT_STAIR_N = 5 };
+// The game's exit slots.
+enum Slot {
+    SLOT_UP = EXIT_UP,
+    SLOT_DOWN = EXIT_DOWN,
+    SLOT_RIGHT = EXIT_RIGHT,
+    SLOT_LEFT = EXIT_LEFT,
+    SLOT_STAIR_M = EXIT_STAIR_M,
+    SLOT_STAIR_N = EXIT_STAIR_N
+};
 
 // Where something was written: a source file and a 1-based line.
 struct SourceLine {
@@ -47,8 +56,5 @@ struct Castle {
     CastleRoom& room(int n) { return rooms[n - 1]; }
     const CastleRoom& room(int n) const { return rooms[n - 1]; }
 };
-
-// Tiles that let the knight and the monsters through.
-inline bool passable(char c) { return c == ' ' || c == '#' || c == '*'; }
 
 }  // namespace castlec

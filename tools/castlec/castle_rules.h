@@ -6,8 +6,6 @@
 
 namespace castlec {
 
-constexpr int TILE_PIXELS = 32;
-
 // The Wand's middle rows of room 67 end in blanks in the hidden column 24. With an exit east a
 // knight could drop an item there and never reach it; so room 67 has none, and he may step
 // into that column.

@@ -3,7 +3,9 @@
 // a wall). Edge exits put him on the same row or column at the far edge of the next room;
 // stairs put him on the very tile he left. Monsters that can be killed or dodged are ignored;
 // those that block a way (the Vampire, the Fairies), the dark room and the trap are gates
-// that open only with their items.
+// that open only with their items. Which tiles pass, which the knight's box stands on, the
+// edges and where they lead, and the trap's reach are the game's own rules (world/tiles.h,
+// world/room_change.h, world/special_rooms.h), asked of a knight at a tile's corner.
 #include "castle_walks.h"
 
 #include <array>
@@ -13,6 +15,8 @@
 #include "state/monster_table.h"
 #include "castle_rules.h"
 #include "state/item_table.h"
+#include "world/room_change.h"
+#include "world/special_rooms.h"
 
 namespace castlec {
 namespace {
@@ -94,16 +98,12 @@ private:
             if (mon.room == room && mon.y == row && mon.x == col && !holds(item))
                 return true;
         }
-        if (room == TRAP_ROOM && !holds(GateItems{}.trap)) {
-            const int x = col * TILE_PIXELS;
-            return x >= TRAP_MIN_X && x <= TRAP_MAX_X;
-        }
-        return false;
+        return room == TRAP_ROOM && !holds(GateItems{}.trap) && trap_zone_holds(col * TILE);
     }
 
     bool open_for_knight(int room, int row, int col) const
     {
-        return passable(tile(room, row, col)) && !gated(room, row, col);
+        return tile_passes(tile(room, row, col)) && !gated(room, row, col);
     }
 
     void visit(const Spot& s)
@@ -116,10 +116,10 @@ private:
 
     void flood(WalkResult& result)
     {
-        const int start_col = START_X / TILE_PIXELS;
-        for (int row = START_Y / TILE_PIXELS; row <= (START_Y + TILE_PIXELS - 1) / TILE_PIXELS; ++row)
-            if (open_for_knight(START_ROOM, row, start_col))
-                visit({START_ROOM, row, start_col});
+        const BoxTiles start = box_tiles(START_X, START_Y);
+        for (int row = start.first_row; row <= start.last_row; ++row)
+            if (open_for_knight(START_ROOM, row, start.first_col))
+                visit({START_ROOM, row, start.first_col});
         // Tiles seen in earlier rounds may lead further now: walk from all of them again.
         for (int n = 1; n <= ROOMS; ++n)
             for (int r = 0; r < ROWS; ++r)
@@ -134,8 +134,8 @@ private:
                 if (r < 0 || r >= ROWS || c < 0 || c >= COLS)
                     continue;
                 const char t = tile(s.room, r, c);
-                if (t == 'm' || t == 'n')
-                    take_stairs(s, t == 'm' ? SLOT_STAIR_M : SLOT_STAIR_N, r, c);
+                if (t == TILE_STAIR_M || t == TILE_STAIR_N)
+                    take_stairs(s, t == TILE_STAIR_M ? SLOT_STAIR_M : SLOT_STAIR_N, r, c);
                 else if (open_for_knight(s.room, r, c))
                     visit({s.room, r, c});
             }
@@ -151,7 +151,7 @@ private:
         if (target == DARK_ROOM && !holds(GateItems{}.dark_room))
             return;  // too dark: sent straight back out
         const char t = tile(target, arrival.row, arrival.col);
-        if (!passable(t)) {
+        if (!tile_passes(t)) {
             d_.error(line_of(from.room, from.row),
                      how + " of room " + std::to_string(from.room) + " at row " + std::to_string(from.row) +
                          " column " + std::to_string(from.col) + " puts the knight on row " +
@@ -166,10 +166,10 @@ private:
     void take_edges(const Spot& s, WalkResult& result)
     {
         const CastleRoom& room = castle_.room(s.room);
-        const bool on_edge[4] = {s.row == 0, s.row >= SHOWN_ROWS - 1, s.col >= SHOWN_COLS - 1, s.col == 0};
+        const BoxCorner corner = {s.col * TILE, s.row * TILE};
         const bool beyond[4] = {s.row == 0, s.row == ROWS - 1, s.col == COLS - 1, s.col == 0};
         for (int slot = SLOT_UP; slot <= SLOT_LEFT; ++slot) {
-            if (!on_edge[slot])
+            if (!at_exit_edge(slot, corner.x, corner.y))
                 continue;
             const bool across_rows = slot == SLOT_RIGHT || slot == SLOT_LEFT;
             if ((across_rows && s.row >= SHOWN_ROWS) || (!across_rows && s.col >= SHOWN_COLS))
@@ -189,15 +189,8 @@ private:
                 result.escaped = true;
                 continue;
             }
-            Spot arrival{target, s.row, s.col};
-            if (slot == SLOT_UP)
-                arrival.row = SHOWN_ROWS - 1;
-            if (slot == SLOT_DOWN)
-                arrival.row = 0;
-            if (slot == SLOT_RIGHT)
-                arrival.col = 0;
-            if (slot == SLOT_LEFT)
-                arrival.col = SHOWN_COLS - 1;
+            const BoxCorner across = across_exit_edge(slot, corner);
+            const Spot arrival{target, tile_of(across.y), tile_of(across.x)};
             arrive(s, target, arrival, std::string("the ") + EDGE_NAMES[slot] + " exit");
         }
     }
@@ -227,7 +220,7 @@ private:
                 if (r < 0 || r >= ROWS || c < 0 || c >= COLS || !seen(u.from.room, r, c))
                     continue;
                 const char t = tile(target, r, c);
-                if (!passable(t))
+                if (!tile_passes(t))
                     d_.error(line_of(u.from.room, u.from.row),
                              "a knight on rows/columns beside the stairs at row " + std::to_string(u.stair_row) +
                                  " column " + std::to_string(u.stair_col) + " of room " + std::to_string(u.from.room) +
@@ -246,7 +239,7 @@ private:
             return;  // reported by the fixed-place checks
         for (int r = 0; r < ROWS; ++r)
             for (int c = 0; c < COLS; ++c)
-                if (seen(DARK_ROOM, r, c) && !passable(tile(out, r, c)))
+                if (seen(DARK_ROOM, r, c) && !tile_passes(tile(out, r, c)))
                     d_.error(line_of(DARK_ROOM, r),
                              "a knight without the Lamp at row " + std::to_string(r) + " column " + std::to_string(c) +
                                  " of room 68 is sent to the same place in room " + std::to_string(out) +
@@ -260,7 +253,7 @@ private:
             const int n = hiding_room(item);
             for (int r = 0; r < ROWS; ++r)
                 for (int c = 0; c < COLS; ++c)
-                    if (seen(n, r, c) && tile(n, r, c) == '#')
+                    if (seen(n, r, c) && tile(n, r, c) == TILE_SEARCH_SPOT)
                         return true;
             return false;
         }

@@ -78,11 +78,6 @@ Pos press(const Pos& from, int arrow_key, StepSpan* step = nullptr)
     return here();
 }
 
-bool box_covers(const Pos& p, int row, int col)
-{
-    return tile_of(p.x) <= col && col <= tile_of(p.x + BOX_FAR) && tile_of(p.y) <= row && row <= tile_of(p.y + BOX_FAR);
-}
-
 char tile(int room, int row, int col) { return game.rooms[room - 1].tiles[row][col]; }
 
 std::string where(int room, int row, int col)
@@ -146,15 +141,16 @@ private:
     // are scanned by the step, so only there does walking pick an item up).
     void cover(const Pos& to, const StepSpan& step, int index)
     {
-        for (int row = tile_of(to.y); row <= tile_of(to.y + BOX_FAR); ++row)
-            for (int col = tile_of(to.x); col <= tile_of(to.x + BOX_FAR); ++col)
+        const BoxTiles stands = box_tiles(to.x, to.y);
+        for (int row = stands.first_row; row <= stands.last_row; ++row)
+            for (int col = stands.first_col; col <= stands.last_col; ++col)
                 if (in_stored_grid(col, row) && stood_[to.room - 1][row][col] < 0)
                     stood_[to.room - 1][row][col] = index;
         const Pos& p = step.after;
-        for (int row = tile_of(p.y); row <= tile_of(p.y + BOX_FAR); ++row)
-            for (int col = tile_of(p.x); col <= tile_of(p.x + BOX_FAR); ++col)
-                if (in_stored_grid(col, row) && !box_covers(step.before, row, col) &&
-                    entered_[p.room - 1][row][col] < 0)
+        const BoxTiles before = box_tiles(step.before.x, step.before.y), after = box_tiles(p.x, p.y);
+        for (int row = after.first_row; row <= after.last_row; ++row)
+            for (int col = after.first_col; col <= after.last_col; ++col)
+                if (in_stored_grid(col, row) && !box_covers(before, col, row) && entered_[p.room - 1][row][col] < 0)
                     entered_[p.room - 1][row][col] = index;
     }
 

@@ -1,0 +1,28 @@
+// The sizes of the modal boxes, the item chooser and the "Game Over" box, in pixels of the
+// frame: one home for the boxes, the chooser, the end of the game and their tests.
+#pragma once
+
+// Boxes as wide as their widest line and this much more: the question, the name entry and
+// "Game Over" (8 pixels each side of their centred lines) ...
+constexpr int CENTRED_BOX_SPARE_W = 16;
+// ... the introduction and the help (their lines start 8 pixels in from the left).
+constexpr int TEXT_BOX_SPARE_W = 8;
+
+constexpr int QUESTION_BOX_H = 136;  // "Are You Sure?" and its two lines
+constexpr int INTRO_BOX_H = 488;     // the introduction's fourteen rows under its title
+constexpr int NAME_BOX_H = 208;      // the name entry
+
+// The inventory and the item chooser list the carried items in a box of one width, whose
+// height grows with the count: ITEM_BOX_BASE_H and ITEM_BOX_STEP_H an item, or
+// ITEM_BOX_EMPTY_H for "Nothing".
+constexpr int ITEM_BOX_W = 200;
+constexpr int ITEM_BOX_EMPTY_H = 66;
+constexpr int ITEM_BOX_BASE_H = 40;
+constexpr int ITEM_BOX_STEP_H = 34;
+
+// The "Paused" box is the size of an empty item list.
+constexpr int PAUSE_BOX_W = ITEM_BOX_W;
+constexpr int PAUSE_BOX_H = ITEM_BOX_EMPTY_H;
+
+constexpr int END_BOX_H = 296;
+constexpr int END_BOX_MIN_TEXT_W = 416;  // wide enough for all 13 treasure icons
