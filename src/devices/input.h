@@ -60,6 +60,10 @@ void forget_taken_keys();
 // waiting, no note. The real keyboard stays wired up (start_keyboard_edge).
 void reset_input();
 
+// For the tests: the real keyboard's handlers taken off the library, and the real keyboard
+// the source in use (not yet wired up: start_keyboard_edge).
+void reset_keyboard_wiring();
+
 // A box closed by the close button takes the press and notes it here; the main loop then
 // asks the quit question. take_window_close_note reads and clears the note.
 bool window_close_noted();
