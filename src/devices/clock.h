@@ -38,3 +38,9 @@ bool take_monster_tick();
 // drops the ticks that came meanwhile, so a pause changes nothing the monsters see.
 bool set_aside_monster_tick();
 void restore_monster_tick(bool flag);
+
+// The flag as a new game finds it: no tick waiting.
+void forget_monster_tick();
+
+// For the tests: the monster timer stopped, the live time source in use.
+void reset_clock();

@@ -11,8 +11,13 @@ namespace {
 
 const char DATA_DIR_VARIABLE[] = "DRAVNOR_DATA_DIR";
 constexpr char LINK_FOLDER_PREFIX[] = "dravnor-patches-";
-std::string player_folder;
-std::string patches_link_folder;  // the folder of the link made by patches_setting
+// The folders the run chose beside the data folder.
+struct DataFolders {
+    std::string player_folder;
+    std::string patches_link_folder;  // the folder of the link made by patches_setting
+};
+
+DataFolders data_folders;
 
 // A name the library's file layer and a setting line take as it is.
 bool plain_name(const std::string& name)
@@ -71,27 +76,27 @@ std::string patches_setting()
         return "";
     }
     remove_patches_link();
-    patches_link_folder = link_folder;
+    data_folders.patches_link_folder = link_folder;
     std::atexit(remove_patches_link);
     return "patches = " + link + "\n";
 }
 
 void remove_patches_link()
 {
-    if (patches_link_folder.empty())
+    if (data_folders.patches_link_folder.empty())
         return;
-    unlink((patches_link_folder + "/patches.dat").c_str());
-    rmdir(patches_link_folder.c_str());
-    forget_abrupt_removal(patches_link_folder);
-    patches_link_folder.clear();
+    unlink((data_folders.patches_link_folder + "/patches.dat").c_str());
+    rmdir(data_folders.patches_link_folder.c_str());
+    forget_abrupt_removal(data_folders.patches_link_folder);
+    data_folders.patches_link_folder.clear();
 }
 
 std::string player_path(const char* name)
 {
-    return player_folder.empty() ? std::string(name) : player_folder + "/" + name;
+    return data_folders.player_folder.empty() ? std::string(name) : data_folders.player_folder + "/" + name;
 }
 
-void set_player_folder(const std::string& folder) { player_folder = folder; }
+void set_player_folder(const std::string& folder) { data_folders.player_folder = folder; }
 
 FileKind file_kind(const char* path)
 {
@@ -122,4 +127,10 @@ std::vector<std::string> library_setting_files()
     files.push_back("/etc/allegrorc");
     files.push_back("/etc/allegro.cfg");
     return files;
+}
+
+void reset_data_folders()
+{
+    remove_patches_link();
+    data_folders = DataFolders();
 }

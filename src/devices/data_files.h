@@ -29,6 +29,9 @@ std::string player_path(const char* name);
 // Empty gives the working directory back.
 void set_player_folder(const std::string& folder);
 
+// For the tests: the patches link removed, the player's files in the working directory.
+void reset_data_folders();
+
 // What is under a name, looked at without opening it (opening a FIFO waits for a writer):
 // the game reads only regular files, and refuses anything else at once. A name that
 // cannot be looked at counts as missing.

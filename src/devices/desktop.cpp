@@ -14,26 +14,31 @@
 
 namespace {
 
-Display* desk = nullptr;
-bool tried = false;
-std::vector<uint32_t> icon;
-Window dressed = 0;  // the window whose state is watched
-Pixmap icon_pixmap = 0;
-Pixmap icon_mask = 0;
-bool manager_whole = false;  // the window's state, as last read: fullscreen or maximised
+// The connection, and what the game told the manager through it.
+struct DesktopLink {
+    Display* desk = nullptr;
+    bool tried = false;
+    std::vector<uint32_t> icon;
+    Window dressed = 0;  // the window whose state is watched
+    Pixmap icon_pixmap = 0;
+    Pixmap icon_mask = 0;
+    bool manager_whole = false;  // the window's state, as last read: fullscreen or maximised
+};
+
+DesktopLink desktop;
 
 constexpr int FRAME_EXTENTS_WAIT_MS = 500;
 
 Display* connection()
 {
-    if (!tried) {
-        tried = true;
-        desk = XOpenDisplay(nullptr);
+    if (!desktop.tried) {
+        desktop.tried = true;
+        desktop.desk = XOpenDisplay(nullptr);
     }
-    return desk;
+    return desktop.desk;
 }
 
-Atom atom(const char* name) { return XInternAtom(desk, name, False); }
+Atom atom(const char* name) { return XInternAtom(desktop.desk, name, False); }
 
 // A property of 32-bit items (longs in Xlib's hands); empty when absent.
 std::vector<long> cardinals(Window w, const char* name, Atom type)
@@ -43,8 +48,8 @@ std::vector<long> cardinals(Window w, const char* name, Atom type)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(desk, w, atom(name), 0, 1024, False, type, &got_type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(desktop.desk, w, atom(name), 0, 1024, False, type, &got_type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 32) {
         const long* items = reinterpret_cast<const long*>(data);
         out.assign(items, items + count);
@@ -57,7 +62,7 @@ std::vector<long> cardinals(Window w, const char* name, Atom type)
 // A window manager that follows the desktop conventions names its check window on the root.
 bool manager_announced()
 {
-    const Window root = DefaultRootWindow(desk);
+    const Window root = DefaultRootWindow(desktop.desk);
     const std::vector<long> check = cardinals(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     return !check.empty() && check[0] != 0;
 }
@@ -65,16 +70,16 @@ bool manager_announced()
 // The decorations a window of this manager gets: asked for on a window never mapped.
 bool ask_frame_extents(DesktopRoom& room)
 {
-    const Window root = DefaultRootWindow(desk);
-    const Window probe = XCreateSimpleWindow(desk, root, 0, 0, FRAME_W, FRAME_H, 0, 0, 0);
-    XSelectInput(desk, probe, PropertyChangeMask);
+    const Window root = DefaultRootWindow(desktop.desk);
+    const Window probe = XCreateSimpleWindow(desktop.desk, root, 0, 0, FRAME_W, FRAME_H, 0, 0, 0);
+    XSelectInput(desktop.desk, probe, PropertyChangeMask);
     XEvent ask = {};
     ask.xclient.type = ClientMessage;
     ask.xclient.window = probe;
     ask.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
     ask.xclient.format = 32;
-    XSendEvent(desk, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
-    XFlush(desk);
+    XSendEvent(desktop.desk, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+    XFlush(desktop.desk);
     std::vector<long> extents;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FRAME_EXTENTS_WAIT_MS);
     while (extents.size() < 4 && std::chrono::steady_clock::now() < until) {
@@ -82,8 +87,8 @@ bool ask_frame_extents(DesktopRoom& room)
         if (extents.size() < 4)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    XDestroyWindow(desk, probe);
-    XSync(desk, True);  // the probe's events are of no use
+    XDestroyWindow(desktop.desk, probe);
+    XSync(desktop.desk, True);  // the probe's events are of no use
     if (extents.size() < 4)
         return false;
     room.frame_left = static_cast<int>(extents[0]);
@@ -113,10 +118,10 @@ unsigned long visual_pixel(const Visual* v, uint32_t argb)
 // The icon of the given size within the _NET_WM_ICON list; nullptr when absent.
 const uint32_t* icon_of_size(int size)
 {
-    for (size_t i = 0; i + 2 <= icon.size();) {
-        const uint32_t w = icon[i], h = icon[i + 1];
-        if (static_cast<int>(w) == size && static_cast<int>(h) == size && i + 2 + w * h <= icon.size())
-            return &icon[i + 2];
+    for (size_t i = 0; i + 2 <= desktop.icon.size();) {
+        const uint32_t w = desktop.icon[i], h = desktop.icon[i + 1];
+        if (static_cast<int>(w) == size && static_cast<int>(h) == size && i + 2 + w * h <= desktop.icon.size())
+            return &desktop.icon[i + 2];
         i += 2 + static_cast<size_t>(w) * h;
     }
     return nullptr;
@@ -126,13 +131,14 @@ const uint32_t* icon_of_size(int size)
 void make_icon_pixmaps()
 {
     const uint32_t* pixels = icon_of_size(32);
-    const int screen_number = DefaultScreen(desk);
-    Visual* visual = DefaultVisual(desk, screen_number);
-    if (icon_pixmap || !pixels || visual->c_class != TrueColor)
+    const int screen_number = DefaultScreen(desktop.desk);
+    Visual* visual = DefaultVisual(desktop.desk, screen_number);
+    if (desktop.icon_pixmap || !pixels || visual->c_class != TrueColor)
         return;
-    const int depth = DefaultDepth(desk, screen_number);
-    const Window root = DefaultRootWindow(desk);
-    XImage* image = XCreateImage(desk, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, 32, 32, 32, 0);
+    const int depth = DefaultDepth(desktop.desk, screen_number);
+    const Window root = DefaultRootWindow(desktop.desk);
+    XImage* image =
+        XCreateImage(desktop.desk, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, 32, 32, 32, 0);
     if (!image)
         return;
     image->data = static_cast<char*>(calloc(static_cast<size_t>(image->bytes_per_line) * 32, 1));
@@ -144,12 +150,12 @@ void make_icon_pixmaps()
             if (p >> 24)
                 mask_bits[y * 4 + x / 8] = static_cast<char>(mask_bits[y * 4 + x / 8] | (1 << (x % 8)));
         }
-    icon_pixmap = XCreatePixmap(desk, root, 32, 32, static_cast<unsigned>(depth));
-    GC gc = XCreateGC(desk, icon_pixmap, 0, nullptr);
-    XPutImage(desk, icon_pixmap, gc, image, 0, 0, 0, 0, 32, 32);
-    XFreeGC(desk, gc);
+    desktop.icon_pixmap = XCreatePixmap(desktop.desk, root, 32, 32, static_cast<unsigned>(depth));
+    GC gc = XCreateGC(desktop.desk, desktop.icon_pixmap, 0, nullptr);
+    XPutImage(desktop.desk, desktop.icon_pixmap, gc, image, 0, 0, 0, 0, 32, 32);
+    XFreeGC(desktop.desk, gc);
     XDestroyImage(image);
-    icon_mask = XCreateBitmapFromData(desk, root, mask_bits, 32, 32);
+    desktop.icon_mask = XCreateBitmapFromData(desktop.desk, root, mask_bits, 32, 32);
 }
 
 bool state_wants_whole_screen(Window w)
@@ -176,15 +182,15 @@ DesktopRoom read_desktop_room()
     room.announced = false;
     if (!connection())
         return room;
-    const int screen_number = DefaultScreen(desk);
-    room.screen_w = DisplayWidth(desk, screen_number);
-    room.screen_h = DisplayHeight(desk, screen_number);
+    const int screen_number = DefaultScreen(desktop.desk);
+    room.screen_w = DisplayWidth(desktop.desk, screen_number);
+    room.screen_h = DisplayHeight(desktop.desk, screen_number);
     if (!manager_announced())
         return room;
     room.announced = true;
     room.area_w = room.screen_w;
     room.area_h = room.screen_h;
-    const Window root = DefaultRootWindow(desk);
+    const Window root = DefaultRootWindow(desktop.desk);
     const std::vector<long> area = cardinals(root, "_NET_WORKAREA", XA_CARDINAL);
     const std::vector<long> current = cardinals(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
     size_t at = current.empty() ? 0 : static_cast<size_t>(current[0]) * 4;
@@ -201,7 +207,7 @@ DesktopRoom read_desktop_room()
     return room;
 }
 
-void set_window_icon(const std::vector<uint32_t>& net_wm_icon) { icon = net_wm_icon; }
+void set_window_icon(const std::vector<uint32_t>& net_wm_icon) { desktop.icon = net_wm_icon; }
 
 void dress_game_window()
 {
@@ -209,28 +215,28 @@ void dress_game_window()
     if (!connection() || !_xwin.wm_window)
         return;
     const Window w = _xwin.wm_window;
-    if (!icon.empty()) {
-        std::vector<long> items(icon.begin(), icon.end());
-        XChangeProperty(desk, w, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+    if (!desktop.icon.empty()) {
+        std::vector<long> items(desktop.icon.begin(), desktop.icon.end());
+        XChangeProperty(desktop.desk, w, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(items.data()), static_cast<int>(items.size()));
         make_icon_pixmaps();
-        if (icon_pixmap) {
-            XWMHints* hints = XGetWMHints(desk, w);
+        if (desktop.icon_pixmap) {
+            XWMHints* hints = XGetWMHints(desktop.desk, w);
             XWMHints fresh = {};
             XWMHints* h = hints ? hints : &fresh;
             h->flags |= IconPixmapHint | IconMaskHint;
-            h->icon_pixmap = icon_pixmap;
-            h->icon_mask = icon_mask;
-            XSetWMHints(desk, w, h);
+            h->icon_pixmap = desktop.icon_pixmap;
+            h->icon_mask = desktop.icon_mask;
+            XSetWMHints(desktop.desk, w, h);
             if (hints)
                 XFree(hints);
         }
     }
-    if (w != dressed) {
-        XSelectInput(desk, w, PropertyChangeMask);
-        dressed = w;
+    if (w != desktop.dressed) {
+        XSelectInput(desktop.desk, w, PropertyChangeMask);
+        desktop.dressed = w;
     }
-    XFlush(desk);
+    XFlush(desktop.desk);
 }
 
 void ask_manager_fullscreen(bool on)
@@ -241,14 +247,14 @@ void ask_manager_fullscreen(bool on)
     const Atom state = atom("_NET_WM_STATE");
     const long full = static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN"));
     XWindowAttributes a;
-    const bool mapped = XGetWindowAttributes(desk, w, &a) && a.map_state != IsUnmapped;
+    const bool mapped = XGetWindowAttributes(desktop.desk, w, &a) && a.map_state != IsUnmapped;
     if (!mapped) {
         // A window not yet mapped says its state itself; the manager reads it as it maps it.
         if (on)
-            XChangeProperty(desk, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&full),
-                            1);
+            XChangeProperty(desktop.desk, w, state, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&full), 1);
         else
-            XDeleteProperty(desk, w, state);
+            XDeleteProperty(desktop.desk, w, state);
     } else {
         XEvent ask = {};
         ask.xclient.type = ClientMessage;
@@ -258,27 +264,40 @@ void ask_manager_fullscreen(bool on)
         ask.xclient.data.l[0] = on ? 1 : 0;  // add or remove
         ask.xclient.data.l[1] = full;
         ask.xclient.data.l[3] = 1;  // asked by an application
-        XSendEvent(desk, DefaultRootWindow(desk), False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+        XSendEvent(desktop.desk, DefaultRootWindow(desktop.desk), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &ask);
     }
-    XFlush(desk);
+    XFlush(desktop.desk);
 }
 
 int window_manager_wish()
 {
-    if (!desk || !dressed)
+    if (!desktop.desk || !desktop.dressed)
         return 0;
     const Atom state = atom("_NET_WM_STATE");
     bool changed = false;
-    while (XPending(desk)) {
+    while (XPending(desktop.desk)) {
         XEvent e;
-        XNextEvent(desk, &e);
-        changed = changed || (e.type == PropertyNotify && e.xproperty.window == dressed && e.xproperty.atom == state);
+        XNextEvent(desktop.desk, &e);
+        changed =
+            changed || (e.type == PropertyNotify && e.xproperty.window == desktop.dressed && e.xproperty.atom == state);
     }
     if (!changed)
         return 0;
-    const bool whole = state_wants_whole_screen(dressed);
-    if (whole == manager_whole)
+    const bool whole = state_wants_whole_screen(desktop.dressed);
+    if (whole == desktop.manager_whole)
         return 0;
-    manager_whole = whole;
+    desktop.manager_whole = whole;
     return whole ? 1 : -1;
+}
+
+void reset_desktop()
+{
+    if (desktop.desk) {
+        for (Pixmap p : {desktop.icon_pixmap, desktop.icon_mask})
+            if (p)
+                XFreePixmap(desktop.desk, p);
+        XCloseDisplay(desktop.desk);
+    }
+    desktop = DesktopLink();
 }

@@ -32,5 +32,9 @@ void ask_manager_fullscreen(bool on);
 // -1 it took that back, 0 nothing.
 int window_manager_wish();
 
+// For the tests: the connection closed (the icon's pixmaps freed), no icon, no window watched;
+// the next question opens a connection anew.
+void reset_desktop();
+
 // The sizes of the window's icon, in pixels (those the build draws for the desktop).
 constexpr int ICON_SIZES[] = {16, 32, 48, 64, 128, 256};

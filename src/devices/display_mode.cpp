@@ -18,16 +18,22 @@
 
 namespace {
 
-int requested_scale = 0;
-bool whole_screen_wished = false;
-bool fullscreen_now = false;
-std::atomic<bool> switch_asked{false};
-// The manager's answers to the game's own switch are not the player's wishes.
-std::chrono::steady_clock::time_point manager_quiet_until;
 constexpr int MANAGER_QUIET_MS = 1000;
-bool manager_wish_pending = false;
-bool manager_full = false;  // the window's state as the manager last changed it
-void (*switch_hook)(bool) = nullptr;
+
+// What the player and the manager asked of the display, and what it shows.
+struct DisplaySwitching {
+    int requested_scale = 0;
+    bool whole_screen_wished = false;
+    bool fullscreen_now = false;
+    std::atomic<bool> switch_asked{false};  // by the keyboard's thread
+    // The manager's answers to the game's own switch are not the player's wishes.
+    std::chrono::steady_clock::time_point manager_quiet_until;
+    bool manager_wish_pending = false;
+    bool manager_full = false;  // the window's state as the manager last changed it
+    void (*switch_hook)(bool) = nullptr;
+};
+
+DisplaySwitching display_switching;
 
 // Sets the mode of the plan; false when the library refuses it. The whole screen is a window
 // as large as the screen that the window manager shows without decorations over its panels
@@ -38,12 +44,13 @@ bool set_mode(const DisplayPlan& plan)
     ask_manager_fullscreen(plan.fullscreen);
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, plan.w, plan.h, 0, 0) != 0)
         return false;
-    fullscreen_now = plan.fullscreen;
+    display_switching.fullscreen_now = plan.fullscreen;
     ask_manager_fullscreen(plan.fullscreen);
     set_presentation(plan.scale, plan.fullscreen ? (SCREEN_W - FRAME_W * plan.scale) / 2 : 0,
                      plan.fullscreen ? (SCREEN_H - FRAME_H * plan.scale) / 2 : 0);
     dress_game_window();
-    manager_quiet_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGER_QUIET_MS);
+    display_switching.manager_quiet_until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGER_QUIET_MS);
     return true;
 }
 
@@ -59,7 +66,7 @@ DisplayPlan plain_window()
 bool switch_mode(bool to_fullscreen)
 {
     const DesktopRoom room = read_desktop_room();
-    DisplayPlan plan = plan_display(room, requested_scale, to_fullscreen);
+    DisplayPlan plan = plan_display(room, display_switching.requested_scale, to_fullscreen);
     if (!to_fullscreen && plan.fullscreen)
         plan = plain_window();
     ignore_focus_loss_of_switch();
@@ -68,8 +75,8 @@ bool switch_mode(bool to_fullscreen)
     if (!done)
         return false;
     present_again();
-    if (switch_hook)
-        switch_hook(fullscreen_now);
+    if (display_switching.switch_hook)
+        display_switching.switch_hook(display_switching.fullscreen_now);
     return true;
 }
 
@@ -77,28 +84,29 @@ bool switch_mode(bool to_fullscreen)
 
 void choose_display(int scale, bool whole_screen)
 {
-    requested_scale = scale;
-    whole_screen_wished = whole_screen;
+    display_switching.requested_scale = scale;
+    display_switching.whole_screen_wished = whole_screen;
 }
 
 bool open_display()
 {
     const DesktopRoom room = read_desktop_room();
-    const DisplayPlan plan = plan_display(room, requested_scale, whole_screen_wished);
+    const DisplayPlan plan =
+        plan_display(room, display_switching.requested_scale, display_switching.whole_screen_wished);
     if (plan.scale_reduced)
         std::fprintf(stderr, "dravnor: scale %d does not fit this desktop; the game is shown at scale %d\n",
-                     requested_scale, plan.scale);
+                     display_switching.requested_scale, plan.scale);
     if (set_mode(plan))
         return true;
     // The window at scale 1 as a last try.
     return (plan.fullscreen || plan.scale != 1) && set_mode(plain_window());
 }
 
-bool display_is_fullscreen() { return fullscreen_now; }
+bool display_is_fullscreen() { return display_switching.fullscreen_now; }
 
-void ask_display_switch() { switch_asked = true; }
+void ask_display_switch() { display_switching.switch_asked = true; }
 
-bool take_display_switch_request() { return switch_asked.exchange(false); }
+bool take_display_switch_request() { return display_switching.switch_asked.exchange(false); }
 
 void serve_display_requests()
 {
@@ -108,19 +116,34 @@ void serve_display_requests()
     // state that then disagrees with the mode shown is the player's wish.
     const int wish = window_manager_wish();
     if (wish != 0) {
-        manager_wish_pending = true;
-        manager_full = wish > 0;
+        display_switching.manager_wish_pending = true;
+        display_switching.manager_full = wish > 0;
     }
     bool manager = false;
-    if (manager_wish_pending && std::chrono::steady_clock::now() >= manager_quiet_until) {
-        manager_wish_pending = false;
-        manager = manager_full != fullscreen_now;
+    if (display_switching.manager_wish_pending &&
+        std::chrono::steady_clock::now() >= display_switching.manager_quiet_until) {
+        display_switching.manager_wish_pending = false;
+        manager = display_switching.manager_full != display_switching.fullscreen_now;
     }
     if (take_display_switch_request() || manager) {
-        const bool was = fullscreen_now;
+        const bool was = display_switching.fullscreen_now;
         if (!switch_mode(!was))
             switch_mode(was);  // back as it was, where the other mode cannot be set
     }
 }
 
-void set_display_switch_hook(void (*hook)(bool fullscreen)) { switch_hook = hook; }
+void set_display_switch_hook(void (*hook)(bool fullscreen)) { display_switching.switch_hook = hook; }
+
+void reset_display_mode()
+{
+    // Field by field: the atomic cannot be assigned whole.
+    DisplaySwitching& d = display_switching;
+    d.requested_scale = 0;
+    d.whole_screen_wished = false;
+    d.fullscreen_now = false;
+    d.switch_asked = false;
+    d.manager_quiet_until = {};
+    d.manager_wish_pending = false;
+    d.manager_full = false;
+    d.switch_hook = nullptr;
+}

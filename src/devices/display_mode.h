@@ -25,3 +25,7 @@ void serve_display_requests();
 
 // Called after every switch with the new mode (nullptr: nobody).
 void set_display_switch_hook(void (*hook)(bool fullscreen));
+
+// For the tests: the record as the program starts (no choice made, a window, no switch asked,
+// no wish of the manager, no hook). The graphics mode itself is left as it is.
+void reset_display_mode();

@@ -22,30 +22,36 @@ constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 constexpr int KEEP_GRACE_MS = 4000;  // what the main thread is given to keep the score when the display is lost
 constexpr int DISPLAY_LOST_STATUS = 1;
 
-volatile sig_atomic_t first_signal = 0;
-std::atomic<bool> lost{false};
-std::atomic<bool> kept{false};
-std::atomic<bool> keeping{false};
-pthread_t main_thread;
-bool main_thread_known = false;
-bool ignored_from_start[sizeof END_SIGNALS / sizeof END_SIGNALS[0]];  // as nohup leaves HUP
-void (*keep_on_loss)() = nullptr;
-
 // The abrupt end's list: filled by the main thread, read by a handler.
 struct Leftover {
     char path[PATH_MAX];
     bool folder;
     volatile sig_atomic_t used;
 };
-Leftover leftovers[4];
+
+// What ends the run, as the handlers and the threads note it. The signal handler touches only
+// first_signal, lost and the leftovers, each safe there.
+struct EndWatch {
+    volatile sig_atomic_t first_signal = 0;
+    std::atomic<bool> lost{false};
+    std::atomic<bool> kept{false};
+    std::atomic<bool> keeping{false};
+    pthread_t main_thread = {};
+    bool main_thread_known = false;
+    bool ignored_from_start[sizeof END_SIGNALS / sizeof END_SIGNALS[0]] = {};  // as nohup leaves HUP
+    void (*keep_on_loss)() = nullptr;
+    Leftover leftovers[4] = {};
+};
+
+EndWatch end_watch;
 
 void on_end_signal(int signal)
 {
-    if (first_signal != 0 || lost) {
+    if (end_watch.first_signal != 0 || end_watch.lost) {
         remove_abrupt_leftovers();
         _exit(128 + signal);
     }
-    first_signal = signal;
+    end_watch.first_signal = signal;
 }
 
 void sleep_ms(int ms)
@@ -59,14 +65,14 @@ void sleep_ms(int ms)
 // returns. The library is never called again: its lock may be held by the thread here.
 int on_display_lost(void*)
 {
-    lost = true;
-    const bool on_main = main_thread_known && pthread_equal(pthread_self(), main_thread);
-    if (on_main && !kept && keep_on_loss && !keeping.exchange(true)) {
-        keep_on_loss();
-        kept = true;
+    end_watch.lost = true;
+    const bool on_main = end_watch.main_thread_known && pthread_equal(pthread_self(), end_watch.main_thread);
+    if (on_main && !end_watch.kept && end_watch.keep_on_loss && !end_watch.keeping.exchange(true)) {
+        end_watch.keep_on_loss();
+        end_watch.kept = true;
     }
     // Another thread: the main thread sees the loss at its next poll and keeps what it can.
-    for (int waited = 0; !kept && waited < KEEP_GRACE_MS; waited += 10)
+    for (int waited = 0; !end_watch.kept && waited < KEEP_GRACE_MS; waited += 10)
         sleep_ms(10);
     static const char said[] = "dravnor: the X display was lost\n";
     if (write(STDERR_FILENO, said, sizeof said - 1) < 0) {
@@ -76,19 +82,30 @@ int on_display_lost(void*)
     _exit(DISPLAY_LOST_STATUS);
 }
 
+// Through the library's own Xlib, when the library has one (not in headless tools);
+// nullptr gives Xlib's own handler back.
+void set_display_loss_handler(int (*handler)(void*))
+{
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (void* set = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))
+        reinterpret_cast<SetHandler>(set)(handler);
+}
+
 }  // namespace
 
 void claim_end_signals()
 {
     constexpr int COUNT = sizeof END_SIGNALS / sizeof END_SIGNALS[0];
-    if (!main_thread_known) {
-        main_thread = pthread_self();
-        main_thread_known = true;
+    if (!end_watch.main_thread_known) {
+        end_watch.main_thread = pthread_self();
+        end_watch.main_thread_known = true;
         // A signal ignored by whoever started the game (nohup, a shell's background job)
         // stays ignored.
         for (int i = 0; i < COUNT; ++i) {
             struct sigaction was;
-            ignored_from_start[i] = sigaction(END_SIGNALS[i], nullptr, &was) == 0 && was.sa_handler == SIG_IGN;
+            end_watch.ignored_from_start[i] =
+                sigaction(END_SIGNALS[i], nullptr, &was) == 0 && was.sa_handler == SIG_IGN;
         }
     }
     struct sigaction noted = {};
@@ -101,7 +118,7 @@ void claim_end_signals()
     ignored.sa_handler = SIG_IGN;
     sigemptyset(&ignored.sa_mask);
     for (int i = 0; i < COUNT; ++i)
-        sigaction(END_SIGNALS[i], ignored_from_start[i] ? &ignored : &noted, nullptr);
+        sigaction(END_SIGNALS[i], end_watch.ignored_from_start[i] ? &ignored : &noted, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     // The main thread takes them; threads started later inherit that.
     sigset_t ends;
@@ -111,31 +128,27 @@ void claim_end_signals()
     pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
 }
 
-int end_signal() { return first_signal; }
+int end_signal() { return end_watch.first_signal; }
 
-bool end_requested() { return first_signal != 0 || lost; }
+bool end_requested() { return end_watch.first_signal != 0 || end_watch.lost; }
 
 void watch_display_connection(void (*keep)())
 {
-    keep_on_loss = keep;
-    // Through the library's own Xlib, when the library has one (not in headless tools).
-    using Handler = int (*)(void*);
-    using SetHandler = Handler (*)(Handler);
-    if (void* set = dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))
-        reinterpret_cast<SetHandler>(set)(on_display_lost);
+    end_watch.keep_on_loss = keep;
+    set_display_loss_handler(on_display_lost);
 }
 
-bool display_lost() { return lost; }
+bool display_lost() { return end_watch.lost; }
 
 void run_kept()
 {
-    keeping = true;
-    kept = true;
+    end_watch.keeping = true;
+    end_watch.kept = true;
 }
 
 void remove_if_ended_abruptly(const std::string& path, bool folder)
 {
-    for (Leftover& l : leftovers)
+    for (Leftover& l : end_watch.leftovers)
         if (!l.used && path.size() < sizeof l.path) {
             std::snprintf(l.path, sizeof l.path, "%s", path.c_str());
             l.folder = folder;
@@ -146,14 +159,14 @@ void remove_if_ended_abruptly(const std::string& path, bool folder)
 
 void forget_abrupt_removal(const std::string& path)
 {
-    for (Leftover& l : leftovers)
+    for (Leftover& l : end_watch.leftovers)
         if (l.used && path == l.path)
             l.used = 0;
 }
 
 void remove_abrupt_leftovers()
 {
-    for (Leftover& l : leftovers) {
+    for (Leftover& l : end_watch.leftovers) {
         if (!l.used)
             continue;
         if (l.folder)
@@ -161,6 +174,26 @@ void remove_abrupt_leftovers()
         else
             unlink(l.path);
     }
+}
+
+void reset_ending()
+{
+    if (end_watch.main_thread_known)
+        for (size_t i = 0; i < sizeof END_SIGNALS / sizeof END_SIGNALS[0]; ++i)
+            std::signal(END_SIGNALS[i], end_watch.ignored_from_start[i] ? SIG_IGN : SIG_DFL);
+    set_display_loss_handler(nullptr);
+    // Field by field: the atomics cannot be assigned whole.
+    end_watch.first_signal = 0;
+    end_watch.lost = false;
+    end_watch.kept = false;
+    end_watch.keeping = false;
+    end_watch.main_thread = {};
+    end_watch.main_thread_known = false;
+    for (bool& ignored : end_watch.ignored_from_start)
+        ignored = false;
+    end_watch.keep_on_loss = nullptr;
+    for (Leftover& l : end_watch.leftovers)
+        l.used = 0;
 }
 
 bool remove_flat_folder(const char* folder)

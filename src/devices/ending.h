@@ -39,6 +39,11 @@ void forget_abrupt_removal(const std::string& path);
 // handler (no memory is allocated).
 void remove_abrupt_leftovers();
 
+// For the tests: the end signals given back to what the program found (default, or ignored),
+// Xlib's own handler of a lost display back, nothing noted, nothing to remove abruptly (the
+// files stay). PIPE stays ignored.
+void reset_ending();
+
 // Removes the files in a folder (not its subfolders) and the folder, without allocating:
 // safe in a signal handler. False when the folder is not gone afterwards.
 bool remove_flat_folder(const char* folder);

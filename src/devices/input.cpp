@@ -39,9 +39,17 @@ struct KeyPolls {
 
 std::mutex key_event_lock;
 std::condition_variable key_event_signal;
+extern const InputSource real_keyboard;
+
+// Where the game's keys come from, as the run wired it.
+struct KeyboardWiring {
+    const InputSource* active = &real_keyboard;
+    bool edge_started = false;  // the real keyboard is wired up to the library's handlers
+};
+
 KeyEdge key_edge;
 KeyPolls key_polls;
-bool edge_started = false;  // set once, when the real keyboard is wired up
+KeyboardWiring keyboard_wiring;
 
 constexpr int SWITCH_FOCUS_GRACE_MS = 1000;
 
@@ -133,7 +141,7 @@ bool real_key_down(int scancode) { return scancode > 0 && scancode < KEY_MAX && 
 // WAIT_POLL_MS: a change is answered at once, and the sleeps cost next to nothing.
 void real_idle()
 {
-    if (!edge_started) {
+    if (!keyboard_wiring.edge_started) {
         pace(WAIT_POLL_MS);
         sample(false);
         return;
@@ -157,7 +165,6 @@ void real_clear_chars() { clear_keybuf(); }
 
 const InputSource real_keyboard = {real_key_down,  real_idle,        real_char_ready,
                                    real_read_char, real_clear_chars, real_pass_poll};
-const InputSource* active = &real_keyboard;
 
 bool in_range(int k) { return k > 0 && k < KEY_MAX; }
 
@@ -165,7 +172,7 @@ bool in_range(int k) { return k > 0 && k < KEY_MAX; }
 void free_released_keys()
 {
     for (int k = 1; k < KEY_MAX; ++k)
-        if (key_polls.taken[k] && !active->key_down(k))
+        if (key_polls.taken[k] && !keyboard_wiring.active->key_down(k))
             key_polls.taken[k] = false;
 }
 
@@ -181,7 +188,7 @@ void start_keyboard_edge()
     // The game goes on drawing in the background; losing the focus pauses it.
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_display_switch_callback(SWITCH_OUT, on_focus_lost);
-    edge_started = true;
+    keyboard_wiring.edge_started = true;
 }
 
 void ignore_focus_loss_of_switch()
@@ -192,14 +199,14 @@ void ignore_focus_loss_of_switch()
     key_edge.window_event[KEY_FOCUS_LOST] = false;
 }
 
-void set_input_source(const InputSource* source) { active = source ? source : &real_keyboard; }
-const InputSource* input_source() { return active; }
+void set_input_source(const InputSource* source) { keyboard_wiring.active = source ? source : &real_keyboard; }
+const InputSource* input_source() { return keyboard_wiring.active; }
 
-bool key_down(int scancode) { return active->key_down(scancode); }
+bool key_down(int scancode) { return keyboard_wiring.active->key_down(scancode); }
 
 void wait_poll()
 {
-    active->idle();
+    keyboard_wiring.active->idle();
     serve_display_requests();
     free_released_keys();
 }
@@ -207,14 +214,14 @@ void wait_poll()
 void pass_poll()
 {
     serve_display_requests();
-    if (active->pass_poll)
-        active->pass_poll();
+    if (keyboard_wiring.active->pass_poll)
+        keyboard_wiring.active->pass_poll();
     free_released_keys();
 }
 
-bool key_char_ready() { return active->char_ready(); }
-int read_key_char() { return active->read_char(); }
-void clear_key_chars() { active->clear_chars(); }
+bool key_char_ready() { return keyboard_wiring.active->char_ready(); }
+int read_key_char() { return keyboard_wiring.active->read_char(); }
+void clear_key_chars() { keyboard_wiring.active->clear_chars(); }
 
 void wait_key_release(int scancode)
 {
@@ -254,4 +261,16 @@ void reset_input()
     }
     key_polls = KeyPolls();
     key_polls.events_seen = key_edge.events;
+}
+
+void reset_keyboard_wiring()
+{
+    if (keyboard_wiring.edge_started) {
+        keyboard_lowlevel_callback = nullptr;
+        keyboard_callback = nullptr;
+        set_close_button_callback(nullptr);
+        remove_display_switch_callback(on_focus_lost);
+        three_finger_flag = TRUE;
+    }
+    keyboard_wiring = KeyboardWiring();
 }

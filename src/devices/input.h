@@ -61,3 +61,7 @@ void forget_taken_keys();
 // The keyboard as a new game finds it: no key held, latched, polled or taken, no window key
 // waiting. The real keyboard stays wired up (start_keyboard_edge).
 void reset_input();
+
+// For the tests: the real keyboard's handlers taken off the library, and the real keyboard
+// the source in use (not yet wired up: start_keyboard_edge).
+void reset_keyboard_wiring();

@@ -49,3 +49,7 @@ unsigned display_changes();
 // Pixels scaled and sent to the display since the start, in the display's own pixels (a
 // test sees that a small change sends little).
 unsigned long long display_pixels_sent();
+
+// For the tests: the kept picture and band freed, the library's screen at scale 1 at (0, 0),
+// no watcher. The two counts go on from where they were (a drawing on the display).
+void reset_presenter();

@@ -11,3 +11,6 @@ void seed_random(uint32_t seed);
 
 // nullptr restores the game's generator.
 void set_random_source(int (*source)());
+
+// For the tests: the game's generator, seeded with 0 as the program starts.
+void reset_random();

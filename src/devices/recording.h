@@ -44,6 +44,10 @@ struct ReplayFigures {
 // The figures of the replay that ended last.
 ReplayFigures replay_figures();
 
+// For the tests: a replay ended as end_replay ends it, or a recording stopped and its notes
+// dropped (the sources of before given back); then nothing recorded, replayed or measured.
+void reset_recording();
+
 // The seed for the game's random source: the recorded one during a replay, else live_seed
 // (which a recording notes).
 uint32_t recording_seed(uint32_t live_seed);

@@ -12,22 +12,26 @@
 
 namespace {
 
-bool sound_ready = false;
-bool muted = false;
-MIDI* tune = nullptr;
-
 struct LazySample {
     const char* file;
     SAMPLE* sample;
     bool tried;
 };
 
-LazySample step_sample = {"step.wav", nullptr, false};
-LazySample trap_sample = {"oops.wav", nullptr, false};
+// The sound as the run has it: the drivers, the player's mute, the tune and the samples.
+struct SoundDevice {
+    bool ready = false;
+    bool muted = false;
+    MIDI* tune = nullptr;
+    LazySample step = {"step.wav", nullptr, false};
+    LazySample trap = {"oops.wav", nullptr, false};
+};
+
+SoundDevice sound_device;
 
 void play(LazySample& s)
 {
-    if (!sound_ready || muted)
+    if (!sound_device.ready || sound_device.muted)
         return;
     if (!s.tried) {
         s.tried = true;
@@ -84,46 +88,58 @@ bool start_sound()
         return false;
     if (digi_card == DIGI_NONE)
         std::fputs("dravnor: no sound device found; the game runs silent\n", stderr);
-    sound_ready = true;
+    sound_device.ready = true;
     return true;
 }
 
 void start_music()
 {
-    if (!sound_ready)
+    if (!sound_device.ready)
         return;
     const std::string music = data_path("lost.mid");
-    tune = file_kind(music.c_str()) == FileKind::regular ? load_midi(music.c_str()) : nullptr;
-    if (tune) {
-        play_midi(tune, 1);
-        if (muted)
+    sound_device.tune = file_kind(music.c_str()) == FileKind::regular ? load_midi(music.c_str()) : nullptr;
+    if (sound_device.tune) {
+        play_midi(sound_device.tune, 1);
+        if (sound_device.muted)
             midi_pause();
     }
     remove_patches_link();  // the instruments are loaded by now
 }
 
-void play_step_sound() { play(step_sample); }
-void play_trap_sound() { play(trap_sample); }
+void play_step_sound() { play(sound_device.step); }
+void play_trap_sound() { play(sound_device.trap); }
 
 bool toggle_mute()
 {
-    muted = !muted;
-    for (LazySample* s : {&step_sample, &trap_sample})
-        if (muted && s->sample)
+    sound_device.muted = !sound_device.muted;
+    for (LazySample* s : {&sound_device.step, &sound_device.trap})
+        if (sound_device.muted && s->sample)
             stop_sample(s->sample);
-    if (sound_ready && tune) {
-        if (muted)
+    if (sound_device.ready && sound_device.tune) {
+        if (sound_device.muted)
             midi_pause();
         else
             midi_resume();
     }
-    return muted;
+    return sound_device.muted;
 }
 
-bool sound_muted() { return muted; }
+bool sound_muted() { return sound_device.muted; }
 
 void set_mute(bool on)
 {
-    if (on != muted)
+    if (on != sound_device.muted)
         toggle_mute();
+}
+
+void reset_sound()
+{
+    for (LazySample* s : {&sound_device.step, &sound_device.trap})
+        if (s->sample)
+            destroy_sample(s->sample);
+    if (sound_device.tune)
+        destroy_midi(sound_device.tune);
+    if (sound_device.ready)
+        remove_sound();
+    sound_device = SoundDevice();
 }

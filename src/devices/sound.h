@@ -16,3 +16,7 @@ bool toggle_mute();
 bool sound_muted();
 // Muted or not, as asked (before the music starts too).
 void set_mute(bool on);
+
+// For the tests: the tune and the samples freed, the drivers removed, not muted: silent
+// until start_sound, as the program starts.
+void reset_sound();

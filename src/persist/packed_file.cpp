@@ -23,7 +23,12 @@ constexpr int LOCK_RETRY_MS = 10;
 // A file being written is "<file>.new-<pid of its writer>-XXXXXX" until it is renamed over
 // <file>: a later start knows from the pid whether its writer is gone.
 constexpr char TEMPORARY_MARK[] = ".new-";
-bool size_limit_hit = false;
+// What the writes of the game met.
+struct WriteNotes {
+    bool size_limit_hit = false;
+};
+
+WriteNotes write_notes;
 
 // Forces a file's (or a folder's) contents to the disk.
 bool sync_path(const char* path, int flags)
@@ -90,7 +95,7 @@ bool write_packed(int fd, const std::vector<uint8_t>& bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EFBIG)
-            size_limit_hit = true;
+            write_notes.size_limit_hit = true;
         if (n <= 0)
             break;
         done += static_cast<size_t>(n);
@@ -234,7 +239,9 @@ bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& byte
     return true;
 }
 
-bool write_hit_size_limit() { return size_limit_hit; }
+bool write_hit_size_limit() { return write_notes.size_limit_hit; }
+
+void reset_write_notes() { write_notes = WriteNotes(); }
 
 size_t largest_packed_file(size_t stream_bytes)
 {

@@ -31,9 +31,12 @@ bool read_packed_file(const char* path, size_t max_bytes, std::vector<uint8_t>& 
 // regular file: the old file is then as it was and the temporary file is gone.
 bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& bytes);
 
-// True once a write of this run failed on the file-size limit (SIGXFSZ is ignored by the
+// True once a write of this game failed on the file-size limit (SIGXFSZ is ignored by the
 // program, so such a write fails like a full disk).
 bool write_hit_size_limit();
+
+// As a new game finds it: no write has hit the file-size limit.
+void reset_write_notes();
 
 // The longest a packed file of a stream of stream_bytes can be (stored or packed): a file
 // larger than that was not written by the game.

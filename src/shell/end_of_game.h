@@ -23,3 +23,6 @@ bool keep_score_of_game_in_play();
 
 // The game has begun (a name was taken): from now on it has a score to keep.
 void note_game_begun();
+
+// As a new game finds it: not begun, not scored, no score waiting for the lock.
+void reset_end_of_game();

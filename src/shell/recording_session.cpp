@@ -22,10 +22,15 @@ namespace {
 const char* const PLAYER_FILES[] = {"dravnor.sav", "hiscore.dat"};
 constexpr char REPLAY_FOLDER_PREFIX[] = "dravnor-replay-";
 
-std::FILE* record_file = nullptr;
-const char* record_path = nullptr;
-std::string record_fresh;   // FILE.new, renamed over FILE at the end
-std::string replay_folder;  // the replay's private player folder
+// The files of the run's recording or replay.
+struct SessionFiles {
+    std::FILE* record_file = nullptr;
+    const char* record_path = nullptr;
+    std::string record_fresh;   // FILE.new, renamed over FILE at the end
+    std::string replay_folder;  // the replay's private player folder
+};
+
+SessionFiles session_files;
 
 bool refuse_recording(const char* path, const char* fault)
 {
@@ -94,11 +99,11 @@ void print_replay_figures()
 // Removes the private folder and everything the replay left in it.
 void remove_replay_folder()
 {
-    if (replay_folder.empty())
+    if (session_files.replay_folder.empty())
         return;
-    remove_flat_folder(replay_folder.c_str());
-    forget_abrupt_removal(replay_folder);
-    replay_folder.clear();
+    remove_flat_folder(session_files.replay_folder.c_str());
+    forget_abrupt_removal(session_files.replay_folder);
+    session_files.replay_folder.clear();
     set_player_folder("");
 }
 
@@ -119,7 +124,7 @@ bool make_replay_folder()
                      std::strerror(errno));
         return false;
     }
-    replay_folder = folder;
+    session_files.replay_folder = folder;
     remove_if_ended_abruptly(folder, true);
     std::atexit(remove_replay_folder);  // also when the game ends some other way
     const size_t limits[] = {largest_packed_file(SAVE_STREAM_BYTES), largest_packed_file(HIGH_SCORE_STREAM_BYTES)};
@@ -156,15 +161,16 @@ bool start_recording_session(const Options& options)
     if (options.record) {
         // A missing castle is left to the start-up, which stops the game naming it. The
         // recording goes to FILE.new, so an old FILE outlives a failed start or a kill.
-        record_fresh = std::string(options.record) + ".new";
-        record_file = std::fopen(record_fresh.c_str(), "wb");
-        if (record_file)
-            remove_if_ended_abruptly(record_fresh, false);
-        if (!record_file) {
-            std::fprintf(stderr, "dravnor: %s: cannot be written: %s\n", record_fresh.c_str(), std::strerror(errno));
+        session_files.record_fresh = std::string(options.record) + ".new";
+        session_files.record_file = std::fopen(session_files.record_fresh.c_str(), "wb");
+        if (session_files.record_file)
+            remove_if_ended_abruptly(session_files.record_fresh, false);
+        if (!session_files.record_file) {
+            std::fprintf(stderr, "dravnor: %s: cannot be written: %s\n", session_files.record_fresh.c_str(),
+                         std::strerror(errno));
             return false;
         }
-        record_path = options.record;
+        session_files.record_path = options.record;
         begin_recording(castle_sum);
     }
     return true;
@@ -174,23 +180,30 @@ bool finish_recording_session(bool played)
 {
     end_replay();
     remove_replay_folder();
-    if (!record_file)
+    if (!session_files.record_file)
         return true;
     const Recording rec = end_recording();
-    std::FILE* file = record_file;
-    record_file = nullptr;
-    forget_abrupt_removal(record_fresh);
+    std::FILE* file = session_files.record_file;
+    session_files.record_file = nullptr;
+    forget_abrupt_removal(session_files.record_fresh);
     if (!played) {
         std::fclose(file);
-        unlink(record_fresh.c_str());
+        unlink(session_files.record_fresh.c_str());
         return true;
     }
-    const bool written = write_recording_file(file, rec) && std::rename(record_fresh.c_str(), record_path) == 0;
+    const bool written = write_recording_file(file, rec) &&
+                         std::rename(session_files.record_fresh.c_str(), session_files.record_path) == 0;
     if (!written) {
-        unlink(record_fresh.c_str());
-        std::fprintf(stderr, "dravnor: %s: the recording could not be written\n", record_path);
+        unlink(session_files.record_fresh.c_str());
+        std::fprintf(stderr, "dravnor: %s: the recording could not be written\n", session_files.record_path);
     }
     return written;
 }
 
-bool replay_keeps_nothing() { return !replay_folder.empty() && !replaying(); }
+bool replay_keeps_nothing() { return !session_files.replay_folder.empty() && !replaying(); }
+
+void reset_recording_session()
+{
+    finish_recording_session(false);
+    session_files = SessionFiles();
+}

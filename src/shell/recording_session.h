@@ -21,3 +21,7 @@ bool finish_recording_session(bool played);
 // True once a replay has run out and the player plays on: the saves and the high score go
 // to the replay's private folder, removed at the end.
 bool replay_keeps_nothing();
+
+// For the tests: finished as a run that played no game finishes it (a recording's FILE.new
+// removed, FILE as it was; a replay's private folder removed), and no session.
+void reset_recording_session();

@@ -9,10 +9,15 @@
 
 namespace {
 
-std::string path;
-Settings on_file;  // what the file holds (as read, or as written last)
-Settings wanted;
-bool writable = false;
+// The settings file of the run and what the player wants in it.
+struct KeptSettings {
+    std::string path;
+    Settings on_file;  // what the file holds (as read, or as written last)
+    Settings wanted;
+    bool writable = false;
+};
+
+KeptSettings kept_settings;
 
 bool same(const Settings& a, const Settings& b)
 {
@@ -22,18 +27,18 @@ bool same(const Settings& a, const Settings& b)
 
 void keep()
 {
-    if (!writable || same(wanted, on_file))
+    if (!kept_settings.writable || same(kept_settings.wanted, kept_settings.on_file))
         return;
-    if (write_settings(path, wanted))
-        on_file = wanted;
+    if (write_settings(kept_settings.path, kept_settings.wanted))
+        kept_settings.on_file = kept_settings.wanted;
     else
-        std::fprintf(stderr, "dravnor: %s: the settings could not be written\n", path.c_str());
+        std::fprintf(stderr, "dravnor: %s: the settings could not be written\n", kept_settings.path.c_str());
 }
 
 void keep_fullscreen(bool fullscreen)
 {
-    wanted.fullscreen = fullscreen;
-    wanted.fullscreen_given = true;
+    kept_settings.wanted.fullscreen = fullscreen;
+    kept_settings.wanted.fullscreen_given = true;
     keep();
 }
 
@@ -41,24 +46,27 @@ void keep_fullscreen(bool fullscreen)
 
 void apply_settings(const Options& options)
 {
-    path = settings_path();
-    on_file = read_settings(path);
-    wanted = on_file;
-    writable = !path.empty() && !options.replay;
-    const bool fullscreen = options.fullscreen || (on_file.fullscreen_given && on_file.fullscreen);
-    choose_display(options.scale ? options.scale : on_file.scale, fullscreen);
-    set_mute(on_file.muted);
+    kept_settings.path = settings_path();
+    kept_settings.on_file = read_settings(kept_settings.path);
+    kept_settings.wanted = kept_settings.on_file;
+    kept_settings.writable = !kept_settings.path.empty() && !options.replay;
+    const bool fullscreen =
+        options.fullscreen || (kept_settings.on_file.fullscreen_given && kept_settings.on_file.fullscreen);
+    choose_display(options.scale ? options.scale : kept_settings.on_file.scale, fullscreen);
+    set_mute(kept_settings.on_file.muted);
     set_display_switch_hook(keep_fullscreen);
 }
 
 void keep_mute(bool muted)
 {
-    wanted.muted = muted;
+    kept_settings.wanted.muted = muted;
     keep();
 }
 
 std::string settings_folder()
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
+    const size_t slash = kept_settings.path.rfind('/');
+    return slash == std::string::npos ? "" : kept_settings.path.substr(0, slash);
 }
+
+void reset_settings_keeper() { kept_settings = KeptSettings(); }

@@ -15,3 +15,7 @@ void keep_mute(bool muted);
 
 // The folder of the settings file, for the help box ("" when there is none).
 std::string settings_folder();
+
+// For the tests: no settings file known, nothing written (what apply_settings chose in the
+// display and the sound is theirs to reset).
+void reset_settings_keeper();

@@ -37,13 +37,18 @@ extern "C" void xwin_set_window_name(const char* name, const char* group);
 
 namespace {
 
-bool screen_is_up = false;
+// How far the start-up has brought the display.
+struct StartUpProgress {
+    bool screen_is_up = false;
+};
+
+StartUpProgress start_up;
 
 int stop_start_up(const char* what, const std::string& why)
 {
-    if (screen_is_up) {
+    if (start_up.screen_is_up) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-        screen_is_up = false;
+        start_up.screen_is_up = false;
     }
     std::fprintf(stderr, "dravnor: %s: %s\n", what, why.c_str());
     // With a display the player also sees it in a message window, closed with ENTER.
@@ -118,7 +123,7 @@ int init_system()
         allegro_message("Unable initialize graphics module\n%s\n", allegro_error);
         return INIT_FAILED;
     }
-    screen_is_up = true;
+    start_up.screen_is_up = true;
     // As soon as the X server holds the screen image (else at the first frame): a game killed
     // from here on leaves no shared memory behind.
     release_screen_memory();
@@ -159,4 +164,11 @@ void shutdown_game()
     if (write_hit_size_limit())
         std::fprintf(stderr, "dravnor: a file could not be written: it would pass the file-size limit (ulimit -f)\n");
     release_resources();
+}
+
+void reset_startup()
+{
+    if (start_up.screen_is_up)
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    start_up = StartUpProgress();
 }

@@ -21,3 +21,6 @@ int init_system();
 std::string load_game_castle();
 
 void shutdown_game();
+
+// For the tests: a graphics mode the start-up set is closed, as a stopped start-up closes it.
+void reset_startup();

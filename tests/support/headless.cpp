@@ -66,6 +66,18 @@ int scripted_random()
     return random_values[random_next++];
 }
 
+// Before every test, a fresh run: whatever an earlier test wired up (a recording, a replay,
+// the presentation, the mute, the time, a player folder...) is released, and the stand-in
+// display and the scripted keyboard are laid in again.
+class FreshRun : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        reset_run_wiring();
+        set_display_surface(display);
+        use_scripted_keys(fail_endless_wait);
+    }
+};
+
 class HeadlessEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -73,12 +85,17 @@ public:
         ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
         set_color_depth(16);
         display = create_bitmap(FRAME_W, FRAME_H);
-        set_display_surface(display);
         game.datafile = fixture_datafile();
         game.game_font = font;
         game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
-        use_scripted_keys(fail_endless_wait);
+        if (!fresh_runs) {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRun);
+            fresh_runs = true;
+        }
     }
+
+private:
+    bool fresh_runs = false;
 };
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new HeadlessEnvironment);
@@ -146,7 +163,7 @@ void reset_game()
     random_values.clear();
     random_next = 0;
     clear_to_color(display, 0);
-    // The flags, the keyboard (nothing taken) and the screen: the display was cleared and
+    // Every module's records of a game, the screen's among them: the display was cleared and
     // the resources may be others, so no frame nor room layer is kept.
     reset_all_modules();
 }

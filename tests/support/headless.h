@@ -16,8 +16,10 @@ BITMAP* test_display();
 
 // A fresh game: every room walled round with open floor inside and no exits, items and
 // monsters from their tables but placed nowhere, the player at the new-game values, no
-// messages, flags cleared, the scripted keyboard empty at poll 0, random draws from the
-// game's generator seeded with 1.
+// messages, every module's records of a game reset (reset_all_modules), the scripted keyboard
+// empty at poll 0, random draws from the game's generator seeded with 1. The run's wiring is
+// left as it is (a recording may be under way); every test starts on a fresh run, its wiring
+// reset (reset_run_wiring) and the stand-in display and scripted keyboard laid in.
 void reset_game();
 
 // Sets one room's row to a 25-character text.

@@ -38,21 +38,9 @@ class KeyboardEdge : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_game();
-        scripted = input_source();
+        reset_game();  // no key held or latched
         set_input_source(nullptr);
-        pass_poll();  // whatever an earlier test left latched
-        pass_poll();
     }
-    void TearDown() override
-    {
-        for (int k = 1; k < KEY_MAX; ++k)
-            edge_key_event(k | 0x80);
-        pass_poll();
-        pass_poll();
-        set_input_source(scripted);
-    }
-    const InputSource* scripted = nullptr;
 };
 
 TEST_F(KeyboardEdge, AKeyTappedBetweenTwoPollsIsDownAtTheNextPollOnce)
@@ -78,7 +66,6 @@ TEST_F(KeyboardEdge, AKeyTappedBetweenTwoPollsIsDownAtTheNextPollOnce)
 // no box closes on Alt+Enter's ENTER and a recording holds neither.
 TEST_F(KeyboardEdge, TheDisplaysKeysAskForTheSwitchAndReachNoPoll)
 {
-    take_display_switch_request();
     edge_key_event(KEY_F11);
     pass_poll();
     EXPECT_FALSE(key_down(KEY_F11));

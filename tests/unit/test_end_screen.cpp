@@ -58,7 +58,6 @@ protected:
     {
         std::remove((folder + "/hiscore.dat").c_str());
         rmdir(folder.c_str());
-        set_player_folder("");
     }
 };
 

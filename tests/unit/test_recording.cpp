@@ -122,17 +122,7 @@ const Outside GAME = {77, "Bob\r", PLAY, 40, [](int pass) { return pass % 2 == 0
 // Nothing held, the timer ticking every pass, another clock: a replay must ignore all of it.
 const Outside QUIET = {999, "", {}, 40, [](int) { return true; }};
 
-class Recordings : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        end_replay();
-        if (recording())
-            end_recording();
-    }
-};
-
-TEST_F(Recordings, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameGame)
+TEST(Recordings, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameGame)
 {
     play(GAME);
     const Snapshot plain = snapshot();
@@ -165,7 +155,7 @@ TEST_F(Recordings, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameGam
     EXPECT_TRUE(replaying()) << "the recording ran out early";
 }
 
-TEST_F(Recordings, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
+TEST(Recordings, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
 {
     begin_recording(1);
     play(GAME);
@@ -195,7 +185,7 @@ TEST_F(Recordings, WhenTheRecordingRunsOutTheLiveKeyboardTakesOver)
     EXPECT_LE(f.most_cpu_ms, f.worst_ms + 0.1);
 }
 
-TEST_F(Recordings, KeysAreNotedAsChangesAgainstThePollCount)
+TEST(Recordings, KeysAreNotedAsChangesAgainstThePollCount)
 {
     reset_game();
     keys.hold(KEY_L, 0, 3);
@@ -217,7 +207,7 @@ TEST_F(Recordings, KeysAreNotedAsChangesAgainstThePollCount)
     }
 }
 
-TEST_F(Recordings, TypedCharactersComeBackAtTheirPolls)
+TEST(Recordings, TypedCharactersComeBackAtTheirPolls)
 {
     Recording d;
     d.polls = 6;
@@ -246,7 +236,7 @@ TEST_F(Recordings, TypedCharactersComeBackAtTheirPolls)
     EXPECT_EQ(read_key_char(), 'z');
 }
 
-TEST_F(Recordings, TypedCharactersAreNotedAtThePollThatReadThem)
+TEST(Recordings, TypedCharactersAreNotedAtThePollThatReadThem)
 {
     reset_game();
     begin_recording(0);
@@ -266,7 +256,7 @@ TEST_F(Recordings, TypedCharactersAreNotedAtThePollThatReadThem)
     EXPECT_EQ(d.chars[1].code, 'b');
 }
 
-TEST_F(Recordings, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
+TEST(Recordings, AReplayEndsWhenItsTimerFlagsRunOutEvenWithPollsLeft)
 {
     Recording d;
     d.polls = 1000;
@@ -307,7 +297,7 @@ const TimeSource stand_in_time = {StandInTime::take_tick, StandInTime::pace};
 int replay_ends = 0;
 ReplayFigures figures_at_end = {};
 
-TEST_F(Recordings, TheTimeGoesThroughTheRecordingAndTheReplayAndIsPutBackAfter)
+TEST(Recordings, TheTimeGoesThroughTheRecordingAndTheReplayAndIsPutBackAfter)
 {
     reset_game();
     set_time_source(&stand_in_time);
@@ -358,7 +348,6 @@ TEST_F(Recordings, TheTimeGoesThroughTheRecordingAndTheReplayAndIsPutBackAfter)
     EXPECT_EQ(StandInTime::paced, std::vector<int>({9, 3}));
     end_replay();
     EXPECT_EQ(time_source(), &stand_in_time);
-    set_time_source(nullptr);
 }
 
 }  // namespace
