@@ -160,7 +160,7 @@ void show_flood()
     }
 }
 
-bool run_pass()
+bool run_pass(bool box_closed_before)
 {
     pass_poll();
     show_position_line(key_down(KEY_T));
@@ -181,7 +181,7 @@ bool run_pass()
     bool quit = false;
     // Both are read: a quit key held while the close button closed a box asks once.
     const bool quit_keys = quit_keys_pressed();
-    if (box_closed_by_window || quit_keys)
+    if (box_closed_before || box_closed_by_window || quit_keys)
         quit = ask_quit();
     return quit || game_over;
 }
@@ -221,14 +221,17 @@ int game_main()
     }
     // A signal at the name box ends the run as that quit does, before a name was taken.
     const bool named = !quit && !end_requested();
+    // The introduction closed by the close button: the first pass asks the quit question.
+    bool intro_closed = false;
     if (named) {
         note_game_begun();
-        show_intro();
+        intro_closed = show_intro() == BoxResult::WINDOW_CLOSED;
     }
     quit = !named || end_requested();
     while (!quit) {
         pace(PASS_REST_MS);
-        quit = end_requested() || run_pass();
+        quit = end_requested() || run_pass(intro_closed);
+        intro_closed = false;
     }
     show_end_screen(decide_outcome(), named);
     finish_keeping_score();

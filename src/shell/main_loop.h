@@ -3,7 +3,9 @@
 
 // One pass without the rest that paces it: draw, arrows, special rooms, the monster step,
 // the command keys, the way out and the quit question. True when the game should end.
-bool run_pass();
+// box_closed_before: the close button closed a box before the pass (the introduction), so
+// the pass asks the quit question as if it had closed one of its own.
+bool run_pass(bool box_closed_before = false);
 
 // Shows a sprung trap's flood frame by frame, the last frame held (see advance_flood).
 void show_flood();

@@ -288,6 +288,12 @@ TEST_F(DesktopKeys, TheCloseButtonLeadsToTheQuitQuestion)
     EXPECT_EQ(decide_outcome(), OUTCOME_QUIT);
     std::remove("dravnor.sav");
 
+    // The introduction closed by it before the first pass: that pass asks, N goes on.
+    SetUp();
+    keys.hold(KEY_N, 2, 3);
+    EXPECT_FALSE(run_pass(true));
+    EXPECT_EQ(keys.now, 2);
+
     // On the quit question itself: out.
     SetUp();
     keys.hold(KEY_ESC, 0, 1);
