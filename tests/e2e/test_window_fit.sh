@@ -18,15 +18,18 @@ frame_pixel() { wait_for_pixel "$1" "$(at_x "$2")" "$(at_y "$3")" "$4" "${5:-$X_
 frame_pixel_not() { wait_for_pixel_not "$1" "$(at_x "$2")" "$(at_y "$3")" "$4" "${5:-$X_DEADLINE}"; }
 
 # The window the manager manages, viewable, and its place and size: WIN_X WIN_Y WIN_W WIN_H.
-# (xwininfo without a window would wait for a click: the window is found first.)
+# (xwininfo without a window would wait for a click: the window is found first, each time,
+# since a switch of the display makes the game's window anew and there is none meanwhile.)
 window_viewable() {
   local w
   w=$(game_window)
   [[ -n "$w" ]] && xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 read_window() {
-  local info
-  info=$(xwininfo -id "$(game_window)")
+  local w info
+  w=$(game_window)
+  [[ -n "$w" ]] || return 1
+  info=$(xwininfo -id "$w" 2>/dev/null) || return 1
   WIN_X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   WIN_Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
   WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
@@ -45,7 +48,7 @@ on_whole_screen() {
 # inside the work area.
 frame_fits() {
   local ext area l r t b ax ay aw ah
-  read_window
+  read_window || return 1
   ext=$(xprop -id "$(game_window)" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   read -r l r t b <<<"$ext"
   area=$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
@@ -56,7 +59,7 @@ frame_fits() {
 
 # In a window: the frame where the window is, at scale 1.
 frame_in_window() {
-  read_window
+  wait_until "$X_DEADLINE" read_window || return 1
   ORIGIN_X=$WIN_X ORIGIN_Y=$WIN_Y SCALE=1
   FRAME_ORIGIN=$ORIGIN_X,$ORIGIN_Y
 }

@@ -9,7 +9,13 @@ source "$(dirname "$0")/common.sh"
 start_x 2560x1600x24
 prepare_run_dir
 
-geometry() { xwininfo -id "$(game_window)" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+# (xwininfo without a window would wait for a click: the window is found first.)
+geometry() {
+  local w
+  w=$(game_window)
+  [[ -n "$w" ]] || return 1
+  xwininfo -id "$w" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'
+}
 
 # The close button in the name box, Y to the quit question, the close button at the end box.
 # Y goes to the window itself: a small window need not lie under the pointer.
