@@ -2,7 +2,7 @@
 // gives the tests a fresh run.
 #pragma once
 
-// For a new game (the top of init_system) and for the tests (reset_game): the records that
+// For a new game (game_main, before init_system) and for the tests (reset_game): the records that
 // belong to one game. The game's flags, the keyboard's polls and taken keys (devices/input.h),
 // the screen's switches (display/screen.h), the trap's flood (world/special_rooms.h), the
 // monster timer's flag (devices/clock.h), the score keeping (shell/end_of_game.h) and the note

@@ -10,6 +10,7 @@
 #include "actors/monster_step.h"
 #include "display/boxes.h"
 #include "shell/end_of_game.h"
+#include "shell/fresh_start.h"
 #include "display/screen.h"
 #include "shell/item_keys.h"
 #include "shell/save_keys.h"
@@ -198,6 +199,7 @@ int game_main()
     // Ended before it began: no window is opened.
     if (end_requested())
         return -1;
+    reset_all_modules();
     const int started = init_system();
     if (started < 0)
         return -1;

@@ -4,7 +4,6 @@
 // any game file is written: on stderr, and in a message window when a display is there.
 // The game cannot run without its data files, so each of these ends the run.
 #include "shell/startup.h"
-#include "shell/fresh_start.h"
 
 #include <allegro.h>
 #include <cerrno>
@@ -100,7 +99,6 @@ std::string load_game_castle()
 
 int init_system()
 {
-    reset_all_modules();
     // Before the library starts: it makes its window as it starts.
     xwin_set_window_name("Dravnor", "dravnor");
     // The library reads its settings as it starts: one that is no regular file (a FIFO
