@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "devices/desktop.h"
-#include "devices/input.h"
 #include "devices/presenter.h"
 #include "devices/window_fit.h"
 
@@ -69,9 +68,7 @@ bool switch_mode(bool to_fullscreen)
     DisplayPlan plan = plan_display(room, display_switching.requested_scale, to_fullscreen);
     if (!to_fullscreen && plan.fullscreen)
         plan = plain_window();
-    ignore_focus_loss_of_switch();
     const bool done = set_mode(plan);
-    ignore_focus_loss_of_switch();
     if (!done)
         return false;
     present_again();
@@ -108,10 +105,10 @@ void ask_display_switch() { display_switching.switch_asked = true; }
 
 bool take_display_switch_request() { return display_switching.switch_asked.exchange(false); }
 
-void serve_display_requests()
+bool serve_display_requests()
 {
     if (!system_driver || !screen)
-        return;
+        return false;
     // What the manager did is weighed once the answers to the game's own switch are in: a
     // state that then disagrees with the mode shown is the player's wish.
     const int wish = window_manager_wish();
@@ -125,11 +122,12 @@ void serve_display_requests()
         display_switching.manager_wish_pending = false;
         manager = display_switching.manager_full != display_switching.fullscreen_now;
     }
-    if (take_display_switch_request() || manager) {
-        const bool was = display_switching.fullscreen_now;
-        if (!switch_mode(!was))
-            switch_mode(was);  // back as it was, where the other mode cannot be set
-    }
+    if (!take_display_switch_request() && !manager)
+        return false;
+    const bool was = display_switching.fullscreen_now;
+    if (!switch_mode(!was))
+        switch_mode(was);  // back as it was, where the other mode cannot be set
+    return true;
 }
 
 void set_display_switch_hook(void (*hook)(bool fullscreen)) { display_switching.switch_hook = hook; }

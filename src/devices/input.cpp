@@ -204,16 +204,26 @@ const InputSource* input_source() { return keyboard_wiring.active; }
 
 bool key_down(int scancode) { return keyboard_wiring.active->key_down(scancode); }
 
+namespace {
+
+void serve_display()
+{
+    if (serve_display_requests())
+        ignore_focus_loss_of_switch();
+}
+
+}  // namespace
+
 void wait_poll()
 {
     keyboard_wiring.active->idle();
-    serve_display_requests();
+    serve_display();
     free_released_keys();
 }
 
 void pass_poll()
 {
-    serve_display_requests();
+    serve_display();
     if (keyboard_wiring.active->pass_poll)
         keyboard_wiring.active->pass_poll();
     free_released_keys();

@@ -34,7 +34,7 @@ void start_keyboard_edge();
 void edge_key_event(int code);
 void edge_window_event(int window_key);
 
-// The display is being switched (the whole screen, a window): the focus lost meanwhile and
+// The display has been switched (the whole screen, a window): the focus lost meanwhile and
 // for a second after is the switch's, and pauses nothing.
 void ignore_focus_loss_of_switch();
 

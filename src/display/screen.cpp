@@ -140,7 +140,7 @@ bool compose_frame(BITMAP* target, bool from_room_layer)
 
 void draw_screen()
 {
-    if (!switches.frame_cache_on || !frame_already_shown()) {
+    if (!switches.frame_cache_on || !frame_already_shown(switches.position_line)) {
         const DisplayArea* areas = nullptr;
         int count = 0;
         // From the layer, only what changed is sent.
@@ -150,7 +150,7 @@ void draw_screen()
         else
             present_frame(game.back_buffer);
         note_frame_presented();
-        note_frame_shown();
+        note_frame_shown(switches.position_line);
     }
     if (after_draw)
         after_draw();

@@ -15,7 +15,6 @@
 
 #include "devices/presenter.h"
 #include "devices/sound.h"
-#include "display/screen.h"
 #include "state/game_state.h"
 
 namespace {
@@ -42,13 +41,13 @@ struct ShownFrame {
 
 ShownFrame frame;
 
-void read_frame_source(FrameSource& s)
+void read_frame_source(FrameSource& s, bool position_line)
 {
     std::memset(&s, 0, sizeof s);  // the padding too: sources are compared byte for byte
     s.display = display_surface();
     s.w = screen_w();
     s.h = screen_h();
-    s.position_line = position_line_shown() ? 1 : 0;
+    s.position_line = position_line ? 1 : 0;
     s.muted = sound_muted() ? 1 : 0;
     if (game.current_room >= 1 && game.current_room <= ROOM_COUNT)
         std::memcpy(&s.room, &current_room_record(), sizeof s.room);
@@ -59,16 +58,16 @@ void read_frame_source(FrameSource& s)
 
 }  // namespace
 
-bool frame_already_shown()
+bool frame_already_shown(bool position_line)
 {
-    read_frame_source(frame.now);
+    read_frame_source(frame.now, position_line);
     return frame.known && frame.version == display_changes() &&
            std::memcmp(&frame.now, &frame.shown, sizeof frame.now) == 0;
 }
 
-void note_frame_shown()
+void note_frame_shown(bool position_line)
 {
-    read_frame_source(frame.shown);
+    read_frame_source(frame.shown, position_line);
     frame.version = display_changes();
     frame.known = true;
 }

@@ -124,7 +124,7 @@ TEST_F(FrameCache, EveryChangeOfWhatTheFrameShowsIsSentAtOnce)
 TEST_F(FrameCache, AChangeAnywhereInTheRecordsButOtherRoomsIsANewFrame)
 {
     draw_screen();
-    ASSERT_TRUE(frame_already_shown());
+    ASSERT_TRUE(frame_already_shown(position_line_shown()));
     unsigned char* records = reinterpret_cast<unsigned char*>(&game);
     const std::size_t rooms_start = offsetof(GameState, rooms);
     const std::size_t rooms_end = rooms_start + sizeof game.rooms;
@@ -134,12 +134,12 @@ TEST_F(FrameCache, AChangeAnywhereInTheRecordsButOtherRoomsIsANewFrame)
     for (std::size_t at = 0; at < sizeof game; ++at) {
         const bool other_room = at >= rooms_start && at < rooms_end && (at < shown_start || at >= shown_end);
         records[at] ^= 0x5a;
-        if (frame_already_shown() != other_room && escaped++ < 5)
+        if (frame_already_shown(position_line_shown()) != other_room && escaped++ < 5)
             ADD_FAILURE() << "byte " << at << (other_room ? " of another room" : "") << " changed";
         records[at] ^= 0x5a;
     }
     EXPECT_EQ(escaped, 0);
-    EXPECT_TRUE(frame_already_shown());
+    EXPECT_TRUE(frame_already_shown(position_line_shown()));
     EXPECT_EQ(presents, 1);
 }
 
