@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check itself: on a scratch copy of src/ it passes, and each include that goes up,
-# sideways, or hides its folder (relative, folderless, angle brackets) makes it fail.
+# sideways, closes a circle within a folder, or hides its folder (relative, folderless, angle
+# brackets) makes it fail.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 check="$root/scripts/check-layers.sh"
@@ -32,6 +33,7 @@ actors/collision.cpp|"../shell/main_loop.h"|relative path
 world/tiles.cpp|"tiles.h"|no folder
 world/tiles.cpp|<shell/main_loop.h>|angle brackets
 devices/random.cpp|"./devices/random.h"|dot path
+state/game_state.cpp|"state/new_game.h"|a circle within a folder
 CASES
 
 [[ $failures -eq 0 ]] && echo "all checks passed" || { echo "$failures check(s) failed"; exit 1; }
