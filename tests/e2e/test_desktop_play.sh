@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keys as a person presses them, through the library's X11 driver: both Shift keys on their
 # own and together, short taps counted once, ESC that closes a box never asking to quit, one
-# press of F1 saving once; the close button in play and at the end box; pause. The game is
+# press of F1 saving once; the close button in play, at a box and at the end box; pause. The game is
 # recorded: its replay, pause and window keys included, ends the same way, and the close
 # button ends a replay that is under way.
 source "$(dirname "$0")/common.sh"
@@ -120,6 +120,15 @@ check "the window is there" test -n "$window"
 check "the close button asks the quit question" wait_for_pixel close_asks 512 451 "$WHITE"
 press n 0.05
 check "N goes on" wait_for_pixel_not close_no 512 451 "$WHITE"
+
+# The close button at a box of play (the inventory, rows 351 to 416) closes it and asks the
+# quit question (its last row 451); N goes on in play, with neither box open.
+press i 0.05
+check "I opens the inventory" wait_for_pixel inventory_open 512 416 "$WHITE"
+"$WM_DELETE" "$window"
+check "the close button at the inventory asks the quit question" wait_for_pixel box_close_asks 512 451 "$WHITE"
+press n 0.05
+check "N goes on in play" wait_for_pixel_not box_close_no 512 416 "$WHITE"
 
 # At the end box the close button ends the game with the high score written.
 press Escape 0.05
