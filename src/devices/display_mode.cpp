@@ -18,6 +18,10 @@
 namespace {
 
 constexpr int MANAGER_QUIET_MS = 1000;
+constexpr int SWITCH_FOCUS_GRACE_MS = 1000;
+using SteadyTicks = std::chrono::steady_clock::rep;
+
+SteadyTicks steady_now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 // What the player and the manager asked of the display, and what it shows.
 struct DisplaySwitching {
@@ -30,6 +34,10 @@ struct DisplaySwitching {
     bool manager_wish_pending = false;
     bool manager_full = false;  // the window's state as the manager last changed it
     void (*switch_hook)(bool) = nullptr;
+    // Read by the library's threads as the focus moves: a switch under way, and when the last
+    // one ended.
+    std::atomic<bool> switching{false};
+    std::atomic<SteadyTicks> switch_ended{0};
 };
 
 DisplaySwitching display_switching;
@@ -68,7 +76,10 @@ bool switch_mode(bool to_fullscreen)
     DisplayPlan plan = plan_display(room, display_switching.requested_scale, to_fullscreen);
     if (!to_fullscreen && plan.fullscreen)
         plan = plain_window();
+    display_switching.switching = true;
     const bool done = set_mode(plan);
+    display_switching.switch_ended = steady_now();
+    display_switching.switching = false;
     if (!done)
         return false;
     present_again();
@@ -100,6 +111,17 @@ bool open_display()
 }
 
 bool display_is_fullscreen() { return display_switching.fullscreen_now; }
+
+bool focus_moves_with_switch()
+{
+    if (display_switching.switching)
+        return true;
+    const SteadyTicks ended = display_switching.switch_ended;
+    const SteadyTicks grace = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::milliseconds(SWITCH_FOCUS_GRACE_MS))
+                                  .count();
+    return ended != 0 && steady_now() < ended + grace;
+}
 
 void ask_display_switch() { display_switching.switch_asked = true; }
 
@@ -144,4 +166,6 @@ void reset_display_mode()
     d.manager_wish_pending = false;
     d.manager_full = false;
     d.switch_hook = nullptr;
+    d.switching = false;
+    d.switch_ended = 0;
 }

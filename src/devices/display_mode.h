@@ -20,9 +20,12 @@ bool take_display_switch_request();
 
 // At every poll of the game's thread: a switch asked for by a key, or the window manager's
 // wish for the whole screen, is carried out, and what the display showed is shown again.
-// The game's state is not touched. True when the mode was switched (or tried), which moves
-// the focus between windows: the caller tells the keyboard that the loss is the switch's.
+// The game's state is not touched. True when the mode was switched (or tried).
 bool serve_display_requests();
+
+// True while the display is being switched and for a second after: the focus lost then moved
+// with the switch from one window to another, and is not the player's. Safe on any thread.
+bool focus_moves_with_switch();
 
 // Called after every switch with the new mode (nullptr: nobody).
 void set_display_switch_hook(void (*hook)(bool fullscreen));

@@ -26,8 +26,6 @@ struct KeyEdge {
     bool held[KEY_MAX] = {};          // as the last key event left it
     bool latched[KEY_MAX] = {};       // went down since the last poll
     bool window_event[KEY_MAX] = {};  // the window keys, until a pass poll has shown them
-    // The display's own switch takes the focus from one window to another: not the player's.
-    std::chrono::steady_clock::time_point focus_loss_ignored_until;
 };
 
 // The game thread's own: what the polls saw and what the game made of it.
@@ -50,8 +48,6 @@ struct KeyboardWiring {
 KeyEdge key_edge;
 KeyPolls key_polls;
 KeyboardWiring keyboard_wiring;
-
-constexpr int SWITCH_FOCUS_GRACE_MS = 1000;
 
 void wake_waits()
 {
@@ -106,7 +102,8 @@ void edge_window_event(int k)
     if (!is_window_key(k))
         return;
     std::lock_guard<std::mutex> guard(key_event_lock);
-    if (k == KEY_FOCUS_LOST && std::chrono::steady_clock::now() < key_edge.focus_loss_ignored_until)
+    // The display's own switch takes the focus from one window to another: not the player's.
+    if (k == KEY_FOCUS_LOST && focus_moves_with_switch())
         return;
     key_edge.window_event[k] = true;
     wake_waits();
@@ -191,14 +188,6 @@ void start_keyboard_edge()
     keyboard_wiring.edge_started = true;
 }
 
-void ignore_focus_loss_of_switch()
-{
-    std::lock_guard<std::mutex> guard(key_event_lock);
-    key_edge.focus_loss_ignored_until =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(SWITCH_FOCUS_GRACE_MS);
-    key_edge.window_event[KEY_FOCUS_LOST] = false;
-}
-
 void set_input_source(const InputSource* source) { keyboard_wiring.active = source ? source : &real_keyboard; }
 const InputSource* input_source() { return keyboard_wiring.active; }
 
@@ -206,10 +195,13 @@ bool key_down(int scancode) { return keyboard_wiring.active->key_down(scancode);
 
 namespace {
 
+// A focus lost that was noted as a switch began is the switch's too.
 void serve_display()
 {
-    if (serve_display_requests())
-        ignore_focus_loss_of_switch();
+    if (!serve_display_requests())
+        return;
+    std::lock_guard<std::mutex> guard(key_event_lock);
+    key_edge.window_event[KEY_FOCUS_LOST] = false;
 }
 
 }  // namespace

@@ -34,10 +34,6 @@ void start_keyboard_edge();
 void edge_key_event(int code);
 void edge_window_event(int window_key);
 
-// The display has been switched (the whole screen, a window): the focus lost meanwhile and
-// for a second after is the switch's, and pauses nothing.
-void ignore_focus_loss_of_switch();
-
 bool key_down(int scancode);
 void wait_poll();
 // Starts a pass of the main loop: a source that samples the keyboard takes a fresh sample.
