@@ -35,6 +35,18 @@ read_window() {
   WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
   WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
 }
+# The game takes a focus lost within a second of a display switch for the switch's, which moves
+# the focus between windows (src/devices/display_mode.cpp): an Alt+Tab of the test's own comes
+# after that second, counted from when the switch was seen on the screen (it ended before).
+SWITCH_GRACE_S=1
+switch_seen() { SWITCH_SEEN=$EPOCHREALTIME; }
+past_switch_grace() {
+  while awk -v seen="$SWITCH_SEEN" -v now="$EPOCHREALTIME" -v grace="$SWITCH_GRACE_S" \
+    'BEGIN { exit !(now - seen < grace) }'; do
+    sleep 0.05
+  done
+}
+
 # The game's window is viewable at this size (a window: 1024 768; the whole screen: its size).
 window_sized() { window_viewable && read_window && [[ "$WIN_W $WIN_H" == "$1 $2" ]]; }
 in_window() { window_sized 1024 768; }
@@ -162,6 +174,7 @@ press F11 0.05
 frame_centred 2560 1440 1
 check "2560x1440: F11 in play, the whole screen, the frame centred" \
   wait_for_text full_muted "$DATA" "Muted" "$(at_x 840)" "$((ORIGIN_Y + MUTED_Y))"
+switch_seen
 check "2560x1440: black around it" is_pixel full_muted 100 100 "$BLACK"
 check "2560x1440: the window manager's fullscreen, over the whole screen" on_whole_screen 2560 1440
 check "2560x1440: the whole screen remembered" wait_until "$X_DEADLINE" setting_is "fullscreen yes"
@@ -170,6 +183,7 @@ xmessage -geometry +100+100 "another window" &
 other=$!
 wait_for_window xmessage >/dev/null || true
 xdotool windowactivate --sync "$(game_window)" 2>/dev/null || true
+past_switch_grace
 xdotool keydown alt key Tab sleep 0.2 keyup alt
 check "whole screen: Alt+Tab away pauses" \
   wait_for_text full_alt_tab "$DATA" "Paused" "$(at_x "$(paused_x)")" "$((ORIGIN_Y + PAUSED_Y))"
