@@ -21,8 +21,10 @@ segments_of() { ipcs -m -p | awk -v pid="$1" '$3 == pid { print $1 }'; }
 # A segment marked for removal is freed once the X server lets go of it too.
 # The server lets go when it takes in the closed connection, which a loaded machine delays:
 # the same generous deadline as every wait. What is left is shown (status "dest": marked).
+# (Asked afresh at every look: a "$(...)" in wait_until's arguments would be read once.)
+no_segment_now() { [[ -z "$(segments_of "$1")" ]]; }
 no_segment_of() {
-  wait_until "$X_DEADLINE" test -z "$(segments_of "$1")" && return 0
+  wait_until "$X_DEADLINE" no_segment_now "$1" && return 0
   ipcs -m -p | awk -v pid="$1" 'NR <= 3 || $3 == pid'
   ipcs -m | awk -v ids=" $(segments_of "$1" | tr '\n' ' ') " 'index(ids, " " $2 " ")'
   return 1
@@ -170,7 +172,8 @@ for try in $(seq 1 20); do
   tenths=$((RANDOM % 15))
   sleep "$((tenths / 10)).$((tenths % 10))"
   if ((try % 2)); then kill -TERM "$XVFB_PID"; else kill -KILL "$XVFB_PID"; fi
-  kill -TERM "$GAME_PID"
+  # The game may already have ended by itself, its display gone: then there is none to signal.
+  kill -TERM "$GAME_PID" 2>/dev/null || true
   wait "$XVFB_PID" 2>/dev/null || true
   # A killed server leaves its lock and socket, which the next servers would step around.
   rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
@@ -179,7 +182,7 @@ for try in $(seq 1 20); do
   while game_running && ((SECONDS - start < END_LIMIT)); do sleep 0.1; done
   if game_running; then
     hung=$((hung + 1))
-    kill -KILL "$GAME_PID"
+    kill -KILL "$GAME_PID" 2>/dev/null || true
   fi
   rc=0
   wait "$GAME_PID" || rc=$?
