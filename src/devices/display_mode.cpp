@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int MANAGER_QUIET_MS = 1000;
-constexpr int SWITCH_FOCUS_GRACE_MS = 1000;
 using SteadyTicks = std::chrono::steady_clock::rep;
+constexpr SteadyTicks SWITCH_FOCUS_GRACE = std::chrono::steady_clock::duration(std::chrono::seconds(1)).count();
 
 SteadyTicks steady_now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
@@ -117,10 +117,7 @@ bool focus_moves_with_switch()
     if (display_switching.switching)
         return true;
     const SteadyTicks ended = display_switching.switch_ended;
-    const SteadyTicks grace = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::milliseconds(SWITCH_FOCUS_GRACE_MS))
-                                  .count();
-    return ended != 0 && steady_now() < ended + grace;
+    return ended != 0 && steady_now() < ended + SWITCH_FOCUS_GRACE;
 }
 
 void ask_display_switch() { display_switching.switch_asked = true; }
