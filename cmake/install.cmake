@@ -80,7 +80,7 @@ install(CODE "
   endif()")
 install(TARGETS dravnor RUNTIME DESTINATION ${DRAVNOR_PROGRAM_DEST})
 install(FILES
-        ${GAME_DIR}/dravnor.dat ${GAME_DIR}/data.dat ${GAME_DIR}/step.wav ${GAME_DIR}/oops.wav
+        ${GAME_DIR}/dravnor.dat ${GAME_DIR}/castle.dat ${GAME_DIR}/data.dat ${GAME_DIR}/step.wav ${GAME_DIR}/oops.wav
         ${GAME_DIR}/lost.mid ${GAME_DIR}/patches.dat
         DESTINATION ${DRAVNOR_DATA_DEST})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/dravnor DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -5,7 +5,9 @@
 # shell/main.cpp, the program's entry, is DRAVNOR_MAIN_SOURCE and not part of the core.
 
 set(DRAVNOR_STATE_SOURCES
+  state/castle_codec.cpp
   state/castle_copy.cpp
+  state/castle_record.cpp
   state/game_state.cpp
   state/item_table.cpp
   state/messages.cpp
@@ -97,9 +99,9 @@ set(DRAVNOR_CORE_SOURCES
 list(TRANSFORM DRAVNOR_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(DRAVNOR_MAIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/shell/main.cpp)
 
-# The item and monster tables, which castlec compiles into its checks to use the real places.
+# The castle record's codec, which castlec compiles in to write castle.dat as the game reads it.
 set(DRAVNOR_TABLE_SOURCES ${DRAVNOR_CORE_SOURCES})
-list(FILTER DRAVNOR_TABLE_SOURCES INCLUDE REGEX "/state/[a-z]+_table\\.cpp$")
+list(FILTER DRAVNOR_TABLE_SOURCES INCLUDE REGEX "/state/castle_codec\\.cpp$")
 
 # A target compiled in batches (CMake's unity build) takes them of eight sources in the order
 # of its list. Both builds make their shared targets from the same lists (the core here, the

@@ -7,6 +7,7 @@
 #include "actors/collision.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "state/monster_table.h"
 #include "state/item_table.h"
@@ -18,8 +19,6 @@
 #include "world/tiles.h"
 
 namespace {
-
-constexpr int DOOR_COLS[] = {DARK_DOOR_COL_A, DARK_DOOR_COL_B};
 
 TileMet kind_of(char c)
 {
@@ -36,16 +35,16 @@ TileMet kind_of(char c)
 
 bool player_meets_door()
 {
-    if (game.current_room == DARK_ROOM) {
+    if (game.current_room == castle.places.dark_room) {
         if (game.carried & item_flag(ITEM_KEY)) {
-            for (int col : DOOR_COLS)
-                game.rooms[DARK_ROOM - 1].tiles[DARK_DOOR_ROW][col] = TILE_FLOOR;
+            for (const int col : {castle.places.dark_door_col_a, castle.places.dark_door_col_b})
+                game.rooms[castle.places.dark_room - 1].tiles[castle.places.dark_door_row][col] = TILE_FLOOR;
             return false;
         }
         say("The Door Is Locked!");
         return true;
     }
-    if (game.current_room == START_ROOM) {
+    if (game.current_room == castle.places.start_room) {
         say("The Gate Is Magically Sealed!");
     }
     return true;

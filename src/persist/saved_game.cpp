@@ -12,7 +12,7 @@
 #include "persist/save_format.h"
 #include "state/game_state.h"
 #include "state/messages.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool loadable_save_stream(std::vector<uint8_t>& stream, TilePictureCheck has_pic
 
 std::string save_file() { return player_path("dravnor.sav"); }
 
-bool game_has_ended() { return player_drowned || game.health <= 0 || game.current_room == WAY_OUT_ROOM; }
+bool game_has_ended() { return player_drowned || game.health <= 0 || game.current_room == castle.places.way_out_room; }
 
 bool saved_game_exists() { return something_at(save_file()); }
 

@@ -174,7 +174,7 @@ bool run_pass(bool box_closed_before)
     if (take_monster_tick())
         monster_step();
     const bool box_closed_by_window = run_command_keys();
-    if (game.current_room == WAY_OUT_ROOM)
+    if (game.current_room == castle.places.way_out_room)
         game_over = true;
     // A signal ends the game as the quit question's Y does, without the question.
     if (end_requested())

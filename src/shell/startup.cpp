@@ -93,7 +93,7 @@ std::string load_game_castle()
     const FileKind kind = file_kind(castle.c_str());
     if (kind != FileKind::regular)
         return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
-    const std::string why = load_castle(castle.c_str());
+    const std::string why = load_whole_castle(castle);
     return why.empty() ? check_castle_tiles(game.datafile) : why;
 }
 

@@ -53,11 +53,12 @@ void expect_escape_with_all_treasures(const AutoplayResult& r, uint32_t seed)
                 r.search_seconds, r.replans, r.health);
     EXPECT_TRUE(r.ended);
     EXPECT_TRUE(game_over);
-    EXPECT_EQ(game.current_room, WAY_OUT_ROOM);
+    EXPECT_EQ(game.current_room, castle.places.way_out_room);
     EXPECT_GT(game.health, 0);
     EXPECT_EQ(decide_outcome(), OUTCOME_ESCAPED);
     for (int i = ITEM_CRYSTAL_BALL; i < ITEM_COUNT; ++i)
-        EXPECT_TRUE((game.carried & item_flag(i)) || game.items[i].room == START_ROOM) << game.items[i].name;
+        EXPECT_TRUE((game.carried & item_flag(i)) || game.items[i].room == castle.places.start_room)
+            << game.items[i].name;
     EXPECT_EQ(r.treasures, 13);
     if (::testing::Test::HasFailure())
         for (const std::string& line : r.log)

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     const std::string resources = load_resources(game_dir + "/data.dat");
     if (!resources.empty())
         return fail(game_dir + "/data.dat: " + resources);
-    const std::string castle = load_castle((game_dir + "/dravnor.dat").c_str());
+    const std::string castle = load_whole_castle((game_dir + "/dravnor.dat"));
     if (!castle.empty())
         return fail(game_dir + "/dravnor.dat: " + castle);
     answer_yes();

@@ -20,6 +20,7 @@
 #include "display/room_layer.h"
 #include "display/screen.h"
 #include "display/shown_frame.h"
+#include "state/castle_codec.h"
 #include "state/castle_copy.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
@@ -78,6 +79,18 @@ class FreshRun : public ::testing::EmptyTestEventListener {
     }
 };
 
+std::string load_shipped_castle_record()
+{
+    std::vector<unsigned char> bytes;
+    FILE* f = std::fopen(DRAVNOR_TEST_CASTLE, "rb");
+    if (!f)
+        return DRAVNOR_TEST_CASTLE ": cannot be read";
+    for (int c; (c = std::fgetc(f)) != EOF && bytes.size() <= CASTLE_RECORD_FILE_BYTES;)
+        bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    return castle_record_from_bytes(bytes.data(), bytes.size(), castle);
+}
+
 class HeadlessEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -88,6 +101,9 @@ public:
         game.datafile = fixture_datafile();
         game.game_font = font;
         game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
+        // The places and tables of the shipped castle, which the small castles of the tests
+        // keep (a test of another castle loads its own).
+        ASSERT_EQ(load_shipped_castle_record(), "");
         if (!fresh_runs) {
             ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRun);
             fresh_runs = true;

@@ -21,7 +21,8 @@
 #include "shell/main_loop.h"
 #include "state/game_state.h"
 #include "support/headless.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
+#include "state/new_game.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void play_a_little()
         const ItemRecord& it = item_table[taken];
         game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = ' ';
     }
-    std::memcpy(game.rooms[GATE_ROOM - 1].tiles[GATE_ROW], GATE_OPENED, ROOM_COLS);
+    std::memcpy(game.rooms[castle.places.gate_room - 1].tiles[castle.places.gate_row], castle.places.gate_opened,
+                ROOM_COLS);
     game.monsters[0].state = MONSTER_DEAD;
     game.monsters[0].hit_points = -3;
     MonsterRecord& bat = game.monsters[6];
@@ -206,7 +208,7 @@ TEST_F(SavedGameTest, TheFileIsAPacked40800ByteStreamLaidOutFieldByField)
     ASSERT_EQ(b.size(), 40800u);
     EXPECT_EQ(file_bytes("dravnor.sav").size() < 40800u, true) << "packed";
     EXPECT_EQ(b[(0 * 19 + 5) * 25 + 5], 'E');
-    EXPECT_EQ(b[(0 * 19 + GATE_ROW) * 25 + 10], ' ') << "the gate opened";
+    EXPECT_EQ(b[(0 * 19 + castle.places.gate_row) * 25 + 10], ' ') << "the gate opened";
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 0), 520);  // the Bat's x, y, state, frame, dir
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 4), 96);
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 12), 7);
@@ -473,11 +475,11 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         // Tiles: only what play changes.
         {"a wall gone", {}, false, {{tile(3, 0, 5), ' '}}},
         {"a search spot that the castle has not", {}, false, {{tile(3, 5, 5), '#'}}},
-        {"the gate half open", {}, false, {{tile(1, GATE_ROW, 11), 'f'}}},
+        {"the gate half open", {}, false, {{tile(1, castle.places.gate_row, 11), 'f'}}},
         {"the Sword dropped on the opened gate",
-         {{I + 12 * 4, 11}, {I + 12 * 4 + 4, GATE_ROW}},
+         {{I + 12 * 4, 11}, {I + 12 * 4 + 4, castle.places.gate_row}},
          true,
-         {{tile(1, 5, 5), ' '}, {tile(1, GATE_ROW, 11), 'E'}}},
+         {{tile(1, 5, 5), ' '}, {tile(1, castle.places.gate_row, 11), 'E'}}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = good;

@@ -1,8 +1,6 @@
 // The rows that the Scepter, the Magic Wand, the Key and the flood rewrite during play.
 #include "castle_changes.h"
 
-#include "castle_rules.h"
-
 namespace castlec {
 
 CastleTiles tiles_of(const Castle& castle)
@@ -13,46 +11,58 @@ CastleTiles tiles_of(const Castle& castle)
     return tiles;
 }
 
-std::vector<RowPatch> patches_of(Change change)
+std::vector<RowPatch> patches_of(const Castle& castle, Change change)
 {
     switch (change) {
-    case CHANGE_GATE: return {{GATE_ROOM, GATE_ROW, 0, GATE_OPENED}};
+    case CHANGE_GATE:
+        return {{castle.record.places.gate_room, castle.record.places.gate_row, 0, castle.record.places.gate_opened}};
     case CHANGE_WAND_A:
-        return {{WAND_ROOM_A, WAND_A_FIRST_ROW, 0, WAND_A_EDGE_ROW},
-                {WAND_ROOM_A, WAND_A_FIRST_ROW + 1, 0, WAND_A_MIDDLE_ROW},
-                {WAND_ROOM_A, WAND_A_FIRST_ROW + 2, 0, WAND_A_MIDDLE_ROW},
-                {WAND_ROOM_A, WAND_A_FIRST_ROW + 3, 0, WAND_A_EDGE_ROW}};
-    case CHANGE_WAND_B: return {{WAND_ROOM_B, WAND_B_ROW, 0, WAND_B_OPENED}};
-    case CHANGE_DARK_DOOR: return {{DARK_ROOM, DARK_DOOR_ROW, DARK_DOOR_COL_A, "  "}};
+        return {{castle.record.places.wand_room_a, castle.record.places.wand_a_first_row, 0,
+                 castle.record.places.wand_a_edge_row},
+                {castle.record.places.wand_room_a, castle.record.places.wand_a_first_row + 1, 0,
+                 castle.record.places.wand_a_middle_row},
+                {castle.record.places.wand_room_a, castle.record.places.wand_a_first_row + 2, 0,
+                 castle.record.places.wand_a_middle_row},
+                {castle.record.places.wand_room_a, castle.record.places.wand_a_first_row + 3, 0,
+                 castle.record.places.wand_a_edge_row}};
+    case CHANGE_WAND_B:
+        return {
+            {castle.record.places.wand_room_b, castle.record.places.wand_b_row, 0, castle.record.places.wand_b_opened}};
+    case CHANGE_DARK_DOOR:
+        return {{castle.record.places.dark_room, castle.record.places.dark_door_row,
+                 castle.record.places.dark_door_col_a, "  "}};
     }
     return {};
 }
 
-int room_of(Change change) { return patches_of(change).front().room; }
+int room_of(const Castle& castle, Change change) { return patches_of(castle, change).front().room; }
 
-const char* name_of(Change change)
+std::string name_of(const Castle& castle, Change change)
 {
+    const std::string room = " of room " + std::to_string(room_of(castle, change));
     switch (change) {
-    case CHANGE_GATE: return "the Scepter opens the gate of room 1";
-    case CHANGE_WAND_A: return "the Magic Wand opens the wall of room 67";
-    case CHANGE_WAND_B: return "the Magic Wand opens the wall of room 77";
-    case CHANGE_DARK_DOOR: return "the Key opens the door of room 68";
+    case CHANGE_GATE: return "the Scepter opens the gate" + room;
+    case CHANGE_WAND_A: return "the Magic Wand opens the wall" + room;
+    case CHANGE_WAND_B: return "the Magic Wand opens the wall" + room;
+    case CHANGE_DARK_DOOR: return "the Key opens the door" + room;
     }
     return "";
 }
 
-void apply(Change change, CastleTiles& tiles)
+void apply(const Castle& castle, Change change, CastleTiles& tiles)
 {
-    for (const RowPatch& p : patches_of(change))
+    for (const RowPatch& p : patches_of(castle, change))
         tiles[p.room - 1][p.row].replace(p.col, p.text.size(), p.text);
 }
 
-std::vector<RowPatch> flood_patches()
+std::vector<RowPatch> flood_patches(const Castle& castle)
 {
-    std::string row(FLOOD_LAST_COL - FLOOD_FIRST_COL + 1, 't');
+    std::string row(castle.record.places.flood_last_col - castle.record.places.flood_first_col + 1, 't');
     row.front() = 'c';
     row.back() = 'c';
-    return {{TRAP_ROOM, FLOOD_ROW_A, FLOOD_FIRST_COL, row}, {TRAP_ROOM, FLOOD_ROW_B, FLOOD_FIRST_COL, row}};
+    return {
+        {castle.record.places.trap_room, castle.record.places.flood_row_a, castle.record.places.flood_first_col, row},
+        {castle.record.places.trap_room, castle.record.places.flood_row_b, castle.record.places.flood_first_col, row}};
 }
 
 }  // namespace castlec

@@ -6,7 +6,7 @@
 
 namespace castlec {
 
-// Every room from 1 to 84 is defined.
+// The castle has rooms, and no exit leads into a room slot it leaves unused.
 void check_all_rooms_present(const Castle& castle, Diagnostics& diagnostics);
 
 // The places that the game's rules name: the start, the gate, the rewritten rows, the dark

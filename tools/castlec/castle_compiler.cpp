@@ -2,6 +2,7 @@
 #include "castle_compiler.h"
 
 #include "castle_checks.h"
+#include "castle_header.h"
 #include "castle_parser.h"
 
 namespace castlec {
@@ -12,6 +13,8 @@ bool compile_castle(const std::vector<CastleSource>& sources, Castle& castle, Di
     for (const CastleSource& source : sources)
         parse_castle_source(source.name, source.text, castle, diagnostics);
     check_all_rooms_present(castle, diagnostics);
+    if (diagnostics.empty())
+        check_castle_parts(castle, diagnostics);
     if (diagnostics.empty()) {
         check_fixed_places(castle, diagnostics);
         check_exits(castle, diagnostics);

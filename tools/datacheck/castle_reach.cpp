@@ -19,7 +19,7 @@
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
@@ -161,7 +161,7 @@ private:
                 for (auto& row : room)
                     for (int& c : row)
                         c = -1;
-        reach({START_ROOM, START_X, START_Y}, DIR_DOWN);
+        reach({castle.places.start_room, castle.places.start_x, castle.places.start_y}, DIR_DOWN);
         while (!queue_.empty()) {
             const Pos p = queue_.front();
             queue_.pop_front();
@@ -174,14 +174,14 @@ private:
                 StepSpan step;
                 const Pos to = press(p, key, &step);
                 const int facing = game.player_dir;
-                if (to.room == WAY_OUT_ROOM) {
+                if (to.room == castle.places.way_out_room) {
                     report_.escaped = true;
                     continue;
                 }
                 moves_.push_back({p, key, to});
                 cover(to, step, static_cast<int>(moves_.size()) - 1);
                 reach(to, facing);
-                if (to.room == DARK_ROOM)
+                if (to.room == castle.places.dark_room)
                     reach(bounced_without_lamp(), facing);
             }
         }
