@@ -26,6 +26,7 @@
 #include "persist/score.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "state/castle_record.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
 
@@ -168,6 +169,7 @@ struct Player {
     {
         PlanOptions plan_options;
         plan_options.heal_below = HEAL_BELOW;
+        plan_options.escape_when_stuck = options.escape_when_stuck;
         int failed_in_place = 0;
         while (!over && result.passes < options.max_passes) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -225,8 +227,8 @@ AutoplayResult play_game(const AutoplayOptions& options)
     install_key_feed();
     if (record) {
         // As the real program: the recording laid over the keyboard, then the seed through it.
-        uint32_t castle_sum = 0;
-        if (!crc32_of_file("dravnor.dat", castle_sum)) {
+        uint32_t castle_sum = castle.identity;
+        if (!options.load_castle && !crc32_of_file("dravnor.dat", castle_sum)) {
             result.start_fault = "dravnor.dat cannot be read";
             return result;
         }
@@ -237,7 +239,7 @@ AutoplayResult play_game(const AutoplayOptions& options)
         use_seeded_random(options.seed);
     }
     feed_type(options.name + "\r");
-    result.start_fault = load_game_castle();
+    result.start_fault = options.load_castle ? options.load_castle() : load_game_castle();
     if (!result.start_fault.empty()) {
         if (record)
             end_recording();

@@ -1,0 +1,109 @@
+// dravnor-castle: a castle maker's tool.
+//
+//   dravnor-castle check PATH [--record FILE]
+//
+// compiles the castle in the folder PATH and proves it by playing it through with the game's
+// own rules. The first line is the verdict; exit status 0 winnable, 1 not winnable, 2 when
+// the sources do not compile (or the tool cannot run).
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "castle_proof.h"
+#include "state/item_table.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: dravnor-castle check PATH [--record FILE]\n");
+    return 2;
+}
+
+std::string folder_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The game's data.dat: in $DRAVNOR_DATA_DIR, beside the tool (the build's game folder), or in
+// the data folder the install put it in.
+std::string find_data_file()
+{
+    const char* dir = std::getenv("DRAVNOR_DATA_DIR");
+    if (dir && *dir)
+        return std::string(dir) + "/data.dat";
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string here = n > 0 ? folder_of(std::string(self, static_cast<std::size_t>(n))) : ".";
+    for (const std::string& candidate : {here + "/data.dat", here + "/" DRAVNOR_CASTLE_DATA_FROM_BIN "/data.dat"})
+        if (access(candidate.c_str(), R_OK) == 0)
+            return candidate;
+    return here + "/data.dat";
+}
+
+int check(const std::string& folder, const std::string& record)
+{
+    std::vector<castlec::CastleSource> sources;
+    std::string why;
+    if (!read_castle_folder(folder, sources, why)) {
+        std::printf("does not compile: %s\n", why.c_str());
+        return 2;
+    }
+    static castlec::Castle castle;
+    Proof compiled;
+    if (!compile_for_proof(sources, castle, compiled)) {
+        std::printf("%s\n", verdict_line(compiled).c_str());
+        for (std::size_t i = 1; i < compiled.compile_messages.size(); ++i)
+            std::printf("%s\n", compiled.compile_messages[i].c_str());
+        return 2;
+    }
+    why = start_prover(find_data_file());
+    if (!why.empty()) {
+        std::fprintf(stderr, "dravnor-castle: %s\n", why.c_str());
+        return 2;
+    }
+    ProofOptions options;
+    options.record_path = record;
+    const Proof proof = prove_castle(castle, options);
+    std::printf("%s\n", verdict_line(proof).c_str());
+    std::printf("best reachable: %d treasures x 50 + %d for the monsters of the rooms reached + %d rooms x 3\n",
+                proof.best_treasures, proof.best_monster_points, proof.best_rooms);
+    if (proof.winnable && proof.score < proof.best_score)
+        std::printf(
+            "the recording falls short by %d: the player program fights only the monsters in its way "
+            "and enters only the rooms its errands pass through%s\n",
+            proof.best_score - proof.score, proof.treasures < proof.best_treasures ? ", and left treasures" : "");
+    for (const BlockingFact& f : proof.facts) {
+        std::printf("%s:%d: %s (keeps %d of the rooms, items and the way out from reach)\n", f.where.file.c_str(),
+                    f.where.line, f.what.c_str(), f.blocks);
+        if (!f.fix.empty())
+            std::printf("  fix: %s%s\n", f.fix.c_str(), f.fix_checked ? " (checked: proved again with it)" : "");
+        else
+            std::printf("  no fix found\n");
+    }
+    if (!record.empty() && proof.winnable)
+        std::printf("recording: %s%s\n", record.c_str(), proof.recorded ? "" : " could not be written");
+    return proof.winnable ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || std::string(argv[1]) != "check")
+        return usage();
+    std::string folder = argv[2], record;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--record" && i + 1 < argc)
+            record = argv[++i];
+        else
+            return usage();
+    }
+    return check(folder, record);
+}
+END_OF_MAIN()
