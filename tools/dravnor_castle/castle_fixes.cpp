@@ -295,7 +295,7 @@ void name_fact(const Castle& c, const Reach& before, const Reach& after, int mov
 
 }  // namespace
 
-std::vector<BlockingFact> blocking_facts(const Castle& c, bool won)
+std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixed)
 {
     std::vector<BlockingFact> facts;
     const int stuck_room = game.current_room;
@@ -325,6 +325,7 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won)
         facts.push_back(f);
         current = search.best.fixed;
     }
+    fixed = current;
     if (!facts.empty() || won)
         return facts;
 
@@ -352,6 +353,7 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won)
             quick.fixes = false;
             const Proof again = prove_castle(current, quick);
             if (again.winnable) {
+                fixed = current;
                 f.fix = "move the Sword (" + where_of(c.item_lines[ITEM_SWORD]) + ") to room " +
                         std::to_string(sword.room) + " row " + std::to_string(sword.row) + " col " +
                         std::to_string(sword.col);

@@ -10,4 +10,5 @@
 
 // The blocking facts of a castle that compiles. With `won` false and nothing out of the walk's
 // reach, the player program's own failure is looked into (the Sword moved to the start).
-std::vector<BlockingFact> blocking_facts(const castlec::Castle& castle, bool won);
+// `fixed` is the castle with every fix found in place.
+std::vector<BlockingFact> blocking_facts(const castlec::Castle& castle, bool won, castlec::Castle& fixed);

@@ -157,6 +157,11 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     proof.compiled = true;
     best_reachable(c, proof);
 
+    if (!options.play) {
+        static castlec::Castle fixed;
+        proof.facts = blocking_facts(c, true, fixed);
+        return proof;
+    }
     prover.rooms = castlec::castle_bytes(c);
     prover.record = castlec::record_bytes(c);
     prover.route.clear();
@@ -188,7 +193,10 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     }
     if (!options.fixes || (proof.winnable && proof.treasures == TREASURES))
         return proof;
-    proof.facts = blocking_facts(c, proof.winnable);
+    static castlec::Castle fixed;
+    const int stopped_in = game.current_room;
+    proof.facts = blocking_facts(c, proof.winnable, fixed);
+    game.current_room = stopped_in;
     if (!proof.winnable) {
         if (!proof.facts.empty())
             proof.cause = where_text(proof.facts.front().where) + ": " + proof.facts.front().what;
@@ -196,6 +204,16 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
             proof.cause = where_text(c.room(game.current_room >= 1 ? game.current_room : 1).header) +
                           ": the knight finds no way on from room " + std::to_string(game.current_room) +
                           (proof.play_note.empty() ? "" : " (" + proof.play_note + ")");
+    }
+    bool any_fix = false;
+    for (const BlockingFact& f : proof.facts)
+        any_fix = any_fix || (!f.fix.empty() && f.fix.compare(0, 14, "move the Sword") != 0);
+    if (options.prove_fixes && any_fix) {
+        ProofOptions again;
+        again.fixes = false;
+        const std::vector<int> route = prover.route;
+        proof.fixed_verdict = verdict_line(prove_castle(fixed, again));
+        prover.route = route;
     }
     return proof;
 }

@@ -15,12 +15,14 @@ struct BlockingFact {
     std::string what;          // the fact, one line
     int blocks = 0;            // rooms, items and the way out that the fix brings within reach
     std::string fix;           // one line; empty when none was found
-    bool fix_checked = false;  // the castle with the fix (and those above it) proved again
+    bool fix_checked = false;  // the castle walked again with the fix (and those above it)
 };
 
 struct ProofOptions {
     std::string record_path;  // where the win's recording goes; none when empty
     bool fixes = true;        // look for the blocking facts' fixes
+    bool play = true;         // play the castle through (else only its walk: no verdict)
+    bool prove_fixes = true;  // play the castle again with every fix found
 };
 
 struct Proof {
@@ -40,6 +42,8 @@ struct Proof {
     std::vector<BlockingFact> facts;
     bool recorded = false;
     std::string play_note;  // the player program's last word when it did not escape
+    // With every fix in place, the player program's verdict (empty when not tried).
+    std::string fixed_verdict;
 };
 
 // Starts the library headless with the game's resources from `data_file`; "" or what failed.

@@ -81,10 +81,13 @@ int check(const std::string& folder, const std::string& record)
         std::printf("%s:%d: %s (keeps %d of the rooms, items and the way out from reach)\n", f.where.file.c_str(),
                     f.where.line, f.what.c_str(), f.blocks);
         if (!f.fix.empty())
-            std::printf("  fix: %s%s\n", f.fix.c_str(), f.fix_checked ? " (checked: proved again with it)" : "");
+            std::printf("  fix: %s%s\n", f.fix.c_str(),
+                        f.fix_checked ? " (checked: the castle walked again with it)" : "");
         else
             std::printf("  no fix found\n");
     }
+    if (!proof.fixed_verdict.empty())
+        std::printf("with every fix above: %s\n", proof.fixed_verdict.c_str());
     if (!record.empty() && proof.winnable)
         std::printf("recording: %s%s\n", record.c_str(), proof.recorded ? "" : " could not be written");
     return proof.winnable ? 0 : 1;
