@@ -39,6 +39,17 @@ set(DRAVNOR_WORLD_SOURCES
   world/special_rooms.cpp
   world/tiles.cpp)
 
+set(DRAVNOR_CASTLE_SOURCES
+  castle/castle_bytes.cpp
+  castle/castle_changes.cpp
+  castle/castle_checks.cpp
+  castle/castle_compiler.cpp
+  castle/castle_folder.cpp
+  castle/castle_header.cpp
+  castle/castle_parser.cpp
+  castle/castle_walks.cpp
+  castle/diagnostics.cpp)
+
 set(DRAVNOR_ITEMS_SOURCES
   items/item_commands.cpp
   items/pickup_search.cpp
@@ -74,6 +85,7 @@ set(DRAVNOR_DISPLAY_SOURCES
   display/window_icon.cpp)
 
 set(DRAVNOR_SHELL_SOURCES
+  shell/castle_choice.cpp
   shell/end_of_game.cpp
   shell/fresh_start.cpp
   shell/item_keys.cpp
@@ -89,6 +101,7 @@ set(DRAVNOR_SHELL_SOURCES
 # within a batch, and are kept distinct across the core.
 set(DRAVNOR_CORE_SOURCES
   ${DRAVNOR_ACTORS_SOURCES}
+  ${DRAVNOR_CASTLE_SOURCES}
   ${DRAVNOR_DEVICES_SOURCES}
   ${DRAVNOR_DISPLAY_SOURCES}
   ${DRAVNOR_ITEMS_SOURCES}
@@ -99,9 +112,6 @@ set(DRAVNOR_CORE_SOURCES
 list(TRANSFORM DRAVNOR_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(DRAVNOR_MAIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/shell/main.cpp)
 
-# The castle record's codec, which castlec compiles in to write castle.dat as the game reads it.
-set(DRAVNOR_TABLE_SOURCES ${DRAVNOR_CORE_SOURCES})
-list(FILTER DRAVNOR_TABLE_SOURCES INCLUDE REGEX "/state/castle_codec\\.cpp$")
 
 # A target compiled in batches (CMake's unity build) takes them of eight sources in the order
 # of its list. Both builds make their shared targets from the same lists (the core here, the

@@ -2,6 +2,7 @@
 #include "persist/saved_game.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "state/game_state.h"
 #include "state/messages.h"
 #include "state/castle_record.h"
+#include "state/le_bytes.h"
 
 namespace {
 
@@ -43,15 +45,49 @@ bool game_has_ended() { return player_drowned || game.health <= 0 || game.curren
 
 bool saved_game_exists() { return something_at(save_file()); }
 
-bool load_saved_game_file(const char* path, TilePictureCheck has_picture)
+namespace {
+
+// What a load found.
+enum class SaveLoad { loaded, damaged, other_castle };
+
+std::vector<uint8_t> castle_mark()
+{
+    std::vector<uint8_t> mark = {'C', 'S', 'T', 'L'};
+    put_le32(mark, castle.identity);
+    return mark;
+}
+
+SaveLoad load_saved_game_from(const char* path, TilePictureCheck has_picture)
 {
     std::vector<uint8_t> stream;
     static SavedGame saved;  // 40 kB: kept off the stack
-    if (!read_packed_file(path, SAVE_STREAM_BYTES, stream) || !parse_saved_game(stream, saved) ||
-        saved_game_fault(saved, game.datafile, has_picture))
-        return false;
+    if (!read_packed_file(path, SAVE_STREAM_BYTES + CASTLE_MARK_BYTES, stream))
+        return SaveLoad::damaged;
+    const bool marked = stream.size() == SAVE_STREAM_BYTES + CASTLE_MARK_BYTES &&
+                        std::equal(stream.end() - CASTLE_MARK_BYTES, stream.end() - 4, "CSTL");
+    if (castle_keeps_own_files()) {
+        // Only a save marked with this very castle: any other is another castle's, or an
+        // earlier edit's of this one.
+        if (!marked)
+            return stream.size() == SAVE_STREAM_BYTES ? SaveLoad::other_castle : SaveLoad::damaged;
+        if (!std::equal(stream.end() - CASTLE_MARK_BYTES, stream.end(), castle_mark().begin()))
+            return SaveLoad::other_castle;
+    } else if (marked) {
+        return SaveLoad::other_castle;
+    }
+    if (marked)
+        stream.resize(SAVE_STREAM_BYTES);
+    if (!parse_saved_game(stream, saved) || saved_game_fault(saved, game.datafile, has_picture))
+        return SaveLoad::damaged;
     apply_saved_game(saved);
-    return true;
+    return SaveLoad::loaded;
+}
+
+}  // namespace
+
+bool load_saved_game_file(const char* path, TilePictureCheck has_picture)
+{
+    return load_saved_game_from(path, has_picture) == SaveLoad::loaded;
 }
 
 void write_saved_game(TilePictureCheck has_picture, const char* saved_message)
@@ -62,12 +98,21 @@ void write_saved_game(TilePictureCheck has_picture, const char* saved_message)
         say("Unable To Save Game!");
         return;
     }
+    if (castle_keeps_own_files()) {
+        const std::vector<uint8_t> mark = castle_mark();
+        stream.insert(stream.end(), mark.begin(), mark.end());
+    }
     const char* saved = saved_message ? saved_message : "Game Saved Successful!";
     say(write_packed_file_safely(save_file().c_str(), stream) ? saved : "Unable To Save Game!");
 }
 
 void read_saved_game(TilePictureCheck has_picture)
 {
-    say(load_saved_game_file(save_file().c_str(), has_picture) ? "Game Loaded Successful!"
-                                                               : "The Saved Game Is Damaged!");
+    switch (load_saved_game_from(save_file().c_str(), has_picture)) {
+    case SaveLoad::loaded: say("Game Loaded Successful!"); break;
+    case SaveLoad::other_castle:
+        say("The Saved Game Is Of Another Castle,", "Or Of An Earlier Edit Of This One!");
+        break;
+    case SaveLoad::damaged: say("The Saved Game Is Damaged!"); break;
+    }
 }

@@ -3,6 +3,7 @@
 //   make_seeds GAME_DIR OUT_DIR
 // OUT_DIR/seeds/saved_game: two saved games and the unpacked stream of one;
 // OUT_DIR/seeds/high_score: two hiscore.dat files; OUT_DIR/seeds/castle: the built dravnor.dat;
+// OUT_DIR/seeds/castle_source: the shipped castle's sources, each and all as one;
 // OUT_DIR/seeds/recording: a short recording.
 // OUT_DIR/corpus/<target> is where each target keeps what it finds from run to run.
 #include <allegro.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@
 #include "state/monster_table.h"
 #include "state/new_game.h"
 #include "world/castle_file.h"
+#include "castle/castle_folder.h"
 
 namespace {
 
@@ -39,7 +43,7 @@ void answer_yes()
     use_scripted_keys(forget_taken_keys);
 }
 
-const char* const TARGETS[] = {"saved_game", "high_score", "castle", "recording"};
+const char* const TARGETS[] = {"saved_game", "high_score", "castle", "castle_source", "recording"};
 
 int fail(const std::string& what)
 {
@@ -149,6 +153,17 @@ int main(int argc, char** argv)
 
     if (!copy_file(game_dir + "/dravnor.dat", out + "/seeds/castle/dravnor.dat"))
         return fail("dravnor.dat was not copied");
+    // The shipped castle's sources, one seed each, and all of them as one text.
+    std::string whole;
+    for (const std::string& name : castle_source_names(CASTLE_SOURCE_DIR)) {
+        const std::string from = std::string(CASTLE_SOURCE_DIR) + "/" + name;
+        if (!copy_file(from, out + "/seeds/castle_source/" + name))
+            return fail(from + " was not copied");
+        std::ifstream in(from, std::ios::binary);
+        whole.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!write_bytes(out + "/seeds/castle_source/whole.txt", std::vector<uint8_t>(whole.begin(), whole.end())))
+        return fail("the whole castle's seed was not written");
     // A short recording: a walk, the inventory shown and closed, a save answered with Y.
     Recording rec;
     rec.seed = 12345;

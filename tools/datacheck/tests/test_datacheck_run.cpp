@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "castle_header.h"
-#include "castle_parser.h"
+#include "castle/castle_header.h"
+#include "castle/castle_parser.h"
 #include "castle_writer.h"
 #include "world/castle_file.h"
 
