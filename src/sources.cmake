@@ -77,6 +77,7 @@ set(DRAVNOR_SHELL_SOURCES
   shell/item_keys.cpp
   shell/main_loop.cpp
   shell/options.cpp
+  shell/pass_commands.cpp
   shell/recording_session.cpp
   shell/save_keys.cpp
   shell/settings_keeper.cpp
