@@ -13,6 +13,7 @@ set(DRAVNOR_STATE_SOURCES
   state/messages.cpp
   state/monster_table.cpp
   state/new_game.cpp
+  state/shown_text.cpp
   state/treasures.cpp)
 
 set(DRAVNOR_DEVICES_SOURCES
@@ -23,6 +24,7 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/desktop.cpp
   devices/display_mode.cpp
   devices/input.cpp
+  devices/kept_file.cpp
   devices/presenter.cpp
   devices/random.cpp
   devices/recording.cpp
@@ -91,6 +93,7 @@ set(DRAVNOR_SHELL_SOURCES
   shell/item_keys.cpp
   shell/main_loop.cpp
   shell/options.cpp
+  shell/pass_commands.cpp
   shell/recording_session.cpp
   shell/save_keys.cpp
   shell/settings_keeper.cpp

@@ -1,7 +1,6 @@
 // Keeping one game in "dravnor.sav": the checked write and the checked read.
 #include "persist/saved_game.h"
 
-#include <allegro.h>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -26,12 +25,11 @@ bool something_at(const std::string& path)
 }
 
 // The running game's stream, when the load check would accept it; else says why on stderr.
-bool loadable_save_stream(std::vector<uint8_t>& stream, TilePictureCheck has_picture)
+bool loadable_save_stream(std::vector<uint8_t>& stream)
 {
     static SavedGame saved;  // 40 kB: kept off the stack
     stream = saved_game_stream();
-    const char* fault =
-        parse_saved_game(stream, saved) ? saved_game_fault(saved, game.datafile, has_picture) : "its length";
+    const char* fault = parse_saved_game(stream, saved) ? saved_game_fault(saved) : "its length";
     if (fault)
         std::fprintf(stderr, "dravnor: the game is not saved, it would not load again: %s\n", fault);
     return !fault;
@@ -39,7 +37,7 @@ bool loadable_save_stream(std::vector<uint8_t>& stream, TilePictureCheck has_pic
 
 }  // namespace
 
-std::string save_file() { return player_path("dravnor.sav"); }
+std::string save_file() { return saved_game_path(); }
 
 bool game_has_ended() { return player_drowned || game.health <= 0 || game.current_room == castle.places.way_out_room; }
 
@@ -57,7 +55,7 @@ std::vector<uint8_t> castle_mark()
     return mark;
 }
 
-SaveLoad load_saved_game_from(const char* path, TilePictureCheck has_picture)
+SaveLoad load_saved_game_from(const char* path)
 {
     std::vector<uint8_t> stream;
     static SavedGame saved;  // 40 kB: kept off the stack
@@ -77,7 +75,7 @@ SaveLoad load_saved_game_from(const char* path, TilePictureCheck has_picture)
     }
     if (marked)
         stream.resize(SAVE_STREAM_BYTES);
-    if (!parse_saved_game(stream, saved) || saved_game_fault(saved, game.datafile, has_picture))
+    if (!parse_saved_game(stream, saved) || saved_game_fault(saved))
         return SaveLoad::damaged;
     apply_saved_game(saved);
     return SaveLoad::loaded;
@@ -85,16 +83,13 @@ SaveLoad load_saved_game_from(const char* path, TilePictureCheck has_picture)
 
 }  // namespace
 
-bool load_saved_game_file(const char* path, TilePictureCheck has_picture)
-{
-    return load_saved_game_from(path, has_picture) == SaveLoad::loaded;
-}
+bool load_saved_game_file(const char* path) { return load_saved_game_from(path) == SaveLoad::loaded; }
 
-void write_saved_game(TilePictureCheck has_picture, const char* saved_message)
+void write_saved_game(const char* saved_message)
 {
     // Every file written must load again: a stream the load would refuse is not written.
     std::vector<uint8_t> stream;
-    if (!loadable_save_stream(stream, has_picture)) {
+    if (!loadable_save_stream(stream)) {
         say("Unable To Save Game!");
         return;
     }
@@ -106,9 +101,9 @@ void write_saved_game(TilePictureCheck has_picture, const char* saved_message)
     say(write_packed_file_safely(save_file().c_str(), stream) ? saved : "Unable To Save Game!");
 }
 
-void read_saved_game(TilePictureCheck has_picture)
+void read_saved_game()
 {
-    switch (load_saved_game_from(save_file().c_str(), has_picture)) {
+    switch (load_saved_game_from(save_file().c_str())) {
     case SaveLoad::loaded: say("Game Loaded Successful!"); break;
     case SaveLoad::other_castle:
         say("The Saved Game Is Of Another Castle,", "Or Of An Earlier Edit Of This One!");

@@ -88,7 +88,7 @@ bool playing_shipped_castle() { return !castle_choice.chosen; }
 std::string load_chosen_castle()
 {
     if (!castle_choice.chosen) {
-        const std::string rooms = data_path("dravnor.dat");
+        const std::string rooms = castle_path();
         const FileKind kind = file_kind(rooms.c_str());
         if (kind != FileKind::regular)
             return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
@@ -100,7 +100,7 @@ std::string load_chosen_castle()
     return load_castle_bytes(castle_choice.bytes.rooms, castle_choice.bytes.record);
 }
 
-std::string chosen_castle_name() { return castle_choice.chosen ? castle_choice.folder : data_path("dravnor.dat"); }
+std::string chosen_castle_name() { return castle_choice.chosen ? castle_choice.folder : castle_path(); }
 
 bool castle_sum_for_recording(uint32_t& sum)
 {
@@ -108,7 +108,7 @@ bool castle_sum_for_recording(uint32_t& sum)
         sum = castle.identity;
         return true;
     }
-    return crc32_of_file(data_path("dravnor.dat").c_str(), sum);
+    return crc32_of_file(castle_path().c_str(), sum);
 }
 
 void place_at_chosen_start()

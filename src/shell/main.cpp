@@ -6,6 +6,7 @@
 
 #include "devices/data_files.h"
 #include "devices/ending.h"
+#include "devices/kept_file.h"
 #include "persist/packed_file.h"
 #include "shell/castle_choice.h"
 #include "shell/end_of_game.h"
@@ -46,8 +47,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "dravnor: %s: cannot be made; the castle's saved game and best score are not kept\n",
                      castle_kept_folder().c_str());
     // A save or a high score killed while written left its temporary file beside it.
-    for (const char* name : {"dravnor.sav", "hiscore.dat"})
-        remove_stale_temporary_files(player_path(name).c_str());
+    for (const std::string& kept : {saved_game_path(), high_score_path()})
+        remove_stale_temporary_files(kept.c_str());
     if (!start_recording_session(options))
         return 2;
     watch_display_connection(keep_without_display);

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const PLAYER_FILES[] = {"dravnor.sav", "hiscore.dat"};
+const char* const PLAYER_FILES[] = {SAVED_GAME_FILE, HIGH_SCORE_FILE};
 constexpr char REPLAY_FOLDER_PREFIX[] = "dravnor-replay-";
 
 // The files of the run's recording or replay.
