@@ -13,6 +13,7 @@ set(DRAVNOR_STATE_SOURCES
   state/messages.cpp
   state/monster_table.cpp
   state/new_game.cpp
+  state/shown_text.cpp
   state/treasures.cpp)
 
 set(DRAVNOR_DEVICES_SOURCES
@@ -23,6 +24,7 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/desktop.cpp
   devices/display_mode.cpp
   devices/input.cpp
+  devices/kept_file.cpp
   devices/presenter.cpp
   devices/random.cpp
   devices/recording.cpp
@@ -38,6 +40,17 @@ set(DRAVNOR_WORLD_SOURCES
   world/room_change.cpp
   world/special_rooms.cpp
   world/tiles.cpp)
+
+set(DRAVNOR_CASTLE_SOURCES
+  castle/castle_bytes.cpp
+  castle/castle_changes.cpp
+  castle/castle_checks.cpp
+  castle/castle_compiler.cpp
+  castle/castle_folder.cpp
+  castle/castle_header.cpp
+  castle/castle_parser.cpp
+  castle/castle_walks.cpp
+  castle/diagnostics.cpp)
 
 set(DRAVNOR_ITEMS_SOURCES
   items/item_commands.cpp
@@ -74,11 +87,13 @@ set(DRAVNOR_DISPLAY_SOURCES
   display/window_icon.cpp)
 
 set(DRAVNOR_SHELL_SOURCES
+  shell/castle_choice.cpp
   shell/end_of_game.cpp
   shell/fresh_start.cpp
   shell/item_keys.cpp
   shell/main_loop.cpp
   shell/options.cpp
+  shell/pass_commands.cpp
   shell/recording_session.cpp
   shell/save_keys.cpp
   shell/settings_keeper.cpp
@@ -89,6 +104,7 @@ set(DRAVNOR_SHELL_SOURCES
 # within a batch, and are kept distinct across the core.
 set(DRAVNOR_CORE_SOURCES
   ${DRAVNOR_ACTORS_SOURCES}
+  ${DRAVNOR_CASTLE_SOURCES}
   ${DRAVNOR_DEVICES_SOURCES}
   ${DRAVNOR_DISPLAY_SOURCES}
   ${DRAVNOR_ITEMS_SOURCES}
@@ -99,9 +115,6 @@ set(DRAVNOR_CORE_SOURCES
 list(TRANSFORM DRAVNOR_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(DRAVNOR_MAIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/shell/main.cpp)
 
-# The castle record's codec, which castlec compiles in to write castle.dat as the game reads it.
-set(DRAVNOR_TABLE_SOURCES ${DRAVNOR_CORE_SOURCES})
-list(FILTER DRAVNOR_TABLE_SOURCES INCLUDE REGEX "/state/castle_codec\\.cpp$")
 
 # A target compiled in batches (CMake's unity build) takes them of eight sources in the order
 # of its list. Both builds make their shared targets from the same lists (the core here, the

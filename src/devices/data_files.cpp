@@ -1,11 +1,15 @@
 // Locating the read-only data files: the folder named by the launcher, or the working directory.
 #include "devices/data_files.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "devices/ending.h"
+#include "state/castle_record.h"
 
 namespace {
 
@@ -14,6 +18,7 @@ constexpr char LINK_FOLDER_PREFIX[] = "dravnor-patches-";
 // The folders the run chose beside the data folder.
 struct DataFolders {
     std::string player_folder;
+    std::string castle_folder;        // under the player's folder: a castle's own kept files
     std::string patches_link_folder;  // the folder of the link made by patches_setting
 };
 
@@ -91,12 +96,54 @@ void remove_patches_link()
     data_folders.patches_link_folder.clear();
 }
 
+std::string castle_kept_name(const char* name)
+{
+    if (data_folders.castle_folder.empty())
+        return name;
+    // The best score belongs to one edit of the castle: its identity names it.
+    if (std::strcmp(name, "hiscore.dat") == 0) {
+        char own[32];
+        std::snprintf(own, sizeof own, "hiscore-%08x.dat", static_cast<unsigned>(castle.identity));
+        return data_folders.castle_folder + "/" + own;
+    }
+    return data_folders.castle_folder + "/" + name;
+}
+
 std::string player_path(const char* name)
 {
-    return data_folders.player_folder.empty() ? std::string(name) : data_folders.player_folder + "/" + name;
+    const std::string kept = castle_kept_name(name);
+    return data_folders.player_folder.empty() ? kept : data_folders.player_folder + "/" + kept;
+}
+
+void set_castle_kept_folder(const std::string& folder) { data_folders.castle_folder = folder; }
+
+bool castle_keeps_own_files() { return !data_folders.castle_folder.empty(); }
+
+bool make_castle_kept_folder(const std::string& base)
+{
+    if (data_folders.castle_folder.empty())
+        return true;
+    std::string path = base.empty() ? std::string(".") : base;
+    std::size_t from = 0;
+    while (from <= data_folders.castle_folder.size()) {
+        std::size_t slash = data_folders.castle_folder.find('/', from);
+        if (slash == std::string::npos)
+            slash = data_folders.castle_folder.size();
+        path += "/" + data_folders.castle_folder.substr(from, slash - from);
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        from = slash + 1;
+    }
+    return true;
 }
 
 void set_player_folder(const std::string& folder) { data_folders.player_folder = folder; }
+
+std::string castle_path() { return data_path(CASTLE_FILE); }
+
+std::string saved_game_path() { return player_path(SAVED_GAME_FILE); }
+
+std::string high_score_path() { return player_path(HIGH_SCORE_FILE); }
 
 FileKind file_kind(const char* path)
 {

@@ -22,12 +22,35 @@ std::string patches_setting();
 // Removes the link once the synthesiser has loaded its instruments; nothing when none was made.
 void remove_patches_link();
 
-// Where the player's own files (dravnor.sav, hiscore.dat) are kept: the working directory,
+// The game's own files, each named here once: the castle among the data files, the saved
+// game and the high score among the player's.
+constexpr char CASTLE_FILE[] = "dravnor.dat";
+constexpr char SAVED_GAME_FILE[] = "dravnor.sav";
+constexpr char HIGH_SCORE_FILE[] = "hiscore.dat";
+
+// The name to open each by (data_path or player_path of it): the one place that chooses it.
+std::string castle_path();
+std::string saved_game_path();
+std::string high_score_path();
+
+// Where the player's own files (the saved game, the high score) are kept: the working directory,
 // or the folder given to set_player_folder (a replay's private copy). The name to open one
 // of them by.
 std::string player_path(const char* name);
 // Empty gives the working directory back.
 void set_player_folder(const std::string& folder);
+
+// A castle other than the shipped one keeps its files in a folder of its own under the
+// player's folder ("castles/NAME"; empty for the shipped castle, whose files stay where they
+// always were). castle_kept_name is where a kept file ("dravnor.sav", "hiscore.dat") goes,
+// relative to the player's folder: the best score of a castle is named by its identity.
+void set_castle_kept_folder(const std::string& folder);
+// True while a castle of its own keeps its files (a castle folder is set).
+bool castle_keeps_own_files();
+std::string castle_kept_name(const char* name);
+// Makes the castle's folder under `base` (the player's folder, empty for the working
+// directory), readable by the player alone; false when it cannot be made.
+bool make_castle_kept_folder(const std::string& base);
 
 // For the tests: the patches link removed, the player's files in the working directory.
 void reset_data_folders();

@@ -11,8 +11,10 @@
 #include "display/boxes.h"
 #include "display/end_screen.h"
 #include "persist/high_score.h"
+#include "shell/castle_choice.h"
 #include "persist/score.h"
 #include "state/game_state.h"
+#include "state/shown_text.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ void score_game(bool named)
 {
     score_keeping.scored = true;
     score_keeping.final_score = compute_score();
-    if (!named)
+    if (!named || !castle_keeps_best_score())
         return;
     raise_high_score(score_keeping.final_score);
     std::snprintf(score_keeping.final_holder, sizeof score_keeping.final_holder, "%s", game.player_name);
@@ -72,7 +74,7 @@ void finish_keeping_score()
 {
     if (score_keeping.waiting_for_lock && !try_keeping(KEEP_WAIT_MS))
         std::fprintf(stderr, "dravnor: %s: the high score is not kept: another program held the lock on its folder\n",
-                     player_path("hiscore.dat").c_str());
+                     shown_text(high_score_path()).c_str());
     score_keeping.waiting_for_lock = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "devices/clock.h"
 #include "devices/data_files.h"
+#include "devices/kept_file.h"
 #include "devices/desktop.h"
 #include "devices/display_mode.h"
 #include "devices/ending.h"
@@ -14,6 +15,7 @@
 #include "devices/sound.h"
 #include "display/screen.h"
 #include "persist/packed_file.h"
+#include "shell/castle_choice.h"
 #include "shell/end_of_game.h"
 #include "shell/recording_session.h"
 #include "shell/settings_keeper.h"
@@ -47,5 +49,6 @@ void reset_run_wiring()
     reset_clock();
     reset_random();
     reset_data_folders();
+    reset_castle_choice();
     reset_ending();
 }

@@ -6,7 +6,9 @@
 
 #include "devices/data_files.h"
 #include "devices/ending.h"
+#include "devices/kept_file.h"
 #include "persist/packed_file.h"
+#include "shell/castle_choice.h"
 #include "shell/end_of_game.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -38,9 +40,15 @@ int main(int argc, char* argv[])
     if (status >= 0)
         return status;
     apply_settings(options);
+    // The castle is compiled and checked before any window opens; a refused one ends the run.
+    if (!choose_castle(options))
+        return 2;
+    if (!options.replay && !make_castle_kept_folder(""))
+        std::fprintf(stderr, "dravnor: %s: cannot be made; the castle's saved game and best score are not kept\n",
+                     castle_kept_folder().c_str());
     // A save or a high score killed while written left its temporary file beside it.
-    for (const char* name : {"dravnor.sav", "hiscore.dat"})
-        remove_stale_temporary_files(player_path(name).c_str());
+    for (const std::string& kept : {saved_game_path(), high_score_path()})
+        remove_stale_temporary_files(kept.c_str());
     if (!start_recording_session(options))
         return 2;
     watch_display_connection(keep_without_display);

@@ -13,6 +13,7 @@
 
 #include "devices/clock.h"
 #include "devices/data_files.h"
+#include "devices/kept_file.h"
 #include "devices/ending.h"
 #include "devices/desktop.h"
 #include "devices/display_mode.h"
@@ -27,6 +28,7 @@
 #include "display/room_layer.h"
 #include "persist/high_score.h"
 #include "persist/packed_file.h"
+#include "shell/castle_choice.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
 #include "world/castle_file.h"
@@ -89,11 +91,7 @@ int install_keyboard_in_c_locale()
 
 std::string load_game_castle()
 {
-    const std::string castle = data_path("dravnor.dat");
-    const FileKind kind = file_kind(castle.c_str());
-    if (kind != FileKind::regular)
-        return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
-    const std::string why = load_whole_castle(castle);
+    const std::string why = load_chosen_castle();
     return why.empty() ? check_castle_tiles(game.datafile) : why;
 }
 
@@ -149,9 +147,10 @@ int init_system()
     const std::string castle_fault = load_game_castle();
     if (!castle_fault.empty()) {
         release_resources();
-        return stop_start_up(data_path("dravnor.dat").c_str(), castle_fault);
+        return stop_start_up(chosen_castle_name().c_str(), castle_fault);
     }
     start_new_game();
+    place_at_chosen_start();
     const BoxResult name_box = enter_player_name();
     read_high_score();
     return name_box == BoxResult::WINDOW_CLOSED ? INIT_NAME_BOX_CLOSED : INIT_READY;

@@ -1,19 +1,13 @@
-// Writing "dravnor.dat", the 84 room records as a packed file of the library, and "castle.dat".
+// Writing "dravnor.dat", the 84 room records as a packed file of the library, and "castle.dat"
+// (their bytes: castle/castle_bytes.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "castle_model.h"
+#include "castle/castle_bytes.h"
 
 namespace castlec {
-
-// The 616-byte records of rooms 1..84 in file order; a room slot the castle leaves unused is
-// all wall, without text or exits.
-std::vector<unsigned char> castle_bytes(const Castle& castle);
-
-// The bytes of castle.dat: the castle's record (state/castle_codec.h).
-std::vector<unsigned char> record_bytes(const Castle& castle);
 
 // Writes the bytes as they are to `path` through a temporary file. Returns an empty string,
 // or what went wrong.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "castle_compiler.h"
-#include "castle_parser.h"
+#include "castle/castle_compiler.h"
+#include "castle/castle_parser.h"
 #include "castle_writer.h"
 #include "state/castle_codec.h"
 #include "state/item_table.h"

@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "castle_header.h"
-#include "castle_parser.h"
+#include "castle/castle_header.h"
+#include "castle/castle_parser.h"
 #include "castle_writer.h"
 #include "world/castle_file.h"
 
@@ -48,14 +48,19 @@ struct Outcome {
     std::string errors;
 };
 
+// The castle and what datacheck said go in a folder of this run's own, so that test runs side
+// by side on one machine never read or remove each other's files.
 Outcome datacheck(const castlec::Castle& castle)
 {
-    // The rooms and the castle's record side by side, in a folder of this run's own.
-    const std::string dir = testing::TempDir() + "datacheck_run_" + std::to_string(getpid()) + "/";
-    mkdir(dir.c_str(), 0700);
-    const std::string castle_file = dir + "dravnor.dat";
+    std::string dir = testing::TempDir() + "datacheck_run.XXXXXX";
+    if (!mkdtemp(&dir[0])) {
+        ADD_FAILURE() << "no folder of its own under " << testing::TempDir();
+        return {-1, ""};
+    }
+    // The rooms and the castle's record side by side.
+    const std::string castle_file = dir + "/dravnor.dat";
     const std::string record_file = castle_record_path(castle_file);
-    const std::string err_file = dir + "datacheck_run.err";
+    const std::string err_file = dir + "/errors.txt";
     EXPECT_EQ(castlec::write_packed(castle_file, castlec::castle_bytes(castle)), "");
     EXPECT_EQ(castlec::write_plain_file(record_file, castlec::record_bytes(castle)), "");
     const std::string command =
@@ -67,7 +72,7 @@ Outcome datacheck(const castlec::Castle& castle)
     std::remove(castle_file.c_str());
     std::remove(record_file.c_str());
     std::remove(err_file.c_str());
-    rmdir(dir.c_str());
+    EXPECT_EQ(rmdir(dir.c_str()), 0) << dir;
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, errors.str()};
 }
 

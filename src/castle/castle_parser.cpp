@@ -10,9 +10,9 @@
 // Outside the rooms stand the castle's own lines (castle_header.cpp). Blank lines and comments
 // may stand anywhere. Only the parts of a room are checked here;
 // what the tiles and exits mean is the checks' business.
-#include "castle_parser.h"
+#include "castle/castle_parser.h"
 
-#include "castle_header.h"
+#include "castle/castle_header.h"
 
 #include <cctype>
 #include <fstream>

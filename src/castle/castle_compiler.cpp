@@ -1,9 +1,9 @@
 // The order of castlec's checks.
-#include "castle_compiler.h"
+#include "castle/castle_compiler.h"
 
-#include "castle_checks.h"
-#include "castle_header.h"
-#include "castle_parser.h"
+#include "castle/castle_checks.h"
+#include "castle/castle_header.h"
+#include "castle/castle_parser.h"
 
 namespace castlec {
 

@@ -1,10 +1,10 @@
 // Room-by-room checks: the fixed places of the rules, and exits that agree with each other.
-#include "castle_checks.h"
+#include "castle/castle_checks.h"
 
 #include <string>
 
 #include "state/monster_table.h"
-#include "castle_changes.h"
+#include "castle/castle_changes.h"
 #include "state/item_table.h"
 
 namespace castlec {

@@ -6,7 +6,7 @@
 // that open only with their items. Which tiles pass, which the knight's box stands on, the
 // edges and where they lead, and the trap's reach are the game's own rules (world/tiles.h,
 // world/room_change.h, world/special_rooms.h), asked of a knight at a tile's corner.
-#include "castle_walks.h"
+#include "castle/castle_walks.h"
 
 #include <array>
 #include <deque>
@@ -333,15 +333,18 @@ void check_walks(const Castle& castle, Diagnostics& d, WalkResult& solution)
     const int start = castle.record.places.start_room;
     for (int n = 1; n <= ROOMS; ++n)
         if (castle.room(n).defined && n != castle.record.places.way_out_room && !solution.reached[n])
-            d.error(castle.room(n).header, "room " + std::to_string(n) + " cannot be reached from room " +
-                                               std::to_string(start) + ", even with every item");
+            d.error(castle.room(n).header,
+                    "room " + std::to_string(n) + " cannot be reached from room " + std::to_string(start) +
+                        ", even with every item",
+                    2);
     for (const ItemRecord& item : castle.record.items)
         if (!(solution.collected & item.flag))
-            d.error(item_line(castle, item), std::string("the ") + item.name + " can never be reached");
+            d.error(item_line(castle, item), std::string("the ") + item.name + " can never be reached", 1);
     if (!solution.escaped)
         d.error(castle.room(castle.record.places.gate_room).header,
                 "the knight can never leave the castle through room " +
-                    std::to_string(castle.record.places.way_out_room));
+                    std::to_string(castle.record.places.way_out_room),
+                3);
 
     // Each gate must keep something out of reach.
     for (int gate : {ITEM_LAMP, ITEM_KEY, ITEM_HOLY_CROSS, ITEM_HARP, ITEM_NECKLACE, ITEM_MAGIC_WAND, ITEM_SCEPTER}) {

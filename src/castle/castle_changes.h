@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "castle_model.h"
+#include "castle/castle_model.h"
 
 namespace castlec {
 

@@ -1,5 +1,5 @@
 // The rows that the Scepter, the Magic Wand, the Key and the flood rewrite during play.
-#include "castle_changes.h"
+#include "castle/castle_changes.h"
 
 namespace castlec {
 

@@ -8,7 +8,7 @@
 //   window-room, statue-room, shelves-room, writing-room, blood-room ROOM
 //   item NAME: room ROOM row ROW col COL      item NAME: hidden ROOM [row ROW col COL]
 //   monster chaser|vampire|fairy: room R x X y Y hp H points P damage D look L name [ADJ] NAME
-#include "castle_header.h"
+#include "castle/castle_header.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 // Checks of single rooms and of the exits between them, which need no walking.
 #pragma once
 
-#include "castle_model.h"
-#include "diagnostics.h"
+#include "castle/castle_model.h"
+#include "castle/diagnostics.h"
 
 namespace castlec {
 
