@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "castle_checks.h"
-#include "castle_walks.h"
+#include "castle/castle_checks.h"
+#include "castle/castle_walks.h"
 #include "state/castle_record.h"
 #include "state/game_state.h"
 #include "state/item_table.h"

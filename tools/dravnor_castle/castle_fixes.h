@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "castle_model.h"
+#include "castle/castle_model.h"
 #include "castle_proof.h"
 
 // The blocking facts of a castle that compiles. With `won` false and nothing out of the walk's

@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 #include "autoplay/autoplayer.h"
-#include "castle_checks.h"
+#include "castle/castle_checks.h"
 #include "castle_fixes.h"
-#include "castle_header.h"
-#include "castle_parser.h"
-#include "castle_walks.h"
-#include "castle_writer.h"
+#include "castle/castle_header.h"
+#include "castle/castle_parser.h"
+#include "castle/castle_walks.h"
+#include "castle/castle_bytes.h"
 #include "devices/presenter.h"
 #include "display/resources.h"
 #include "shell/fresh_start.h"
@@ -139,12 +139,7 @@ bool compile_for_proof(const std::vector<castlec::CastleSource>& sources, castle
     }
     proof.compiled = d.empty();
     if (!proof.compiled) {
-        std::ostringstream out;
-        d.print(out);
-        std::string line;
-        std::istringstream lines(out.str());
-        while (std::getline(lines, line))
-            proof.compile_messages.push_back(line);
+        proof.compile_messages = d.lines_by_weight();
     }
     return proof.compiled;
 }

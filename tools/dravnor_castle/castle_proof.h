@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "castle_compiler.h"
-#include "castle_model.h"
+#include "castle/castle_compiler.h"
+#include "castle/castle_model.h"
 
 // One fact that keeps something out of reach, and what mends it.
 struct BlockingFact {
