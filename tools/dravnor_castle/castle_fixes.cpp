@@ -68,11 +68,13 @@ char edge_tile(const castlec::CastleRoom& room, int slot, int p)
     }
 }
 
-bool doorways_meet(const Castle& c, int a, int slot, int b)
+// Whether room b has a doorway on the edge that would face room a: floor there, where an exit
+// was (or should be). The walk with the exit added tells whether the knight gets through.
+bool doorways_meet(const Castle& c, int slot, int b)
 {
     const int along = slot == EXIT_UP || slot == EXIT_DOWN ? castlec::SHOWN_COLS : castlec::SHOWN_ROWS;
     for (int p = 0; p < along; ++p)
-        if (tile_passes(edge_tile(c.room(a), slot, p)) && tile_passes(edge_tile(c.room(b), OPPOSITE[slot], p)))
+        if (tile_passes(edge_tile(c.room(b), OPPOSITE[slot], p)))
             return true;
     return false;
 }
@@ -81,6 +83,8 @@ struct Candidate {
     std::string text;
     Castle fixed;
     int item = -1;  // the item moved, if that is the fix
+    int room = 0;   // the room an exit added leads to, or whose walls are taken out
+    bool walls = false;
 };
 
 class FixSearch {
@@ -124,9 +128,10 @@ private:
                     continue;
                 for (int slot = EXIT_UP; slot <= EXIT_LEFT; ++slot) {
                     if (c_.room(a).exits[slot] != 0 || c_.room(b).exits[OPPOSITE[slot]] != 0 ||
-                        !doorways_meet(c_, a, slot, b))
+                        !doorways_meet(c_, slot, b))
                         continue;
                     Candidate k{"", c_, -1};
+                    k.room = b;
                     k.fixed.room(a).exits[slot] = b;
                     k.fixed.room(b).exits[OPPOSITE[slot]] = a;
                     k.text = "add the " + std::string(SLOT_WORDS[slot]) + " exit to room " + std::to_string(b) +
@@ -187,6 +192,8 @@ private:
                         continue;
                     cover(room, covered, i);
                     Candidate k{"", c_, -1};
+                    k.room = n;
+                    k.walls = true;
                     std::string at;
                     for (int j = i; j >= 0 && cost[j] > 0; j = from[j])
                         if (!tile_passes(room.rows[j / C][j % C])) {
@@ -266,29 +273,45 @@ private:
     const Reach& now_;
 };
 
-// What the fix brought within reach, named as the first of it: the item moved, else the
-// lowest room, else the first item, else the way out.
-void name_fact(const Castle& c, const Reach& before, const Reach& after, int moved, BlockingFact& f)
+// What the fix brought within reach, named as its cause: the item moved; the room an added
+// exit leads to; for walls taken out, an item of that room (one that opens a way first), else
+// the lowest room reached; with no fix, the first thing out of reach.
+void name_item(const Castle& c, int i, BlockingFact& f)
 {
-    const int start = c.record.places.start_room;
-    if (moved >= 0) {
-        f.where = c.item_lines[moved];
-        f.what = std::string("the ") + c.record.items[moved].name + " can never be reached";
-        return;
+    f.where = c.item_lines[i];
+    f.what = std::string("the ") + c.record.items[i].name + " can never be reached";
+}
+
+void name_room(const Castle& c, int n, BlockingFact& f)
+{
+    f.where = c.room(n).header;
+    f.what = "room " + std::to_string(n) + " cannot be reached from room " +
+             std::to_string(c.record.places.start_room) + ", even with every item";
+}
+
+void name_fact(const Castle& c, const Reach& before, const Reach& after, const Candidate* fix, BlockingFact& f)
+{
+    const auto newly = [&](int i) {
+        return !(before.walk.collected & item_flag(i)) && (after.walk.collected & item_flag(i));
+    };
+    if (fix && fix->item >= 0)
+        return name_item(c, fix->item, f);
+    if (fix && !fix->walls && fix->room > 0)
+        return name_room(c, fix->room, f);
+    if (fix && fix->walls) {
+        for (int i : {ITEM_SCEPTER, ITEM_KEY, ITEM_LAMP, ITEM_MAGIC_WAND, ITEM_HOLY_CROSS, ITEM_HARP, ITEM_NECKLACE})
+            if (newly(i) && c.record.items[i].room == fix->room)
+                return name_item(c, i, f);
+        for (int i = 0; i < ITEM_COUNT; ++i)
+            if (newly(i) && c.record.items[i].room == fix->room)
+                return name_item(c, i, f);
     }
     for (int n = 1; n <= castlec::ROOMS; ++n)
-        if (counts_room(c, n) && !before.walk.reached[n] && (after.walk.reached[n] || after.missing < 0)) {
-            f.where = c.room(n).header;
-            f.what = "room " + std::to_string(n) + " cannot be reached from room " + std::to_string(start) +
-                     ", even with every item";
-            return;
-        }
+        if (counts_room(c, n) && !before.walk.reached[n] && (!fix || after.walk.reached[n]))
+            return name_room(c, n, f);
     for (int i = 0; i < ITEM_COUNT; ++i)
-        if (!(before.walk.collected & item_flag(i)) && (after.walk.collected & item_flag(i))) {
-            f.where = c.item_lines[i];
-            f.what = std::string("the ") + c.record.items[i].name + " can never be reached";
-            return;
-        }
+        if (!(before.walk.collected & item_flag(i)) && (!fix || newly(i)))
+            return name_item(c, i, f);
     f.where = c.room(c.record.places.gate_room).header;
     f.what = "the knight can never leave the castle through room " + std::to_string(c.record.places.way_out_room);
 }
@@ -308,20 +331,16 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
         FixSearch search(current, now);
         BlockingFact f;
         if (!search.run()) {
-            Reach all;
-            all.missing = -1;  // names the first thing out of reach
-            all.walk = now.walk;
-            all.walk.reached.assign(castlec::ROOMS + 1, true);
-            all.walk.collected = ~0;
-            name_fact(current, now, all, -1, f);
+            name_fact(current, now, now, nullptr, f);
             f.blocks = now.missing;
             facts.push_back(f);
             break;
         }
-        name_fact(current, now, search.best_reach, search.best.item, f);
+        name_fact(current, now, search.best_reach, &search.best, f);
         f.blocks = search.best_gain_;
         f.fix = search.best.text;
         f.fix_checked = true;
+        f.checked_by = "the castle walked again with it";
         facts.push_back(f);
         current = search.best.fixed;
     }
@@ -358,6 +377,7 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
                         std::to_string(sword.room) + " row " + std::to_string(sword.row) + " col " +
                         std::to_string(sword.col);
                 f.fix_checked = true;
+                f.checked_by = "the castle played through again with it";
             }
         }
     }

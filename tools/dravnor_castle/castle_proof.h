@@ -16,6 +16,7 @@ struct BlockingFact {
     int blocks = 0;            // rooms, items and the way out that the fix brings within reach
     std::string fix;           // one line; empty when none was found
     bool fix_checked = false;  // the castle walked again with the fix (and those above it)
+    std::string checked_by;    // how: walked again, or played through again
 };
 
 struct ProofOptions {

@@ -82,7 +82,7 @@ int check(const std::string& folder, const std::string& record)
                     f.where.line, f.what.c_str(), f.blocks);
         if (!f.fix.empty())
             std::printf("  fix: %s%s\n", f.fix.c_str(),
-                        f.fix_checked ? " (checked: the castle walked again with it)" : "");
+                        f.fix_checked ? (" (checked: " + f.checked_by + ")").c_str() : "");
         else
             std::printf("  no fix found\n");
     }
