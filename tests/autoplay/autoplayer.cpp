@@ -67,8 +67,11 @@ struct Player {
     AutoplayResult& result;
     bool own_random = false;  // the game's own generator is in use and must not be drawn from while planning
     bool over = false;
-    int given_up = -1;  // a monster that could not be reached in this room
+    bool over_idle = false;  // max_idle_passes reached
+    int given_up = -1;       // a monster that could not be reached in this room
     int given_up_room = 0;
+    uint64_t progress = 0;  // what was carried, visited, collected and killed at the last change
+    int idle_passes = 0;    // passes since it changed
 
     void note(const std::string& line)
     {
@@ -89,6 +92,14 @@ struct Player {
         ++result.passes;
         if (options.after_pass)
             options.after_pass();
+        uint64_t now = uint64_t(uint32_t(game.carried)) | uint64_t(game.rooms_visited) << 32 |
+                       uint64_t(treasures_collected()) << 48;
+        for (const MonsterRecord& m : game.monsters)
+            now += m.state == MONSTER_DEAD ? uint64_t(1) << 56 : 0;
+        idle_passes = now == progress ? idle_passes + 1 : 0;
+        progress = now;
+        if (options.max_idle_passes > 0 && idle_passes >= options.max_idle_passes)
+            over_idle = true;
         feed_hold({});
         if (feed_starved())
             note("a wait was left without keys");
@@ -171,7 +182,7 @@ struct Player {
         plan_options.heal_below = HEAL_BELOW;
         plan_options.escape_when_stuck = options.escape_when_stuck;
         int failed_in_place = 0;
-        while (!over && result.passes < options.max_passes) {
+        while (!over && !over_idle && result.passes < options.max_passes) {
             const auto t0 = std::chrono::steady_clock::now();
             feed_silent(true);
             if (own_random)

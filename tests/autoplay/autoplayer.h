@@ -25,6 +25,9 @@ struct AutoplayOptions {
     // With nothing left to take, use or bring back, leave by the way out with what is
     // collected, instead of stopping short of it (the castle's prover asks this).
     bool escape_when_stuck = false;
+    // Stops after this many passes in a row in which nothing new was carried, no room was
+    // entered for the first time, no treasure collected and no monster killed (0: never).
+    int max_idle_passes = 0;
 };
 
 // How the game stood when the player program stopped. Integration point: the end box and

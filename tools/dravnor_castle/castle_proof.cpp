@@ -34,6 +34,7 @@ namespace {
 constexpr int TREASURE_POINTS = 50;  // as the score counts them
 constexpr int ROOM_POINTS = 3;
 constexpr int PROOF_PASSES = 40000;
+constexpr int IDLE_PASSES = 2500;  // passes without progress before the player program gives up
 constexpr int TREASURES = ITEM_COUNT - FIRST_TREASURE;
 
 struct ProverState {
@@ -170,6 +171,7 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     play.load_castle = load_proved_castle;
     play.escape_when_stuck = true;
     play.max_passes = PROOF_PASSES;
+    play.max_idle_passes = IDLE_PASSES;
     play.after_pass = note_room;
     char temp[] = "/tmp/dravnor_castle_proof_XXXXXX";
     const bool temp_made = options.record_path.empty() && mkstemp(temp) >= 0;
