@@ -1,10 +1,12 @@
 // dravnor-castle: a castle maker's tool.
 //
 //   dravnor-castle check PATH [--record FILE]
+//   dravnor-castle map PATH OUT.png
 //
-// compiles the castle in the folder PATH and proves it by playing it through with the game's
-// own rules. The first line is the verdict; exit status 0 winnable, 1 not winnable, 2 when
-// the sources do not compile (or the tool cannot run).
+// check compiles the castle in the folder PATH and proves it by playing it through with the
+// game's own rules. The first line is the verdict; exit status 0 winnable, 1 not winnable, 2
+// when the sources do not compile (or the tool cannot run). map draws the castle's map with
+// the proof's route on it, and says the verdict.
 #include <allegro.h>
 
 #include <cstdio>
@@ -13,13 +15,15 @@
 #include <unistd.h>
 
 #include "castle_proof.h"
+#include "proof_replay.h"
+#include "route_map.h"
 #include "state/item_table.h"
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: dravnor-castle check PATH [--record FILE]\n");
+    std::fprintf(stderr, "usage: dravnor-castle check PATH [--record FILE]\n       dravnor-castle map PATH OUT.png\n");
     return 2;
 }
 
@@ -45,7 +49,7 @@ std::string find_data_file()
     return here + "/data.dat";
 }
 
-int check(const std::string& folder, const std::string& record)
+int check(const std::string& folder, const std::string& record, const std::string& map)
 {
     std::vector<castlec::CastleSource> sources;
     std::string why;
@@ -68,8 +72,18 @@ int check(const std::string& folder, const std::string& record)
     }
     ProofOptions options;
     options.record_path = record;
+    options.fixes = map.empty();
     const Proof proof = prove_castle(castle, options);
     std::printf("%s\n", verdict_line(proof).c_str());
+    if (!map.empty()) {
+        why = draw_route_map(castle, proof_route(), map);
+        if (!why.empty()) {
+            std::fprintf(stderr, "dravnor-castle: %s\n", why.c_str());
+            return 2;
+        }
+        std::printf("map: %s, the route through %zu rooms\n", map.c_str(), proof_route().size());
+        return proof.winnable ? 0 : 1;
+    }
     std::printf("best reachable: %d treasures x 50 + %d for the monsters of the rooms reached + %d rooms x 3\n",
                 proof.best_treasures, proof.best_monster_points, proof.best_rooms);
     if (proof.winnable && proof.score < proof.best_score)
@@ -88,8 +102,19 @@ int check(const std::string& folder, const std::string& record)
     }
     if (!proof.fixed_verdict.empty())
         std::printf("with every fix above: %s\n", proof.fixed_verdict.c_str());
-    if (!record.empty() && proof.winnable)
-        std::printf("recording: %s%s\n", record.c_str(), proof.recorded ? "" : " could not be written");
+    if (!record.empty() && proof.winnable) {
+        if (!proof.recorded) {
+            std::printf("recording: %s could not be written\n", record.c_str());
+        } else {
+            const ReplayEnd end = replay_proof(castle, record);
+            if (end.fault.empty() && end.escaped)
+                std::printf("recording: %s, replayed: the escape with %d treasures, score %d, in %d passes\n",
+                            record.c_str(), end.treasures, end.score, end.passes);
+            else
+                std::printf("recording: %s does not replay to the escape: %s\n", record.c_str(),
+                            end.fault.empty() ? "another end" : end.fault.c_str());
+        }
+    }
     return proof.winnable ? 0 : 1;
 }
 
@@ -97,7 +122,12 @@ int check(const std::string& folder, const std::string& record)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || std::string(argv[1]) != "check")
+    if (argc < 3)
+        return usage();
+    const std::string command = argv[1];
+    if (command == "map")
+        return argc == 4 ? check(argv[2], "", argv[3]) : usage();
+    if (command != "check")
         return usage();
     std::string folder = argv[2], record;
     for (int i = 3; i < argc; ++i) {
@@ -107,6 +137,6 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    return check(folder, record);
+    return check(folder, record, "");
 }
 END_OF_MAIN()
