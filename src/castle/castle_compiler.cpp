@@ -12,6 +12,14 @@ bool compile_castle(const std::vector<CastleSource>& sources, Castle& castle, Di
 {
     for (const CastleSource& source : sources)
         parse_castle_source(source.name, source.text, castle, diagnostics);
+    // A room slot the castle leaves unused is all wall, without text or exits.
+    for (CastleRoom& room : castle.rooms)
+        if (!room.defined) {
+            room.rows.fill(std::string(COLS, 'c'));
+            room.header = room.exits_line = castle.first_source;
+            room.row_lines.fill(castle.first_source);
+            room.text_lines.fill(castle.first_source);
+        }
     check_all_rooms_present(castle, diagnostics);
     if (diagnostics.empty())
         check_castle_parts(castle, diagnostics);
