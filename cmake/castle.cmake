@@ -17,3 +17,30 @@ add_custom_command(
   COMMENT "Compiling the castle into dravnor.dat and castle.dat"
   VERBATIM)
 add_custom_target(castle_data ALL DEPENDS ${GAME_DIR}/dravnor.dat ${GAME_DIR}/castle.dat)
+
+# The other castles shipped with the game, each a folder of assets/castles/, compiled into
+# castles/NAME/ beside the game's own and checked by datacheck as the game's is.
+file(GLOB DRAVNOR_MORE_CASTLES LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../assets/castles/*)
+set(DRAVNOR_MORE_CASTLE_FILES)
+foreach(folder ${DRAVNOR_MORE_CASTLES})
+  if(NOT IS_DIRECTORY ${folder})
+    continue()
+  endif()
+  get_filename_component(name ${folder} NAME)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.txt)
+  list(SORT sources)
+  set(out ${GAME_DIR}/castles/${name})
+  add_custom_command(
+    OUTPUT ${out}/dravnor.dat ${out}/castle.dat ${CMAKE_BINARY_DIR}/castle_${name}_check.stamp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+    COMMAND castlec ${CASTLEC_FLAGS} -o ${out}/dravnor.dat ${sources}
+    COMMAND datacheck ${GAME_DIR}/data.dat ${out}/dravnor.dat
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/castle_${name}_check.stamp
+    DEPENDS castlec datacheck ${sources} ${GAME_DIR}/data.dat
+    COMMENT "Compiling and checking the castle ${name}"
+    VERBATIM)
+  list(APPEND DRAVNOR_MORE_CASTLE_FILES ${out}/dravnor.dat ${out}/castle.dat)
+  set(DRAVNOR_MORE_CASTLE_NAMES ${DRAVNOR_MORE_CASTLE_NAMES} ${name})
+endforeach()
+add_custom_target(more_castles ALL DEPENDS ${DRAVNOR_MORE_CASTLE_FILES})
+add_dependencies(more_castles art_data)

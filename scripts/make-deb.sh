@@ -60,7 +60,7 @@ launcher="$scratch/usr/games/dravnor"
 for f in usr/games/dravnor usr/libexec/dravnor/dravnor; do
   [[ -x "$scratch/$f" ]] || { echo "make-deb: /$f missing from the packages" >&2; exit 1; }
 done
-for f in dravnor.dat data.dat step.wav oops.wav lost.mid patches.dat; do
+for f in dravnor.dat castle.dat castles/harrowmere/dravnor.dat castles/harrowmere/castle.dat data.dat step.wav oops.wav lost.mid patches.dat; do
   [[ -s "$scratch/usr/share/games/dravnor/$f" ]] || { echo "make-deb: /usr/share/games/dravnor/$f missing" >&2; exit 1; }
 done
 said=$("$scratch/usr/libexec/dravnor/dravnor" --version)

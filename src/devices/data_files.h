@@ -41,7 +41,7 @@ std::string player_path(const char* name);
 void set_player_folder(const std::string& folder);
 
 // A castle other than the shipped one keeps its files in a folder of its own under the
-// player's folder ("castles/NAME"; empty for the shipped castle, whose files stay where they
+// player's folder ("kept/NAME"; empty for the shipped castle, whose files stay where they
 // always were). castle_kept_name is where a kept file ("dravnor.sav", "hiscore.dat") goes,
 // relative to the player's folder: the best score of a castle is named by its identity.
 void set_castle_kept_folder(const std::string& folder);

@@ -142,7 +142,7 @@ bool castle_keeps_best_score() { return castle_choice.start_room == 0; }
 
 std::string castle_kept_folder()
 {
-    return castle_choice.chosen ? "castles/" + folder_name(castle_choice.folder) : std::string();
+    return castle_choice.chosen ? "kept/" + folder_name(castle_choice.folder) : std::string();
 }
 
 void reset_castle_choice()

@@ -41,7 +41,7 @@ void place_at_chosen_start();
 bool castle_keeps_best_score();
 
 // The folder (under the player's folder) a castle's saved game and best score are kept in,
-// named by the castle's folder: "castles/NAME". Empty for the shipped castle.
+// named by the castle's folder: "kept/NAME". Empty for the shipped castle.
 std::string castle_kept_folder();
 
 // For the tests: the shipped castle again.

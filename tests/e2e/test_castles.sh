@@ -31,7 +31,7 @@ check "broken castle: room 83 is named unreachable" grep -q "^8_dungeon.txt:[0-9
 check "broken castle: the last line names the castle refused" \
   grep -qx "dravnor: $CASTLES/cut: the castle cannot be played" <(tail -n 1 "$WORK/stderr")
 check "broken castle: its folder is left as it was" test "$(folder_state "$CASTLES/cut")" == "$before"
-check "broken castle: nothing is kept for it" test ! -e "$RUN/castles/cut"
+check "broken castle: nothing is kept for it" test ! -e "$RUN/kept/cut"
 
 # The shipped castle's sources as a castle of its own, and its compiled files as another.
 cp -r "$SOURCES" "$CASTLES/tower"
@@ -46,7 +46,7 @@ tower_before=$(folder_state "$CASTLES/tower")
 start_game --castle "$CASTLES/tower"
 check "sources: into the game" enter_game sources
 press F1 0.15
-check "sources: the saved game is in the castle's folder" wait_for_file "$RUN/castles/tower/dravnor.sav"
+check "sources: the saved game is in the castle's folder" wait_for_file "$RUN/kept/tower/dravnor.sav"
 check "sources: F1 saves the game" wait_for_text sources_saved "$DATA" "Game Saved Successful!" 8 708
 check "sources: the shipped castle's save is not written" test ! -e "$RUN/dravnor.sav"
 press l 0.15
@@ -55,7 +55,7 @@ check "sources: the quit question" quit_game sources
 check "sources: the game ends with status 1" expect_exit 1
 check "sources: the shipped castle's best score is left as it was" cmp -s "$WORK/shipped_score.dat" "$RUN/hiscore.dat"
 check "sources: its folder is left as it was" test "$(folder_state "$CASTLES/tower")" == "$tower_before"
-cp "$RUN/castles/tower/dravnor.sav" "$WORK/tower.sav"
+cp "$RUN/kept/tower/dravnor.sav" "$WORK/tower.sav"
 
 # The same castle again: its save loads.
 start_game --castle "$CASTLES/tower"
@@ -77,22 +77,22 @@ press y
 check "edited: the earlier edit's save is refused" \
   wait_for_text edited_refused "$DATA" "The Saved Game Is Of Another Castle," 8 708
 check "edited: and the message says why" shows_text edited_refused "$DATA" "Or Of An Earlier Edit Of This One!" 8 728
-check "edited: the save is left as it is" cmp -s "$WORK/tower.sav" "$RUN/castles/tower/dravnor.sav"
+check "edited: the save is left as it is" cmp -s "$WORK/tower.sav" "$RUN/kept/tower/dravnor.sav"
 # F1 replaces it (asking first) with a save of this edit.
 press F1 0.15
 check "edited: F1 asks before replacing the save" wait_for_pixel edited_replace 512 "$QUESTION_Y" "$WHITE"
 press y
 check "edited: F1 saves the game" wait_for_text edited_saved "$DATA" "Game Saved Successful!" 8 708
-check "edited: the save is replaced" wait_until "$X_DEADLINE" bash -c "! cmp -s '$WORK/tower.sav' '$RUN/castles/tower/dravnor.sav'"
-cp "$RUN/castles/tower/dravnor.sav" "$WORK/edited.sav"
+check "edited: the save is replaced" wait_until "$X_DEADLINE" bash -c "! cmp -s '$WORK/tower.sav' '$RUN/kept/tower/dravnor.sav'"
+cp "$RUN/kept/tower/dravnor.sav" "$WORK/edited.sav"
 check "edited: the quit question" quit_game edited
 check "edited: the game ends with status 1" expect_exit 1
 
 # From its compiled files (the shipped castle's, as the tower was before its edit), with the
 # edited tower's save put into its folder: refused as another castle's; the shipped castle
 # refuses it too.
-mkdir -p "$RUN/castles/compiled"
-cp "$WORK/edited.sav" "$RUN/castles/compiled/dravnor.sav"
+mkdir -p "$RUN/kept/compiled"
+cp "$WORK/edited.sav" "$RUN/kept/compiled/dravnor.sav"
 cp "$WORK/edited.sav" "$RUN/dravnor.sav"
 start_game --castle "$CASTLES/compiled"
 check "compiled: into the game" enter_game compiled
@@ -103,7 +103,7 @@ check "compiled: another castle's save is refused" \
   wait_for_text compiled_refused "$DATA" "The Saved Game Is Of Another Castle," 8 708
 check "compiled: the quit question" quit_game compiled
 check "compiled: the game ends with status 1" expect_exit 1
-check "compiled: the save is left as it is" cmp -s "$WORK/edited.sav" "$RUN/castles/compiled/dravnor.sav"
+check "compiled: the save is left as it is" cmp -s "$WORK/edited.sav" "$RUN/kept/compiled/dravnor.sav"
 start_game
 check "shipped: into the game" enter_game shipped
 press l 0.15

@@ -28,7 +28,7 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || { cat "$WORK
 for f in bin/dravnor libexec/dravnor/dravnor; do
   check "$f installed, executable" test -x "$PREFIX/$f"
 done
-for f in dravnor.dat data.dat step.wav oops.wav lost.mid patches.dat; do
+for f in dravnor.dat castle.dat castles/harrowmere/dravnor.dat castles/harrowmere/castle.dat data.dat step.wav oops.wav lost.mid patches.dat; do
   check "share/dravnor/$f is the build's" cmp -s "$GAME_DIR/$f" "$PREFIX/share/dravnor/$f"
 done
 check "manual page in man6" test -s "$PREFIX/share/man/man6/dravnor.6"

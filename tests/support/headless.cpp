@@ -67,18 +67,6 @@ int scripted_random()
     return random_values[random_next++];
 }
 
-// Before every test, a fresh run: whatever an earlier test wired up (a recording, a replay,
-// the presentation, the mute, the time, a player folder...) is released, and the stand-in
-// display and the scripted keyboard are laid in again.
-class FreshRun : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override
-    {
-        reset_run_wiring();
-        set_display_surface(display);
-        use_scripted_keys(fail_endless_wait);
-    }
-};
-
 std::string load_shipped_castle_record()
 {
     std::vector<unsigned char> bytes;
@@ -90,6 +78,20 @@ std::string load_shipped_castle_record()
     std::fclose(f);
     return castle_record_from_bytes(bytes.data(), bytes.size(), castle);
 }
+
+// Before every test, a fresh run: whatever an earlier test wired up (a recording, a replay,
+// the presentation, the mute, the time, a player folder...) is released, and the stand-in
+// display and the scripted keyboard are laid in again.
+class FreshRun : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        reset_run_wiring();
+        // The shipped castle's record again, whatever castle the test before played.
+        load_shipped_castle_record();
+        set_display_surface(display);
+        use_scripted_keys(fail_endless_wait);
+    }
+};
 
 class HeadlessEnvironment : public ::testing::Environment {
 public:

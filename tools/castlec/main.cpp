@@ -28,8 +28,8 @@ void print_solution(const castlec::Castle& castle, const castlec::WalkResult& so
                     bool finished)
 {
     int rooms = 0;
-    for (bool r : solution.reached)
-        rooms += r ? 1 : 0;
+    for (int n = 1; n <= castlec::ROOMS; ++n)
+        rooms += solution.reached[n] && castle.room(n).defined ? 1 : 0;
     out << "castlec: " << rooms << " of " << castle.record.rooms_used << " rooms reachable; "
         << (finished ? "a way through" : "the walk so far") << ", round by round:\n";
     int round = 1;

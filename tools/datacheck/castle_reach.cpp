@@ -100,7 +100,9 @@ public:
         check_items();
         check_search_spots();
         if (!report_.escaped)
-            report_.faults.push_back("room 1: the walk never reaches room 84, the way out");
+            report_.faults.push_back("room " + std::to_string(castle.places.start_room) +
+                                     ": the walk never reaches room " + std::to_string(castle.places.way_out_room) +
+                                     ", the way out");
         return report_;
     }
 
@@ -113,10 +115,10 @@ private:
         game.carried = item_flag(ITEM_LAMP) | item_flag(ITEM_KEY);
         game.carried_count = 2;
         game.worn = item_flag(ITEM_NECKLACE);
-        // The real commands rewrite the rows; the door of room 68 opens when walked into.
-        game.current_room = 1;
+        // The real commands rewrite the rows; the dark room's door opens when walked into.
+        game.current_room = castle.places.gate_room;
         use_item(ITEM_SCEPTER);
-        for (int room : {67, 77}) {
+        for (int room : {castle.places.wand_room_a, castle.places.wand_room_b}) {
             game.current_room = room;
             use_item(ITEM_MAGIC_WAND);
         }

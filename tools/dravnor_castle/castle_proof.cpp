@@ -74,6 +74,10 @@ void best_reachable(const castlec::Castle& c, Proof& proof)
     proof.best_rooms = 0;
     for (int n = 1; n <= castlec::ROOMS; ++n)
         proof.best_rooms += walk.reached[n] ? 1 : 0;
+    // A new game counts the start room as visited without marking it so: coming back into it
+    // the first time counts it again.
+    if (proof.best_rooms > 1)
+        ++proof.best_rooms;
     proof.best_score =
         TREASURE_POINTS * proof.best_treasures + proof.best_monster_points + ROOM_POINTS * proof.best_rooms;
 }
@@ -129,15 +133,7 @@ bool read_castle_folder(const std::string& folder, std::vector<castlec::CastleSo
 bool compile_for_proof(const std::vector<castlec::CastleSource>& sources, castlec::Castle& c, Proof& proof)
 {
     castlec::Diagnostics d;
-    for (const castlec::CastleSource& source : sources)
-        castlec::parse_castle_source(source.name, source.text, c, d);
-    castlec::check_all_rooms_present(c, d);
-    if (d.empty())
-        castlec::check_castle_parts(c, d);
-    if (d.empty()) {
-        castlec::check_fixed_places(c, d);
-        castlec::check_exits(c, d);
-    }
+    castlec::compile_castle_rooms(sources, c, d);
     proof.compiled = d.empty();
     if (!proof.compiled) {
         proof.compile_messages = d.lines_by_weight();
@@ -185,6 +181,9 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
         proof.winnable = true;
         proof.treasures = r.treasures;
         proof.score = r.score;
+        proof.rooms = game.rooms_visited;
+        for (const MonsterRecord& m : game.monsters)
+            proof.monster_points += m.state == MONSTER_DEAD ? m.points : 0;
     } else {
         proof.play_note = r.start_fault.empty() ? (r.log.empty() ? "" : r.log.back()) : r.start_fault;
     }

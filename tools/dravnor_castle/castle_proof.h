@@ -33,6 +33,8 @@ struct Proof {
     int treasures = 0;  // collected at the escape
     int score = 0;      // the escape's score, as the end box counts it
     int passes = 0;
+    int monster_points = 0;  // of the monsters the win killed
+    int rooms = 0;           // rooms the win counted
     // The best reachable score: what the closure of the castle's ways reaches with every item
     // (castlec's walk), counted as the score counts it.
     int best_score = 0;

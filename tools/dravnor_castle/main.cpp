@@ -84,13 +84,15 @@ int check(const std::string& folder, const std::string& record, const std::strin
         std::printf("map: %s, the route through %zu rooms\n", map.c_str(), proof_route().size());
         return proof.winnable ? 0 : 1;
     }
-    std::printf("best reachable: %d treasures x 50 + %d for the monsters of the rooms reached + %d rooms x 3\n",
-                proof.best_treasures, proof.best_monster_points, proof.best_rooms);
+    std::printf(
+        "best reachable: %d treasures x 50 + %d for the monsters of the rooms reached + %d rooms x 3 "
+        "(the start room counted again on the first way back into it, as the score counts it)\n",
+        proof.best_treasures, proof.best_monster_points, proof.best_rooms);
     if (proof.winnable && proof.score < proof.best_score)
         std::printf(
-            "the recording falls short by %d: the player program fights only the monsters in its way "
-            "and enters only the rooms its errands pass through%s\n",
-            proof.best_score - proof.score, proof.treasures < proof.best_treasures ? ", and left treasures" : "");
+            "the recording falls short by %d: %d treasures, %d for the monsters it killed, %d rooms; the player "
+            "program fights only the monsters in its way and enters only the rooms its errands pass through\n",
+            proof.best_score - proof.score, proof.treasures, proof.monster_points, proof.rooms);
     for (const BlockingFact& f : proof.facts) {
         std::printf("%s:%d: %s (keeps %d of the rooms, items and the way out from reach)\n", f.where.file.c_str(),
                     f.where.line, f.what.c_str(), f.blocks);
