@@ -2,6 +2,7 @@
 // one that brings the most within reach names the fact, and is kept while the next is sought.
 #include "castle_fixes.h"
 
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "state/castle_record.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
+#include "state/monster_table.h"
 #include "world/tiles.h"
 
 namespace {
@@ -379,6 +381,42 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
                 f.fix_checked = true;
                 f.checked_by = "the castle played through again with it";
             }
+        }
+    }
+    // Else each chaser of that room, moved to the floor tile of its room farthest from where
+    // it stood (out of the way it barred), one at a time.
+    for (int m = 0; m < MOVING_MONSTERS && f.fix.empty(); ++m) {
+        const MonsterRecord& mon = c.record.monsters[m];
+        if (mon.room != room)
+            continue;
+        int best_row = -1, best_col = -1, far = -1;
+        for (int r = 1; r < castlec::SHOWN_ROWS - 1; ++r)
+            for (int k = 1; k < castlec::SHOWN_COLS - 1; ++k) {
+                bool taken = c.room(room).rows[r][k] != TILE_FLOOR;
+                for (const ItemRecord& it : c.record.items)
+                    taken = taken || (it.room == room && it.row - 1 == r && it.col - 1 == k);
+                const int d = std::abs(r - mon.y) + std::abs(k - mon.x);
+                if (!taken && d > far) {
+                    far = d;
+                    best_row = r;
+                    best_col = k;
+                }
+            }
+        if (best_row < 0)
+            continue;
+        current = c;
+        current.record.monsters[m].y = best_row;
+        current.record.monsters[m].x = best_col;
+        if (!still_compiles(current))
+            continue;
+        ProofOptions quick;
+        quick.fixes = false;
+        if (prove_castle(current, quick).winnable) {
+            fixed = current;
+            f.fix = std::string("move the ") + mon.name + " (" + where_of(c.monster_lines[m]) + ") to x " +
+                    std::to_string(best_col) + " y " + std::to_string(best_row) + " of room " + std::to_string(room);
+            f.fix_checked = true;
+            f.checked_by = "the castle played through again with it";
         }
     }
     facts.push_back(f);
