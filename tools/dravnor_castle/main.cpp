@@ -43,7 +43,9 @@ std::string find_data_file()
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     const std::string here = n > 0 ? folder_of(std::string(self, static_cast<std::size_t>(n))) : ".";
-    for (const std::string& candidate : {here + "/data.dat", here + "/" DRAVNOR_CASTLE_DATA_FROM_BIN "/data.dat"})
+    const std::string from_bin = DRAVNOR_CASTLE_DATA_FROM_BIN;
+    const std::string installed = (from_bin[0] == '/' ? from_bin : here + "/" + from_bin) + "/data.dat";
+    for (const std::string& candidate : {here + "/data.dat", installed})
         if (access(candidate.c_str(), R_OK) == 0)
             return candidate;
     return here + "/data.dat";
