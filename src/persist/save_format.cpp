@@ -203,6 +203,9 @@ const char* moving_monster_fault(const SavedGame& s, int i)
     // Struck by the Sword 10 to 19 at a time, from a positive number: down to -18.
     if (!within(m.hit_points, 1 - 19, home.hit_points))
         return "a monster's hit points";
+    // No count of blows takes off 1 to 9.
+    if (m.hit_points > 0 && within(home.hit_points - m.hit_points, 1, 9))
+        return "a monster's hit points";
     const bool dead = m.hit_points <= 0;
     if (m.state != (dead ? MONSTER_DEAD : here ? MONSTER_ACTIVE : MONSTER_INACTIVE))
         return "a monster's state";
@@ -377,6 +380,15 @@ const char* reach_fault(const SavedGame& s, const TileFacts& facts)
         if (taken && !(reach.items & item_flag(i)))
             return "an item taken from a place the ways open cannot reach";
     }
+    // What opened a way was within reach: the item that opens it, or drives the creature off.
+    constexpr int OPENED_BY[OPENINGS] = {ITEM_SCEPTER, ITEM_MAGIC_WAND, ITEM_MAGIC_WAND, ITEM_KEY};
+    for (int k = 0; k < OPENINGS; ++k)
+        if (facts.open[k] && !(reach.items & item_flag(OPENED_BY[k])))
+            return "a way opened without its item within reach";
+    if ((gone & 1) && !(reach.items & item_flag(ITEM_HOLY_CROSS)))
+        return "a way opened without its item within reach";
+    if ((gone & 6) && !(reach.items & item_flag(ITEM_HARP)))
+        return "a way opened without its item within reach";
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "state/castle_record.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
+#include "state/monster_table.h"
 #include "support/headless.h"
 
 namespace {
@@ -106,6 +107,45 @@ TEST(LoadReach, RoomsBeyondShutWaysAreRefusedAndRoomsWithinReachLoad)
     const char* fault = saved_game_fault(s);
     ASSERT_NE(fault, nullptr);
     EXPECT_STREQ(fault, "an item taken from a place the ways open cannot reach");
+
+    // The dark room's door open while the Key lies behind the Fairies, who still stand.
+    ASSERT_TRUE(parse_saved_game(saves.streams.front(), s));
+    const CastlePlaces& p = castle.places;
+    for (int col : {p.dark_door_col_a, p.dark_door_col_b})
+        s.tiles[p.dark_room - 1][p.dark_door_row][col] = ' ';
+    fault = saved_game_fault(s);
+    ASSERT_NE(fault, nullptr);
+    EXPECT_STREQ(fault, "a way opened without its item within reach");
+}
+
+// Hit points a monster can be left with: no count of blows of 10 to 19 takes off 1 to 9.
+TEST(LoadReach, HitPointsNoCountOfBlowsLeavesAreRefused)
+{
+    ASSERT_FALSE(saves.streams.empty()) << "runs after the won game above";
+    int edits = 0, refused = 0, wrongly = 0;
+    for (const std::vector<uint8_t>& stream : saves.streams) {
+        SavedGame base;
+        ASSERT_TRUE(parse_saved_game(stream, base));
+        for (int m = 0; m < MOVING_MONSTERS; ++m) {
+            const int home = castle.monsters[m].hit_points;
+            const int room = castle.monsters[m].room;
+            if (base.monsters[m].hit_points <= 0 || (!base.visited[room - 1] && room != base.current_room))
+                continue;  // dead, or of a room never entered: as the new game left it
+            for (int left = 1; left < home; ++left) {
+                static SavedGame s;
+                s = base;
+                s.monsters[m].hit_points = left;
+                ++edits;
+                const bool out = saved_game_fault(s) != nullptr;
+                refused += out;
+                wrongly += out != (home - left < 10);
+            }
+        }
+    }
+    std::printf("%d hit point edits of real saves: %d refused (every loss of 1 to 9 from the table's, and no other)\n",
+                edits, refused);
+    EXPECT_GT(edits, 0);
+    EXPECT_EQ(wrongly, 0);
 }
 
 }  // namespace
