@@ -320,7 +320,7 @@ void name_fact(const Castle& c, const Reach& before, const Reach& after, const C
 
 }  // namespace
 
-std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixed)
+std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixed, const std::string& play_note)
 {
     std::vector<BlockingFact> facts;
     const int stuck_room = game.current_room;
@@ -355,7 +355,10 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
     BlockingFact f;
     const int room = stuck_room >= 1 && stuck_room <= castlec::ROOMS ? stuck_room : c.record.places.start_room;
     f.where = c.room(room).header;
-    f.what = "the knight finds no way on from room " + std::to_string(room) + " (a monster in the way)";
+    // The note is "  PASS  what": the pass left out.
+    const std::size_t text = play_note.find_first_not_of(' ', play_note.find_first_not_of(" 0123456789"));
+    f.what = "the knight finds no way on from room " + std::to_string(room) + " (the player program: " +
+             (text == std::string::npos ? std::string("it stopped") : play_note.substr(text)) + ")";
     current = c;
     ItemRecord& sword = current.record.items[ITEM_SWORD];
     if (sword.room != c.record.places.start_room) {
@@ -385,9 +388,12 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
     }
     // Else each chaser of that room, moved to the floor tile of its room farthest from where
     // it stood (out of the way it barred), one at a time.
+    const auto fought = [&](const MonsterRecord& mon) {
+        return play_note.find(std::string("fight the ") + mon.adjective + " " + mon.name) != std::string::npos;
+    };
     for (int m = 0; m < MOVING_MONSTERS && f.fix.empty(); ++m) {
         const MonsterRecord& mon = c.record.monsters[m];
-        if (mon.room != room)
+        if (mon.room != room && !fought(mon))
             continue;
         int best_row = -1, best_col = -1, far = -1;
         for (int r = 1; r < castlec::SHOWN_ROWS - 1; ++r)
@@ -402,6 +408,21 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
                     best_col = k;
                 }
             }
+        // The one the knight lost his fight to: its strikes made the weakest there are.
+        if (fought(mon) && mon.damage > 1) {
+            current = c;
+            current.record.monsters[m].damage = 1;
+            ProofOptions quick;
+            quick.fixes = false;
+            if (still_compiles(current) && prove_castle(current, quick).winnable) {
+                fixed = current;
+                f.fix = std::string("give the ") + mon.adjective + " " + mon.name + " (" +
+                        where_of(c.monster_lines[m]) + ") damage 1";
+                f.fix_checked = true;
+                f.checked_by = "the castle played through again with it";
+                break;
+            }
+        }
         if (best_row < 0)
             continue;
         current = c;
@@ -413,8 +434,9 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
         quick.fixes = false;
         if (prove_castle(current, quick).winnable) {
             fixed = current;
-            f.fix = std::string("move the ") + mon.name + " (" + where_of(c.monster_lines[m]) + ") to x " +
-                    std::to_string(best_col) + " y " + std::to_string(best_row) + " of room " + std::to_string(room);
+            f.fix = std::string("move the ") + mon.adjective + " " + mon.name + " (" + where_of(c.monster_lines[m]) +
+                    ") to x " + std::to_string(best_col) + " y " + std::to_string(best_row) + " of room " +
+                    std::to_string(room);
             f.fix_checked = true;
             f.checked_by = "the castle played through again with it";
         }

@@ -3,6 +3,7 @@
 // out, an item moved) and checked by walking the castle again with the fix in place.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "castle/castle_model.h"
@@ -11,4 +12,6 @@
 // The blocking facts of a castle that compiles. With `won` false and nothing out of the walk's
 // reach, the player program's own failure is looked into (the Sword moved to the start).
 // `fixed` is the castle with every fix found in place.
-std::vector<BlockingFact> blocking_facts(const castlec::Castle& castle, bool won, castlec::Castle& fixed);
+// `play_note`: the player program's last word, when it did not escape.
+std::vector<BlockingFact> blocking_facts(const castlec::Castle& castle, bool won, castlec::Castle& fixed,
+                                         const std::string& play_note = "");

@@ -191,7 +191,7 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
         return proof;
     static castlec::Castle fixed;
     const int stopped_in = game.current_room;
-    proof.facts = blocking_facts(c, proof.winnable, fixed);
+    proof.facts = blocking_facts(c, proof.winnable, fixed, proof.play_note);
     game.current_room = stopped_in;
     if (!proof.winnable) {
         if (!proof.facts.empty())
