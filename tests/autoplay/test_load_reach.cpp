@@ -9,6 +9,7 @@
 
 #include "autoplay/autoplayer.h"
 #include "persist/save_format.h"
+#include "persist/saved_game.h"
 #include "state/castle_record.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
@@ -146,6 +147,45 @@ TEST(LoadReach, HitPointsNoCountOfBlowsLeavesAreRefused)
                 edits, refused);
     EXPECT_GT(edits, 0);
     EXPECT_EQ(wrongly, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct KeepWatch {
+    long checked = 0, refused = 0;
+    std::string first;
+} keep_watch;
+
+// After every pass of the second castle's win: the game as F1 would save it loads.
+void check_keep_pass()
+{
+    if (game_has_ended())
+        return;
+    static SavedGame s;
+    ++keep_watch.checked;
+    if (!parse_saved_game(saved_game_stream(), s))
+        return;
+    if (const char* fault = saved_game_fault(s))
+        if (keep_watch.refused++ == 0)
+            keep_watch.first = std::string("room ") + std::to_string(game.current_room) + ": " + fault;
+}
+
+// The second castle's won game, with its own walk: no pass refused.
+TEST(LoadReach, EveryPassOfHarrowmereKeepsWinLoads)
+{
+    reset_game();
+    AutoplayOptions options;
+    options.castle_folder = HARROWMERE_DIR;
+    options.after_pass = check_keep_pass;
+    const AutoplayResult r = play_game(options);
+    EXPECT_STREQ(castle.title, "Harrowmere Keep");
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.treasures, 13);
+    EXPECT_EQ(keep_watch.refused, 0) << keep_watch.first;
+    EXPECT_GT(keep_watch.checked, 1000);
+    std::printf("Harrowmere Keep: %ld passes saved and checked, %ld refused\n", keep_watch.checked, keep_watch.refused);
 }
 
 }  // namespace
