@@ -35,6 +35,8 @@ constexpr int TREASURE_POINTS = 50;  // as the score counts them
 constexpr int ROOM_POINTS = 3;
 constexpr int PROOF_PASSES = 40000;
 constexpr int IDLE_PASSES = 2500;  // passes without progress before the player program gives up
+// CPU seconds of play before it gives up: the shipped castle's win takes about 2.5.
+constexpr double PLAY_SECONDS = 8.0;
 constexpr int TREASURES = ITEM_COUNT - FIRST_TREASURE;
 
 struct ProverState {
@@ -168,6 +170,7 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     play.escape_when_stuck = true;
     play.max_passes = PROOF_PASSES;
     play.max_idle_passes = IDLE_PASSES;
+    play.max_cpu_seconds = PLAY_SECONDS;
     play.after_pass = note_room;
     char temp[] = "/tmp/dravnor_castle_proof_XXXXXX";
     const bool temp_made = options.record_path.empty() && mkstemp(temp) >= 0;
