@@ -81,7 +81,7 @@ trap x_session_stop EXIT
 start_x
 (cd "$out/home" && exec env -u XDG_DATA_HOME HOME="$out/home" "$launcher" >"$out/game.log" 2>&1) &
 GAME_PID=$!
-if ! wait_for_pixel name_box 512 "$NAME_BOX_Y" "$WHITE"; then
+if ! through_castle_box castles || ! wait_for_pixel name_box 512 "$NAME_BOX_Y" "$WHITE"; then
   cat "$out/game.log"
   echo "make-deb: the installed game showed no name box" >&2
   exit 1

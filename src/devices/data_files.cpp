@@ -24,6 +24,20 @@ struct DataFolders {
 
 DataFolders data_folders;
 
+// The one choice of where a castle's kept file goes: its own folder, the best score named by
+// the castle's identity (it belongs to one edit of the castle).
+std::string kept_name_in(const std::string& kept_folder, const char* name, uint32_t identity)
+{
+    if (kept_folder.empty())
+        return name;
+    if (std::strcmp(name, HIGH_SCORE_FILE) == 0) {
+        char own[32];
+        std::snprintf(own, sizeof own, "hiscore-%08x.dat", static_cast<unsigned>(identity));
+        return kept_folder + "/" + own;
+    }
+    return kept_folder + "/" + name;
+}
+
 // A name the library's file layer and a setting line take as it is.
 bool plain_name(const std::string& name)
 {
@@ -96,17 +110,15 @@ void remove_patches_link()
     data_folders.patches_link_folder.clear();
 }
 
+std::string castle_high_score_path(const std::string& kept_folder, uint32_t identity)
+{
+    const std::string kept = kept_name_in(kept_folder, HIGH_SCORE_FILE, identity);
+    return data_folders.player_folder.empty() ? kept : data_folders.player_folder + "/" + kept;
+}
+
 std::string castle_kept_name(const char* name)
 {
-    if (data_folders.castle_folder.empty())
-        return name;
-    // The best score belongs to one edit of the castle: its identity names it.
-    if (std::strcmp(name, "hiscore.dat") == 0) {
-        char own[32];
-        std::snprintf(own, sizeof own, "hiscore-%08x.dat", static_cast<unsigned>(castle.identity));
-        return data_folders.castle_folder + "/" + own;
-    }
-    return data_folders.castle_folder + "/" + name;
+    return kept_name_in(data_folders.castle_folder, name, castle.identity);
 }
 
 std::string player_path(const char* name)

@@ -26,3 +26,9 @@ constexpr int PAUSE_BOX_H = ITEM_BOX_EMPTY_H;
 
 constexpr int END_BOX_H = 296;
 constexpr int END_BOX_MIN_TEXT_W = 416;  // wide enough for all 13 treasure icons
+
+// The castle box: its title row, then two rows of 24 pixels a castle, CASTLE_BOX_ROWS at most.
+constexpr int CASTLE_BOX_W = 640;
+constexpr int CASTLE_BOX_LINE_H = 24;
+constexpr int CASTLE_BOX_ROWS = 8;
+constexpr int CASTLE_BOX_H(int castles) { return 32 + castles * 2 * CASTLE_BOX_LINE_H + 8; }

@@ -39,6 +39,8 @@ int main(int argc, char* argv[])
     const int status = read_options(argc, argv, options);
     if (status >= 0)
         return status;
+    if (options.list_castles)
+        return print_castle_list();
     apply_settings(options);
     // The castle is compiled and checked before any window opens; a refused one ends the run.
     if (!choose_castle(options))

@@ -19,6 +19,7 @@
 #include "state/game_state.h"
 #include "devices/clock.h"
 #include "devices/ending.h"
+#include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
 #include "items/pickup_search.h"

@@ -144,6 +144,7 @@ int init_system()
     start_monster_timer();
     seed_random(recording_seed(static_cast<uint32_t>(std::time(nullptr))));
 
+    offer_castle_box();
     const std::string castle_fault = load_game_castle();
     if (!castle_fault.empty()) {
         release_resources();

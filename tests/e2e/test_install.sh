@@ -127,7 +127,7 @@ STEPPED_WEST="ROOM == 1 && Y == 412 && X < 384 && (384 - X) % 16 == 0"
 # Name, introduction, a step, ESC and Y, the end box and ENTER.
 play_short_game() {
   local run=$1
-  if ! enter_game "$run"; then
+  if ! through_castle_box "$run" || ! enter_game "$run"; then
     fail "$run: the game starts (name box, introduction, play)"
     stop_game
     return
@@ -247,7 +247,7 @@ mkdir -p "$WORK/links"
 ln -s "$PREFIX/bin/dravnor" "$WORK/links/dravnor"
 (cd "$START_DIR" && exec env -u XDG_DATA_HOME HOME="$HOME_C" "$WORK/links/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
 GAME_PID=$!
-if wait_for_pixel link_name 512 "$NAME_BOX_Y" "$WHITE"; then
+if through_castle_box link && wait_for_pixel link_name 512 "$NAME_BOX_Y" "$WHITE"; then
   pass "through a link: name box shown"
 else
   fail "through a link: name box shown"
