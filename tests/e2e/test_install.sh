@@ -238,8 +238,13 @@ check "the launcher's --help shows the usage" bash -c "grep -q '^Usage: dravnor 
 check "--version and --help wrote nothing, in HOME or where they were asked" \
   test -z "$(find "$ASK_HOME" "$START_DIR" -mindepth 1)"
 rc=0
-ask --record --version >/dev/null || rc=$?
-check "--record --version records into a file named --version: the player's folder is made" \
+ask --record --version >"$WORK/ask.out" || rc=$?
+check "--record --version: refused, an option is no FILE (status 2, nothing made)" bash -c \
+  "[[ $rc == 2 ]] && grep -q -- \"--record needs a FILE, and '--version' is an option\" '$WORK/ask.out' &&
+   test -z \"\$(find '$ASK_HOME' '$START_DIR' -mindepth 1)\""
+rc=0
+ask --record ./--version >/dev/null || rc=$?
+check "--record ./--version records into a file named --version: the player's folder is made" \
   test -d "$ASK_HOME/.local/share/dravnor"
 
 # Through a link from another folder (as from /usr/games) the launcher still finds the game.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # M mutes the music and the sounds and M brings them back: the game's sound, sent to a file
-# through ALSA, is silent while muted and sounds again after.
+# through ALSA, is silent while muted and sounds again after. A replay's M never writes the
+# player's settings.
 source "$(dirname "$0")/common.sh"
 
 # Silence is 32768 in each unsigned 16-bit sample.
@@ -46,4 +47,21 @@ press m 0.05
 check "M again brings the music back" wait_sound_after "$muted_to"
 check "quit question, end box, ENTER" quit_game end 0.05
 check "the game ends with status 1" expect_exit 1
+
+# A replay never writes the player's settings: a recording whose M mutes, replayed to its
+# end, leaves the settings file as the player left it (its bytes, its inode and its time).
+rm -f "$SETTINGS"
+start_game --record "$WORK/mute.rec"
+check "recording: into the game" enter_game rec b 0.05
+press m 0.05
+check "recording: M is kept in the settings" wait_until "$X_DEADLINE" grep -qx 'mute yes' "$SETTINGS"
+check "recording: quit question, end box, ENTER" quit_game rec_end 0.05
+check "recording: the game ends with status 1" expect_exit 1
+printf '# the player'"'"'s own\nmute no\n' >"$SETTINGS"
+touch -d '2001-02-03 04:05:06' "$SETTINGS"
+settings_state() { stat -c '%i %Y %s' "$SETTINGS" && cat "$SETTINGS"; }
+before=$(settings_state)
+start_game --replay "$WORK/mute.rec" --fast
+check "replay: played to its end (status 1)" expect_exit 1
+check "replay: the settings file is untouched" test "$(settings_state)" == "$before"
 finish
