@@ -54,6 +54,12 @@ check "sources: the castle's own best score" wait_for_text sources_look "$DATA" 
 check "sources: the quit question" quit_game sources
 check "sources: the game ends with status 1" expect_exit 1
 check "sources: the shipped castle's best score is left as it was" cmp -s "$WORK/shipped_score.dat" "$RUN/hiscore.dat"
+tower_scores() { ls "$RUN"/kept/tower/hiscore-*.dat 2>/dev/null | wc -l; }
+check "sources: its best score is kept in its own folder, named by its identity" test "$(tower_scores)" -eq 1
+# The quit game scored less than the default best score, which the new file then holds:
+# the castle's own, not the shipped castle's Sir Shipped.
+tower_holder=$(holder_of "$(ls "$RUN"/kept/tower/hiscore-*.dat)" || true)
+check "sources: its best score is its own ($tower_holder)" test "$tower_holder" == "Sir Gorvil"
 check "sources: its folder is left as it was" test "$(folder_state "$CASTLES/tower")" == "$tower_before"
 cp "$RUN/kept/tower/dravnor.sav" "$WORK/tower.sav"
 
@@ -87,6 +93,7 @@ check "edited: the save is replaced" wait_until "$X_DEADLINE" bash -c "! cmp -s 
 cp "$RUN/kept/tower/dravnor.sav" "$WORK/edited.sav"
 check "edited: the quit question" quit_game edited
 check "edited: the game ends with status 1" expect_exit 1
+check "edited: the edit keeps a best score of its own beside the earlier one's" test "$(tower_scores)" -eq 2
 
 # From its compiled files (the shipped castle's, as the tower was before its edit), with the
 # edited tower's save put into its folder: refused as another castle's; the shipped castle
