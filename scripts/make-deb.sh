@@ -10,8 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build/deb"
 
 # ---- What the build needs -------------------------------------------------------------
-"$root/scripts/setup-deps.sh"
-"$root/scripts/setup-deps.sh" debhelper dpkg-dev fakeroot lintian
+"$root/scripts/setup-deps.sh" --package
 
 # The version of debian/changelog must be the project's.
 version=$(sed -n 's/^project(dravnor VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
