@@ -99,6 +99,10 @@ check_release() {
   # What a booted system has: name resolution, its host name, the X sockets' folder.
   cp /etc/resolv.conf /etc/hosts "$run/etc/"
   install -d -m 1777 "$run/tmp/.X11-unix"
+  # This machine's own settings for reaching its archive (a mirror that serves a fixed
+  # snapshot has Release files past their date).
+  apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' \
+    >"$run/etc/apt/apt.conf.d/50host-archive" || rm -f "$run/etc/apt/apt.conf.d/50host-archive"
   mount_in "$run/proc" -t proc proc
   mount_in "$run/sys" -t sysfs sysfs
   mount_in "$run/dev" --bind /dev
@@ -141,7 +145,9 @@ EOF2
     echo "==== scripts/make-deb.sh: exit $rc after $deb_s s"
   } >>"$log" 2>&1
   as_player "$run" "$packages >after-deb.txt; comm -13 after-tests.txt after-deb.txt >added-by-make-deb.txt"
-  verdict+="; scripts/make-deb.sh $( ((rc == 0)) && echo "built, lintian clean" || echo "exit $rc") in ${deb_s} s"
+  local deb_said="built the packages, lintian clean"
+  ((rc == 0)) || deb_said="exit $rc ($(grep -m1 -E '^make-deb: .*(failed|reports|missing|says)' "$log" || echo 'see the log'))"
+  verdict+="; scripts/make-deb.sh $deb_said in ${deb_s} s"
   verdict+=" (+$(wc -l <"$run/home/player/added-by-make-deb.txt") packages)"
   local state=PASS
   ((tests_rc == 0 && rc == 0)) || state=FAIL
