@@ -87,7 +87,7 @@ fi
 sudo=()
 if (($(id -u) != 0)); then
   command -v sudo >/dev/null || { echo "setup-deps: missing ${missing[*]:-Build-Depends}; install as root (no sudo here)" >&2; exit 1; }
-  sudo=(sudo)
+  sudo=(sudo env DEBIAN_FRONTEND=noninteractive)   # sudo keeps no environment of its own
 fi
 export DEBIAN_FRONTEND=noninteractive
 wait_seconds=${DRAVNOR_APT_WAIT:-600}
