@@ -12,8 +12,10 @@
 # The systems live under DRAVNOR_RELEASES_DIR (default /var/tmp/dravnor-releases), outside
 # the repository: base-RELEASE is the system as debootstrap made it, kept and reused by
 # later runs (remove it to make it anew); every run works in a fresh copy, run-RELEASE,
-# whose logs stay there (run-RELEASE.log beside it, the package lists added by each step in
-# run-RELEASE/home/player/added-*.txt). --side-by-side checks the releases at the same time
+# which stays with its log beside it (run-RELEASE.log), and the packages each step added
+# (run-RELEASE/home/player/added-by-STEP.txt). The steps: ./play --version (the set-up and
+# build of ./play, the game saying its version: there is no display), ./run-tests,
+# scripts/make-deb.sh. --side-by-side checks the releases at the same time
 # rather than one after the other. CTEST_PARALLEL_LEVEL is handed to ./run-tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -122,35 +124,39 @@ dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2
 EOF2
   chmod 755 "$run/usr/local/bin/installed-packages"
   local packages=installed-packages
-  as_player "$run" "$packages >before.txt"
+  as_player "$run" "$packages >before.txt; cp before.txt installed-at-start.txt"
 
-  local verdict="" t0 tests_s deb_s rc=0 summary
-  {
-    echo "==== $release: ./run-tests as $(as_player "$run" 'id -un') ($(date -u))"
-    t0=$SECONDS
-    as_player "$run" "cd dravnor && CTEST_PARALLEL_LEVEL='${CTEST_PARALLEL_LEVEL:-}' ./run-tests" || rc=$?
-    tests_s=$((SECONDS - t0))
-    echo "==== ./run-tests: exit $rc after $tests_s s"
-  } >"$log" 2>&1
-  as_player "$run" "$packages >after-tests.txt; comm -13 before.txt after-tests.txt >added-by-run-tests.txt"
-  summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
-  verdict="./run-tests ${summary:-gave no summary} in ${tests_s} s (+$(wc -l <"$run/home/player/added-by-run-tests.txt") packages)"
-  local tests_rc=$rc
-  rc=0
-  {
-    echo "==== $release: scripts/make-deb.sh ($(date -u))"
-    t0=$SECONDS
-    as_player "$run" "cd dravnor && scripts/make-deb.sh" || rc=$?
-    deb_s=$((SECONDS - t0))
-    echo "==== scripts/make-deb.sh: exit $rc after $deb_s s"
-  } >>"$log" 2>&1
-  as_player "$run" "$packages >after-deb.txt; comm -13 after-tests.txt after-deb.txt >added-by-make-deb.txt"
-  local deb_said="built the packages, lintian clean"
-  ((rc == 0)) || deb_said="exit $rc ($(grep -m1 -E '^make-deb: .*(failed|reports|missing|says)' "$log" || echo 'see the log'))"
-  verdict+="; scripts/make-deb.sh $deb_said in ${deb_s} s"
-  verdict+=" (+$(wc -l <"$run/home/player/added-by-make-deb.txt") packages)"
-  local state=PASS
-  ((tests_rc == 0 && rc == 0)) || state=FAIL
+  # One step as the user, from the clone: its output to the log, its time, its exit status,
+  # and the packages it installed (added-by-NAME.txt).
+  local step_rc step_s step_count
+  step() {
+    local name=$1 command=$2 t0=$SECONDS
+    step_rc=0
+    echo "==== $release: $command as $(as_player "$run" 'id -un') ($(date -u))" >>"$log"
+    as_player "$run" "cd dravnor && $command" >>"$log" 2>&1 || step_rc=$?
+    step_s=$((SECONDS - t0))
+    echo "==== $command: exit $step_rc after $step_s s" >>"$log"
+    as_player "$run" "$packages >now.txt; comm -13 before.txt now.txt >added-by-$name.txt; mv now.txt before.txt"
+    step_count=$(wc -l <"$run/home/player/added-by-$name.txt")
+  }
+  : >"$log"
+  local verdict state=PASS said
+  # What ./play does before the game's window: the set-up for playing, the game's build; the
+  # game then only says its version (there is no display here).
+  step play "./play --version"
+  said=$(grep -x 'dravnor [0-9.]*' "$log" | tail -1 || true)
+  ((step_rc == 0)) && [[ -n $said ]] || state=FAIL
+  verdict="./play ${said:+said \"$said\" }(exit $step_rc) in ${step_s} s (+$step_count packages)"
+  step run-tests "CTEST_PARALLEL_LEVEL='${CTEST_PARALLEL_LEVEL:-}' ./run-tests"
+  ((step_rc == 0)) || state=FAIL
+  said=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
+  verdict+="; ./run-tests ${said:-gave no summary} (exit $step_rc) in ${step_s} s (+$step_count packages)"
+  step make-deb "scripts/make-deb.sh"
+  ((step_rc == 0)) || state=FAIL
+  said="built the packages, lintian clean"
+  ((step_rc == 0)) ||
+    said="exit $step_rc ($(grep -m1 -E '^make-deb: .*(failed|reports|missing|says)' "$log" || echo 'see the log'))"
+  verdict+="; scripts/make-deb.sh $said in ${step_s} s (+$step_count packages)"
   echo "$release: $state: $verdict; log $log" >"$dir/verdict-$release"
   # The system's release as it says itself, for the log.
   sed -n 's/^PRETTY_NAME=//p' "$run/etc/os-release" >>"$log"
