@@ -78,6 +78,9 @@ else
   chmod 777 "$unreadable_dir"
   make_score "$unreadable_dir/hiscore.dat" "Sir Best" 2470
   cp "$unreadable_dir/hiscore.dat" "$WORK/best.dat"
+  # The game's user's own file (one of another user is never replaced anyway): only its mode
+  # stands in the way.
+  ((${#as_user[@]} == 0)) || chown 65534:65534 "$unreadable_dir/hiscore.dat"
   chmod 000 "$unreadable_dir/hiscore.dat"
   check "unreadable: hiscore.dat cannot be read by the game's user" bash -c \
     "! ${as_user[*]} cat '$unreadable_dir/hiscore.dat' >/dev/null 2>&1"

@@ -483,11 +483,15 @@ TEST_F(KeptFiles, AnUnreadableHighScoreIsNeverReplaced)
     // Read while it can be: once it is mode 0, only root could.
     const std::vector<char> before = file_bytes("hiscore.dat");
     ASSERT_FALSE(before.empty());
+    // Root reads every file, so as root the copy of the game runs as a user without rights,
+    // whose file it is made (a file of another user is never replaced anyway); either way the
+    // file and the folder (mode 0777) are the game's, and only the file's mode stands between
+    // the game and a replaced record.
+    if (getuid() == 0) {
+        ASSERT_EQ(chown("hiscore.dat", 65534, 65534), 0);
+    }
     ASSERT_EQ(chmod("hiscore.dat", 0), 0);
     enum { kept = 0, no_user = 2, read_it = 3, replaced = 4, still_readable = 5, folder_closed = 6 };
-    // Root reads every file, so as root the copy of the game runs as a user without rights;
-    // either way the folder (mode 0777) is the game's to write, and only the file's mode
-    // stands between the game and a replaced record.
     const int result = in_child([] {
         if (getuid() == 0 && setuid(65534) != 0)
             return int(no_user);
