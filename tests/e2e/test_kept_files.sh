@@ -53,7 +53,9 @@ check "link: its target holds the high score" test -n "$(score_of "$RUN/elsewher
 
 # An unreadable hiscore.dat is never replaced. The game runs as a user whom mode 0 stops:
 # this one, or as root (whom no mode stops) the user nobody (65534), from a copy of the
-# game's folder in a place that user can reach (the tree may be in a home folder of mode 700).
+# game's folder in a place that user can reach (the tree may be in a home folder of mode 700),
+# the folder and the file his own (the game takes no folder of another user's, and replaces
+# no file of another user's anyway): only the file's mode stands in the way.
 next_case
 as_user=()
 unreadable_dir=$RUN
@@ -61,8 +63,9 @@ skipped=""
 if [[ $(id -u) -eq 0 ]]; then
   if command -v setpriv >/dev/null; then
     unreadable_dir=$(mktemp -d "${TMPDIR:-/tmp}/dravnor-unreadable-XXXXXX")
-    chmod 777 "$unreadable_dir"
     cp -L "$RUN"/* "$unreadable_dir/"
+    chmod 755 "$unreadable_dir"
+    chown -R 65534:65534 "$unreadable_dir"
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     if ! "${as_user[@]}" test -x "$unreadable_dir/dravnor"; then
       skipped="user 65534 cannot reach $unreadable_dir"
@@ -75,11 +78,8 @@ fi
 if [[ -n $skipped ]]; then
   echo "skipped: unreadable: $skipped"
 else
-  chmod 777 "$unreadable_dir"
   make_score "$unreadable_dir/hiscore.dat" "Sir Best" 2470
   cp "$unreadable_dir/hiscore.dat" "$WORK/best.dat"
-  # The game's user's own file (one of another user is never replaced anyway): only its mode
-  # stands in the way.
   ((${#as_user[@]} == 0)) || chown 65534:65534 "$unreadable_dir/hiscore.dat"
   chmod 000 "$unreadable_dir/hiscore.dat"
   check "unreadable: hiscore.dat cannot be read by the game's user" bash -c \

@@ -119,7 +119,8 @@ run_case no_display true "display" "no X display" none
 # A data file whose rights keep the game from it is named, with what the system said. The
 # game runs as a user whom the rights stop: this one, or as root (whom no mode stops) the
 # user nobody, from a folder of copies in a place that user can reach (the tree may be in a
-# home folder of mode 700), with a home of its own that does not exist.
+# home folder of mode 700) and that is his own (the game takes no player's folder of another
+# user's), with a home that does not exist.
 as_user=()
 if [[ $(id -u) -eq 0 ]]; then
   command -v setpriv >/dev/null && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
@@ -134,6 +135,7 @@ else
     local f
     for f in "$RUN"/*; do [[ -L "$f" ]] && cp --remove-destination "$(readlink -f "$f")" "$f"; done
     chmod 755 "$RUN"
+    ((${#as_user[@]} == 0)) || chown -R 65534:65534 "$RUN"
   }
   locked() { copies; chmod 000 "$RUN/$1"; }
   # The data files in a folder named by DRAVNOR_DATA_DIR (as the launcher names it), closed.
