@@ -11,6 +11,7 @@
 #include "devices/ending.h"
 #include "devices/kept_file.h"
 #include "persist/packed_file.h"
+#include "persist/settings_file.h"
 #include "shell/end_of_game.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -52,9 +53,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     apply_settings(options);
-    // A save or a high score killed while written left its temporary file beside it.
-    for (const std::string& kept : {saved_game_path(), high_score_path()})
-        remove_stale_temporary_files(kept.c_str());
+    // A save, a high score or the settings killed while written left a temporary file beside it.
+    for (const std::string& kept : {saved_game_path(), high_score_path(), settings_path()})
+        if (!kept.empty())
+            remove_stale_temporary_files(kept.c_str());
     if (!start_recording_session(options))
         return 2;
     watch_display_connection(keep_without_display);
