@@ -331,6 +331,14 @@ else
   check "another user's folders: the game says so as the launcher does" test "$(cat "$WORK/stderr")" == \
     "dravnor: $USERS/shared/dravnor: refused: the folder belongs to another user (uid $OTHER_UID)"
   show_stderr
+  # And in the player's own folder, reached through the other's link: the shell's $PWD names the way.
+  rc=0
+  (cd "$USERS/shared_mine/dravnor" && as "$PLAYER" "$USERS/prefix/libexec/dravnor/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+  check "another user's folders: the game refuses a folder reached through the other's link, with status 1 ($rc)" \
+    test "$rc" -eq 1
+  check "another user's folders: the game names the link as the launcher does" test "$(cat "$WORK/stderr")" == \
+    "dravnor: $USERS/shared_mine/dravnor: refused: it is reached through a link of another user's ($USERS/shared_mine/dravnor)"
+  show_stderr
   check "another user's folders: the player's notes and shell start-up are untouched" test "$(notes_state)" == "$notes_before"
   check "another user's folders: nothing is made beside them" \
     test "$(ls -A "$USERS/home_p" | tr '\n' ' ')" == ".bashrc data mine notes.txt "
