@@ -78,7 +78,7 @@ check "no position line without T" is_pixel room1 3 3 "$BLACK"
 hold_key t
 check "position line" wait_for_text position - "Room 1, (384,412)" 0 0 "$X_DEADLINE" 1 1
 release_key t
-wait_for_pixel_not position_gone 3 3 "$WHITE" || true
+wait_for_screen position_gone "$X_DEADLINE" not any 4 4 120 4 "$WHITE" || true
 
 # I opens the inventory: 200 by 66 with "Nothing".
 press i
@@ -113,9 +113,9 @@ centred() { end_centred "$1"; }
 check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE"
 check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
 check "quitting is cowardly" shows_text end_box "$DATA" "You Are A Cowered!" "$(centred "You Are A Cowered!")" $((236 + 24))
-check "the score" shows_text end_box "$DATA" "Your Score: 3" "$(centred "Your Score: 3")" $((236 + 216))
-check "no treasure: None in green" shot_shows end_box any $((ex + ew / 2 - 50)) $((236 + 120)) 100 20 0,255,0
-check "no monster: None in red" shot_shows end_box any $((ex + ew / 2 - 50)) $((236 + 184)) 100 20 255,0,0
+check "the score" shows_text end_box "$DATA" "Your Score: 3" "$(centred "Your Score: 3")" $END_SCORE_Y
+check "no treasure: None in green" shot_shows end_box any $((ex + ew / 2 - 50)) $END_TREASURES_Y 100 20 0,255,0
+check "no monster: None in red" shot_shows end_box any $((ex + ew / 2 - 50)) $END_MONSTERS_Y 100 20 255,0,0
 check "the game waits in the end box" game_running
 press Return
 check "ENTER ends the game with status 1" expect_exit 1
