@@ -13,6 +13,7 @@
 
 #include "devices/clock.h"
 #include "devices/data_files.h"
+#include "devices/kept_file.h"
 #include "devices/ending.h"
 #include "devices/desktop.h"
 #include "devices/display_mode.h"
@@ -29,6 +30,7 @@
 #include "persist/packed_file.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
+#include "state/shown_text.h"
 #include "world/castle_file.h"
 
 // The library's X11 system: the window's name and its class (WM_CLASS).
@@ -49,7 +51,7 @@ int stop_start_up(const char* what, const std::string& why)
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         start_up.screen_is_up = false;
     }
-    std::fprintf(stderr, "dravnor: %s: %s\n", what, why.c_str());
+    std::fprintf(stderr, "dravnor: %s: %s\n", shown_text(what).c_str(), shown_text(why).c_str());
     // With a display the player also sees it in a message window, closed with ENTER.
     if (system_driver)
         allegro_message("%s:\n%s\n", what, why.c_str());
@@ -89,7 +91,7 @@ int install_keyboard_in_c_locale()
 
 std::string load_game_castle()
 {
-    const std::string castle = data_path("dravnor.dat");
+    const std::string castle = castle_path();
     const FileKind kind = file_kind(castle.c_str());
     if (kind != FileKind::regular)
         return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
@@ -149,7 +151,7 @@ int init_system()
     const std::string castle_fault = load_game_castle();
     if (!castle_fault.empty()) {
         release_resources();
-        return stop_start_up(data_path("dravnor.dat").c_str(), castle_fault);
+        return stop_start_up(castle_path().c_str(), castle_fault);
     }
     start_new_game();
     const BoxResult name_box = enter_player_name();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "actors/monster_step.h"
+#include "devices/kept_file.h"
 #include "items/item_commands.h"
 #include "display/resources.h"
 #include "persist/high_score.h"
@@ -434,7 +435,7 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
     for (const Row& r : rows) {
         ASSERT_TRUE(parse_saved_game(stream, saved));
         r.change(saved);
-        EXPECT_EQ(saved_game_fault(saved, game.datafile, tile_has_picture) == nullptr, r.accepted) << r.label;
+        EXPECT_EQ(saved_game_fault(saved) == nullptr, r.accepted) << r.label;
     }
 }
 
@@ -558,6 +559,24 @@ TEST_F(KeptFiles, LinkedFilesAreWrittenThrough)
     EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
     EXPECT_EQ(game.player_x, 300);
     EXPECT_EQ(std::system("test $(ls real | wc -l) -eq 2"), 0) << "no temporary file is left";
+}
+
+// A save through a link of another user's (made as root) is refused: the box says it could
+// not save, stderr says why, naming the file, and the file behind the link stays.
+TEST_F(KeptFiles, ASaveThroughALinkOfAnotherUsersIsRefusedAndSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's can be made only as root";
+    write_plain("notes.txt", {'m', 'i', 'n', 'e'});
+    ASSERT_EQ(symlink("notes.txt", "dravnor.sav"), 0);
+    ASSERT_EQ(lchown("dravnor.sav", 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(save_with_yes(), "Unable To Save Game!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("dravnor.sav: the game is not saved: it is reached through a link of another user's"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(file_bytes("notes.txt"), (std::vector<char>{'m', 'i', 'n', 'e'}));
 }
 
 // Over the file-size limit a write fails like one to a full disk: the game is not killed

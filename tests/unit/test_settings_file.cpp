@@ -37,6 +37,9 @@ const LineCase LINE_CASES[] = {
     {"scale fit\n", false, false, SCALE_FIT, false, 0},
     {"scale 2\nscale fit\nscale FIT\nscale fits\n", false, false, SCALE_FIT, false, 2},
     {"scale fit\nscale auto\n", false, false, SCALE_AUTO, false, 0},
+    // A tab between name and value is a blank as a space is.
+    {"mute\tyes\n", false, false, 0, true, 0},
+    {"\tscale\t4\t\nfullscreen \t yes\n", true, true, 4, false, 0},
 };
 // clang-format on
 
