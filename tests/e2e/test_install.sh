@@ -269,16 +269,25 @@ stop_game
 # the files behind the links stay as they were; the game itself, started in such a folder,
 # refuses it the same way. A shared folder above the player's (sticky, like /tmp) is as it
 # should be. Two users are made for it, which only root can do.
-if [[ $(id -u) -ne 0 ]] || ! command -v useradd >/dev/null || ! command -v runuser >/dev/null; then
-  echo "skipped: folders of another user (making two users needs root, useradd and runuser)"
-else
+PLAYER=dravnor-p$$ OTHER=dravnor-o$$
+USERS=""
+remove_users() {
+  userdel "$PLAYER" 2>/dev/null || true
+  userdel "$OTHER" 2>/dev/null || true
+  [[ -z "$USERS" ]] || rm -rf "$USERS"
+}
+make_users() {
+  [[ $(id -u) -eq 0 ]] && command -v useradd >/dev/null && command -v runuser >/dev/null || return 1
   USERS=$(mktemp -d /tmp/dravnor_users_XXXXXX)
   chmod 755 "$USERS"
-  PLAYER=dravnor-p$$ OTHER=dravnor-o$$
-  remove_users() { userdel "$PLAYER" 2>/dev/null || true; userdel "$OTHER" 2>/dev/null || true; rm -rf "$USERS"; }
   trap 'remove_users; restore_and_cleanup' EXIT
-  useradd -M -N -d "$USERS/home_p" -s /bin/sh "$PLAYER"
-  useradd -M -N -d "$USERS/home_o" -s /bin/sh "$OTHER"
+  useradd -M -N -d "$USERS/home_p" -s /bin/sh "$PLAYER" 2>"$WORK/useradd.log" &&
+    useradd -M -N -d "$USERS/home_o" -s /bin/sh "$OTHER" 2>>"$WORK/useradd.log"
+}
+if ! make_users; then
+  echo "skipped: folders of another user (making two users needs root, useradd and runuser): $(cat "$WORK/useradd.log" 2>/dev/null)"
+  remove_users
+else
   # A prefix every user may read (the build folder need not be).
   cmake --install "$BUILD" --prefix "$USERS/prefix" >"$WORK/install_users.log" || cat "$WORK/install_users.log"
   chmod -R a+rX "$USERS/prefix"
@@ -321,6 +330,14 @@ else
   check "another user's folders: the game refuses the folder it is started in, with status 1 ($rc)" test "$rc" -eq 1
   check "another user's folders: the game says so as the launcher does" test "$(cat "$WORK/stderr")" == \
     "dravnor: $USERS/shared/dravnor: refused: the folder belongs to another user (uid $OTHER_UID)"
+  show_stderr
+  # And in the player's own folder, reached through the other's link: the shell's $PWD names the way.
+  rc=0
+  (cd "$USERS/shared_mine/dravnor" && as "$PLAYER" "$USERS/prefix/libexec/dravnor/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+  check "another user's folders: the game refuses a folder reached through the other's link, with status 1 ($rc)" \
+    test "$rc" -eq 1
+  check "another user's folders: the game names the link as the launcher does" test "$(cat "$WORK/stderr")" == \
+    "dravnor: $USERS/shared_mine/dravnor: refused: it is reached through a link of another user's ($USERS/shared_mine/dravnor)"
   show_stderr
   check "another user's folders: the player's notes and shell start-up are untouched" test "$(notes_state)" == "$notes_before"
   check "another user's folders: nothing is made beside them" \
