@@ -100,12 +100,13 @@ std::string load_chosen_castle()
 {
     if (!castle_choice.chosen) {
         const std::string rooms = castle_path();
-        const FileKind kind = file_kind(rooms.c_str());
-        if (kind != FileKind::regular)
-            return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
+        const std::string unreadable = data_file_unreadable(rooms.c_str());
+        if (!unreadable.empty())
+            return unreadable;
         const std::string record = castle_record_path(rooms);
-        if (file_kind(record.c_str()) != FileKind::regular)
-            return "castle.dat: the file is missing or not a regular file";
+        const std::string record_unreadable = data_file_unreadable(record.c_str());
+        if (!record_unreadable.empty())
+            return "castle.dat: " + record_unreadable;
         return load_whole_castle(rooms);
     }
     return load_castle_bytes(castle_choice.bytes.rooms, castle_choice.bytes.record);

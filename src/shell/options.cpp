@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devices/window_fit.h"
 #include "shell/version.h"
 #include "state/game_state.h"
 #include "state/shown_text.h"
@@ -11,7 +12,7 @@
 namespace {
 
 const char HELP[] =
-    "Usage: dravnor [--castle PATH [--start ROOM]] [--scale N] [--fullscreen]\n"
+    "Usage: dravnor [--castle PATH [--start ROOM]] [--scale N|fit] [--fullscreen]\n"
     "               [--record FILE | --replay FILE [--fast]]\n"
     "       dravnor --list-castles\n"
     "A knight's escape from a deserted castle. The saved game and the high score are kept in the\n"
@@ -26,8 +27,10 @@ const char HELP[] =
     "  --fast          with --replay: leave out the pauses, and at the end of the replay print\n"
     "                  the passes, the seconds, the mean, worst, median, p99 and p99.9 time\n"
     "                  of a pass, and the most CPU time a pass used\n"
-    "  --scale N       show the game N times larger (1 to 8); by default the window has the\n"
-    "                  largest scale that fits the desktop (a larger one falls back to it)\n"
+    "  --scale N       show the game N times larger (1 to 8; a larger one than fits falls\n"
+    "                  back to the largest that does), or with fit as large as the screen or\n"
+    "                  the window holds; by default fit on the whole screen, and in a window\n"
+    "                  where no whole scale above 1 fits\n"
     "  --fullscreen    cover the whole desktop, the game centred, without changing the\n"
     "                  screen's mode\n"
     "  --castle PATH   play the castle in the folder PATH: its sources (*.txt), compiled and\n"
@@ -99,8 +102,12 @@ int read_options(int argc, char** argv, Options& options)
         }
         if (std::strcmp(arg, "--scale") == 0) {
             const char* n = i + 1 < argc ? argv[++i] : "";
+            if (std::strcmp(n, "fit") == 0) {
+                options.scale = SCALE_FIT;
+                continue;
+            }
             if (std::strlen(n) != 1 || n[0] < '1' || n[0] > '8')
-                return refuse_option("--scale needs a whole number from 1 to 8");
+                return refuse_option("--scale needs a whole number from 1 to 8, or fit");
             options.scale = n[0] - '0';
             continue;
         }

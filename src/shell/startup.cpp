@@ -128,8 +128,8 @@ int init_system()
     start_keyboard_edge();
 
     const std::string resources = data_path("data.dat");
-    const std::string resource_fault =
-        file_kind(resources.c_str()) == FileKind::other ? "it is not a regular file" : load_resources(resources);
+    const std::string unreadable = data_file_unreadable(resources.c_str());
+    const std::string resource_fault = unreadable.empty() ? load_resources(resources) : unreadable;
     if (!resource_fault.empty())
         return stop_start_up(resources.c_str(), resource_fault);
     set_window_icon(knight_icon());
