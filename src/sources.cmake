@@ -75,6 +75,7 @@ set(DRAVNOR_PERSIST_SOURCES
 
 set(DRAVNOR_DISPLAY_SOURCES
   display/box_frame.cpp
+  display/castle_box.cpp
   display/boxes.cpp
   display/end_screen.cpp
   display/item_chooser.cpp

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,20 @@ struct DataFolders {
 };
 
 DataFolders data_folders;
+
+// The one choice of where a castle's kept file goes: its own folder, the best score named by
+// the castle's identity (it belongs to one edit of the castle).
+std::string kept_name_in(const std::string& kept_folder, const char* name, uint32_t identity)
+{
+    if (kept_folder.empty())
+        return name;
+    if (std::strcmp(name, HIGH_SCORE_FILE) == 0) {
+        char own[32];
+        std::snprintf(own, sizeof own, "hiscore-%08x.dat", static_cast<unsigned>(identity));
+        return kept_folder + "/" + own;
+    }
+    return kept_folder + "/" + name;
+}
 
 // A name the library's file layer and a setting line take as it is.
 bool plain_name(const std::string& name)
@@ -96,17 +111,15 @@ void remove_patches_link()
     data_folders.patches_link_folder.clear();
 }
 
+std::string castle_high_score_path(const std::string& kept_folder, uint32_t identity)
+{
+    const std::string kept = kept_name_in(kept_folder, HIGH_SCORE_FILE, identity);
+    return data_folders.player_folder.empty() ? kept : data_folders.player_folder + "/" + kept;
+}
+
 std::string castle_kept_name(const char* name)
 {
-    if (data_folders.castle_folder.empty())
-        return name;
-    // The best score belongs to one edit of the castle: its identity names it.
-    if (std::strcmp(name, "hiscore.dat") == 0) {
-        char own[32];
-        std::snprintf(own, sizeof own, "hiscore-%08x.dat", static_cast<unsigned>(castle.identity));
-        return data_folders.castle_folder + "/" + own;
-    }
-    return data_folders.castle_folder + "/" + name;
+    return kept_name_in(data_folders.castle_folder, name, castle.identity);
 }
 
 std::string player_path(const char* name)
@@ -153,6 +166,27 @@ FileKind file_kind(const char* path)
     if (stat(path, &st) != 0)
         return FileKind::missing;
     return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
+}
+
+std::string data_file_unreadable(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        const int fault = errno;
+        if (fault == ENOENT)
+            return "the file is missing";
+        if (fault == EACCES)
+            return std::string("cannot be reached: ") + std::strerror(fault) +
+                   " (a folder on its way may not be searched)";
+        return std::string("cannot be looked at: ") + std::strerror(fault);
+    }
+    if (!S_ISREG(st.st_mode))
+        return "it is not a regular file";
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::string("cannot be opened: ") + std::strerror(errno);
+    close(fd);
+    return "";
 }
 
 std::vector<std::string> library_setting_files()

@@ -5,6 +5,7 @@
 // the build's game folder. The game never writes into the data folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ void set_castle_kept_folder(const std::string& folder);
 // True while a castle of its own keeps its files (a castle folder is set).
 bool castle_keeps_own_files();
 std::string castle_kept_name(const char* name);
+// The best score's file of a castle whose files are kept in kept_folder (empty: the shipped
+// castle's hiscore.dat), known by its identity.
+std::string castle_high_score_path(const std::string& kept_folder, uint32_t identity);
 // Makes the castle's folder under `base` (the player's folder, empty for the working
 // directory), readable by the player alone; false when it cannot be made.
 bool make_castle_kept_folder(const std::string& base);
@@ -60,6 +64,14 @@ void reset_data_folders();
 // cannot be looked at counts as missing.
 enum class FileKind { missing, regular, other };
 FileKind file_kind(const char* path);
+
+// Why a data file cannot be read, naming the cause, or empty when it opens for reading:
+// "the file is missing", "it is not a regular file" (a folder, a FIFO, a device: refused
+// without opening it), or what the system said when the name could not be looked at or the
+// file not opened ("cannot be opened: Permission denied"; "cannot be reached: Permission
+// denied" when a folder on its way may not be searched). Whether its bytes are a packed file
+// is for its reader to say.
+std::string data_file_unreadable(const char* path);
 
 // The library's own settings files, which it reads as it starts (beside the program, in
 // $ALLEGRO, in the home folder, in /etc): the names it looks for.

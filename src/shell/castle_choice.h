@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "shell/options.h"
 
@@ -43,6 +44,28 @@ bool castle_keeps_best_score();
 // The folder (under the player's folder) a castle's saved game and best score are kept in,
 // named by the castle's folder: "kept/NAME". Empty for the shipped castle.
 std::string castle_kept_folder();
+
+// The castles there are to play: the shipped castle first, then each folder of castles/ in the
+// data folder and in the player's folder ($XDG_DATA_HOME/dravnor/castles), by name, each once.
+// A folder that cannot be played is listed with why (and never offered in the box).
+struct CastleListing {
+    std::string folder;  // empty for the shipped castle
+    std::string name;    // the folder's name ("dravnor" for the shipped castle)
+    std::string fault;   // why it cannot be played; empty when it can
+    std::string title, author;
+    int rooms = 0;
+    int best_score = 0;
+    std::string best_holder;
+};
+std::vector<CastleListing> list_castles();
+
+// Prints the list on stdout, one castle a line (--list-castles). 0, or 1 when none can be played.
+int print_castle_list();
+
+// Before the name box: with more than one castle to play and none named on the command line
+// (nor a recording or replay under way), the castle box offers them; the chosen one is played.
+// ESC or the close button keeps the shipped castle.
+void offer_castle_box();
 
 // For the tests: the shipped castle again.
 void reset_castle_choice();

@@ -31,6 +31,7 @@
 #include "shell/castle_choice.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
+#include "state/shown_text.h"
 #include "world/castle_file.h"
 
 // The library's X11 system: the window's name and its class (WM_CLASS).
@@ -51,7 +52,7 @@ int stop_start_up(const char* what, const std::string& why)
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         start_up.screen_is_up = false;
     }
-    std::fprintf(stderr, "dravnor: %s: %s\n", what, why.c_str());
+    std::fprintf(stderr, "dravnor: %s: %s\n", shown_text(what).c_str(), shown_text(why).c_str());
     // With a display the player also sees it in a message window, closed with ENTER.
     if (system_driver)
         allegro_message("%s:\n%s\n", what, why.c_str());
@@ -127,8 +128,8 @@ int init_system()
     start_keyboard_edge();
 
     const std::string resources = data_path("data.dat");
-    const std::string resource_fault =
-        file_kind(resources.c_str()) == FileKind::other ? "it is not a regular file" : load_resources(resources);
+    const std::string unreadable = data_file_unreadable(resources.c_str());
+    const std::string resource_fault = unreadable.empty() ? load_resources(resources) : unreadable;
     if (!resource_fault.empty())
         return stop_start_up(resources.c_str(), resource_fault);
     set_window_icon(knight_icon());
@@ -144,6 +145,7 @@ int init_system()
     start_monster_timer();
     seed_random(recording_seed(static_cast<uint32_t>(std::time(nullptr))));
 
+    offer_castle_box();
     const std::string castle_fault = load_game_castle();
     if (!castle_fault.empty()) {
         release_resources();

@@ -97,10 +97,19 @@ bool castle_tile(char t) { return t == ' ' || t == '#' || t == '*' || (t >= 'a' 
 
 bool room_number(int32_t n) { return n >= 1 && n <= ROOM_COUNT; }
 
+// A message of a format whose only conversions are one %s and then at most two %ld.
 std::string fault(const char* format, const char* what, long a = 0, long b = 0)
 {
     char line[160];
     std::snprintf(line, sizeof line, format, what, a, b);
+    return line;
+}
+
+// A message of a format whose only conversions are at most two %ld.
+std::string fault_n(const char* format, long a, long b = 0)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, format, a, b);
     return line;
 }
 
@@ -120,28 +129,27 @@ std::string check_record_places(const CastlePlaces& p)
                              p.way_out_room, p.statue_room, p.shelves_room, p.writing_room, p.blood_room};
     for (int32_t n : rooms)
         if (!room_number(n))
-            return fault("a place names room %ld, which is not one of the castle's 84", "", n);
+            return fault_n("a place names room %ld, which is not one of the castle's 84", n);
     const int32_t rows[] = {p.gate_row, p.wand_b_row, p.dark_door_row, p.flood_row_a, p.flood_row_b};
     for (int32_t r : rows)
         if (r < 0 || r >= ROOM_ROWS)
-            return fault("a place names row %ld, outside the rows 0 to 18", "", r);
+            return fault_n("a place names row %ld, outside the rows 0 to 18", r);
     if (p.wand_a_first_row < 0 || p.wand_a_first_row + 3 >= ROOM_ROWS)
-        return fault("the first wand room's four rows from row %ld do not fit the rows 0 to 18", "",
-                     p.wand_a_first_row);
+        return fault_n("the first wand room's four rows from row %ld do not fit the rows 0 to 18", p.wand_a_first_row);
     const int32_t cols[] = {p.dark_door_col_a, p.dark_door_col_b, p.flood_first_col, p.flood_last_col};
     for (int32_t c : cols)
         if (c < 0 || c >= ROOM_COLS)
-            return fault("a place names column %ld, outside the columns 0 to 24", "", c);
+            return fault_n("a place names column %ld, outside the columns 0 to 24", c);
     if (p.dark_door_col_b != p.dark_door_col_a + 1)
-        return fault("the dark room's door is two tiles side by side, not columns %ld and %ld", "", p.dark_door_col_a,
-                     p.dark_door_col_b);
+        return fault_n("the dark room's door is two tiles side by side, not columns %ld and %ld", p.dark_door_col_a,
+                       p.dark_door_col_b);
     if (p.flood_last_col < p.flood_first_col + 2)
-        return fault("the flood's columns %ld to %ld leave no water between its walls", "", p.flood_first_col,
-                     p.flood_last_col);
+        return fault_n("the flood's columns %ld to %ld leave no water between its walls", p.flood_first_col,
+                       p.flood_last_col);
     if (p.trap_min_x > p.trap_max_x || p.trap_min_x < 0 || p.trap_max_x >= PLAYFIELD_COLS * TILE)
-        return fault("the trap's span of x %ld to %ld is not inside the playfield", "", p.trap_min_x, p.trap_max_x);
+        return fault_n("the trap's span of x %ld to %ld is not inside the playfield", p.trap_min_x, p.trap_max_x);
     if (p.start_x < 0 || p.start_y < 0 || p.start_x > LAST_BOX_X || p.start_y > LAST_BOX_Y)
-        return fault("the knight's start at x %ld y %ld is not inside the playfield", "", p.start_x, p.start_y);
+        return fault_n("the knight's start at x %ld y %ld is not inside the playfield", p.start_x, p.start_y);
     return "";
 }
 
@@ -150,7 +158,7 @@ std::string check_record_items(const ItemRecord (&items)[ITEM_COUNT])
     for (int i = 0; i < ITEM_COUNT; ++i) {
         const ItemRecord& it = items[i];
         if (!ended(it.name) || std::strcmp(it.name, ITEM_KIND_NAMES[i]) != 0)
-            return fault("item %ld is not the %s", ITEM_KIND_NAMES[i], i);
+            return fault("the %s is not in its slot, %ld", ITEM_KIND_NAMES[i], i);
         if (it.flag != (int32_t(1) << i) || it.sprite != i)
             return fault("the %s's flag or picture is not its own", ITEM_KIND_NAMES[i]);
         const bool hidden = it.room > 100 && room_number(it.room - 100);
@@ -168,9 +176,9 @@ std::string check_record_monsters(const MonsterRecord (&monsters)[MONSTER_COUNT]
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         const MonsterRecord& m = monsters[i];
         if (!ended(m.adjective) || !ended(m.name))
-            return fault("monster %ld's adjective or name runs past its field%s", "", i);
+            return fault_n("monster %ld's adjective or name runs past its field", i);
         if (m.kind != (int32_t(1) << i))
-            return fault("monster %ld is not of its slot's kind%s", "", i);
+            return fault_n("monster %ld is not of its slot's kind", i);
         const int look = monster_fixed_look(i);
         if (look >= 0 ? m.sprite_set != look : (m.sprite_set < 0 || m.sprite_set >= CHASER_LOOKS))
             return fault("the %s has a look (sprite set %ld) not of its kind", m.name, m.sprite_set);
@@ -182,7 +190,7 @@ std::string check_record_monsters(const MonsterRecord (&monsters)[MONSTER_COUNT]
             m.points > 30000)
             return fault("the %s's damage, hit points or points are out of range (%ld)", m.name, m.hit_points);
         if (m.dir != 0 || m.frame != 0 || m.state != 0)
-            return fault("the %s does not start facing up, at rest%s", m.name);
+            return fault("the %s does not start facing up, at rest", m.name);
     }
     return "";
 }
@@ -254,8 +262,8 @@ std::string check_castle_record(const CastleRecord& r)
 std::string castle_record_from_bytes(const unsigned char* bytes, std::size_t size, CastleRecord& out)
 {
     if (size != CASTLE_RECORD_FILE_BYTES)
-        return fault("the file holds %ld bytes, not the %ld of a castle record", "", static_cast<long>(size),
-                     static_cast<long>(CASTLE_RECORD_FILE_BYTES));
+        return fault_n("the file holds %ld bytes, not the %ld of a castle record", static_cast<long>(size),
+                       static_cast<long>(CASTLE_RECORD_FILE_BYTES));
     if (std::memcmp(bytes, CASTLE_MAGIC, sizeof CASTLE_MAGIC) != 0)
         return "the file is no castle record";
     if (fnv1a(bytes, size - 4) != get_le32(bytes + size - 4))
@@ -264,8 +272,8 @@ std::string castle_record_from_bytes(const unsigned char* bytes, std::size_t siz
     CastleRecord r{};
     r.format_version = take_number(p);
     if (r.format_version != CASTLE_FORMAT_VERSION)
-        return fault("the castle's format version is %ld; this game plays version %ld", "", r.format_version,
-                     CASTLE_FORMAT_VERSION);
+        return fault_n("the castle's format version is %ld; this game plays version %ld", r.format_version,
+                       CASTLE_FORMAT_VERSION);
     take_text(p, r.title);
     take_text(p, r.author);
     take_text(p, r.description);

@@ -54,6 +54,12 @@ check "sources: the castle's own best score" wait_for_text sources_look "$DATA" 
 check "sources: the quit question" quit_game sources
 check "sources: the game ends with status 1" expect_exit 1
 check "sources: the shipped castle's best score is left as it was" cmp -s "$WORK/shipped_score.dat" "$RUN/hiscore.dat"
+tower_scores() { ls "$RUN"/kept/tower/hiscore-*.dat 2>/dev/null | wc -l; }
+check "sources: its best score is kept in its own folder, named by its identity" test "$(tower_scores)" -eq 1
+# The quit game scored less than the default best score, which the new file then holds:
+# the castle's own, not the shipped castle's Sir Shipped.
+tower_holder=$(holder_of "$(ls "$RUN"/kept/tower/hiscore-*.dat)" || true)
+check "sources: its best score is its own ($tower_holder)" test "$tower_holder" == "Sir Gorvil"
 check "sources: its folder is left as it was" test "$(folder_state "$CASTLES/tower")" == "$tower_before"
 cp "$RUN/kept/tower/dravnor.sav" "$WORK/tower.sav"
 
@@ -87,6 +93,7 @@ check "edited: the save is replaced" wait_until "$X_DEADLINE" bash -c "! cmp -s 
 cp "$RUN/kept/tower/dravnor.sav" "$WORK/edited.sav"
 check "edited: the quit question" quit_game edited
 check "edited: the game ends with status 1" expect_exit 1
+check "edited: the edit keeps a best score of its own beside the earlier one's" test "$(tower_scores)" -eq 2
 
 # From its compiled files (the shipped castle's, as the tower was before its edit), with the
 # edited tower's save put into its folder: refused as another castle's; the shipped castle
@@ -116,5 +123,62 @@ check "shipped: another castle's save is refused" \
 check "shipped: the save is left as it is" cmp -s "$WORK/edited.sav" "$RUN/dravnor.sav"
 check "shipped: the quit question" quit_game shipped
 check "shipped: the game ends with status 1" expect_exit 1
+
+# Two castles to play: the second castle installed in the player's castles folder. They are
+# listed, and the castle box comes before the name box: the shipped castle first and
+# highlighted, ESC keeps it; DOWN and ENTER choose the other, which keeps its own files.
+prepare_run_dir
+mkdir "$RUN/castles"
+ln -s "$GAME_DIR/castles/harrowmere" "$RUN/castles/harrowmere"
+(cd "$RUN" && ./dravnor --list-castles >"$WORK/list" 2>"$WORK/stderr")
+cat "$WORK/list"
+check "list: the shipped castle first" \
+  grep -qx "dravnor: The Castle of Dravnor by The Dravnor developers, 84 rooms, best score 121 by Sir Gorvil (.)" \
+  <(head -n 1 "$WORK/list")
+check "list: then the second castle" \
+  grep -qx "harrowmere: Harrowmere Keep by The Dravnor developers, 19 rooms, best score 121 by Sir Gorvil (castles/harrowmere)" \
+  <(sed -n 2p "$WORK/list")
+check "list: nothing else" test "$(wc -l <"$WORK/list")" -eq 2
+BOX_Y=$(((768 - 136) / 2))
+box_line() { echo $((BOX_Y + 32 + 48 * $1 + 24 * $2)); }
+start_game
+check "box: it shows before the name box" wait_for_pixel box 512 $((BOX_Y + 135)) "$WHITE"
+check "box: the shipped castle is highlighted" shot_shows box not pixel 630 $(( $(box_line 0 0) + 4 )) "$BLACK"
+check "box: the second is not" is_pixel box 630 $(( $(box_line 1 0) + 4 )) "$BLACK"
+check "box: the second castle's title and author" \
+  shows_text box "$DATA" "Harrowmere Keep by The Dravnor developers" 200 "$(box_line 1 0)"
+check "box: its rooms and best score" shows_text box "$DATA" "19 Rooms, Best: Sir Gorvil 121" 216 "$(box_line 1 1)"
+press Escape
+check "box: ESC keeps the shipped castle" enter_game box_esc
+press F1 0.15
+check "box: the shipped castle's save" wait_for_file "$RUN/dravnor.sav"
+check "box: the quit question" quit_game box_esc
+check "box: the game ends with status 1" expect_exit 1
+rm -f "$RUN/dravnor.sav"
+start_game
+check "box again: it shows" wait_for_pixel box2 512 $((BOX_Y + 135)) "$WHITE"
+press Down
+check "box again: DOWN highlights the second castle" \
+  wait_for_pixel_not box2_down 630 $(( $(box_line 1 0) + 4 )) "$BLACK"
+press Return
+check "box again: ENTER plays it" enter_game box_keep
+hold_key t
+check "box again: in its courtyard" read_position box_keep_room
+release_key t
+press F1 0.15
+check "box again: its own save" wait_for_file "$RUN/kept/harrowmere/dravnor.sav"
+check "box again: the shipped castle's save is not written" test ! -e "$RUN/dravnor.sav"
+check "box again: the quit question" quit_game box_keep
+check "box again: the game ends with status 1" expect_exit 1
+
+# A maker's start (--start): the knight at the first free floor tile of the room, nothing
+# carried; room 19 of the second castle is floor from row 1, column 1 on.
+start_game --castle "$GAME_DIR/castles/harrowmere" --start 19
+check "start: into the game" enter_game start
+hold_key t
+check "start: the knight stands in room 19 at its first free tile" wait_for_position "ROOM == 19 && X == 32 && Y == 32" start_room
+release_key t
+check "start: the quit question" quit_game start
+check "start: the game ends with status 1" expect_exit 1
 
 finish

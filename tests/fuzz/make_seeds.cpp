@@ -3,7 +3,7 @@
 //   make_seeds GAME_DIR OUT_DIR
 // OUT_DIR/seeds/saved_game: two saved games and the unpacked stream of one;
 // OUT_DIR/seeds/high_score: two hiscore.dat files; OUT_DIR/seeds/castle: the built dravnor.dat;
-// OUT_DIR/seeds/castle_source: the shipped castle's sources, each and all as one;
+// OUT_DIR/seeds/castle_record: the built castle.dat; OUT_DIR/seeds/castle_source: the shipped castle's sources, each and all as one;
 // OUT_DIR/seeds/recording: a short recording; OUT_DIR/seeds/data: the stream of the built
 // data.dat and a file whose one object is of kind -1, which crashed the library's loader.
 // OUT_DIR/corpus/<target> is where each target keeps what it finds from run to run.
@@ -44,7 +44,8 @@ void answer_yes()
     use_scripted_keys(forget_taken_keys);
 }
 
-const char* const TARGETS[] = {"saved_game", "high_score", "castle", "castle_source", "recording", "data"};
+const char* const TARGETS[] = {"saved_game",    "high_score", "castle", "castle_source",
+                               "castle_record", "recording",  "data"};
 
 int fail(const std::string& what)
 {
@@ -154,6 +155,8 @@ int main(int argc, char** argv)
 
     if (!copy_file(game_dir + "/dravnor.dat", out + "/seeds/castle/dravnor.dat"))
         return fail("dravnor.dat was not copied");
+    if (!copy_file(game_dir + "/castle.dat", out + "/seeds/castle_record/castle.dat"))
+        return fail("castle.dat was not copied");
     // The shipped castle's sources, one seed each, and all of them as one text.
     std::string whole;
     for (const std::string& name : castle_source_names(CASTLE_SOURCE_DIR)) {
