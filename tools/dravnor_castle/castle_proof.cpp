@@ -8,19 +8,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "autoplay/autoplayer.h"
 #include "castle/castle_checks.h"
 #include "castle_fixes.h"
-#include "castle/castle_header.h"
 #include "castle/castle_parser.h"
 #include "castle/castle_walks.h"
 #include "castle/castle_bytes.h"
 #include "devices/presenter.h"
 #include "display/resources.h"
+#include "persist/score.h"
 #include "shell/fresh_start.h"
 #include "state/castle_record.h"
 #include "state/game_state.h"
@@ -31,8 +30,6 @@
 
 namespace {
 
-constexpr int TREASURE_POINTS = 50;  // as the score counts them
-constexpr int ROOM_POINTS = 3;
 constexpr int PROOF_PASSES = 40000;
 constexpr int IDLE_PASSES = 2500;  // passes without progress before the player program gives up
 // CPU seconds of play before it gives up: the shipped castle's win takes about 2.5.

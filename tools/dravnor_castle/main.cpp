@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "castle_proof.h"
+#include "persist/score.h"
 #include "proof_replay.h"
 #include "route_map.h"
 #include "state/item_table.h"
@@ -87,9 +88,9 @@ int check(const std::string& folder, const std::string& record, const std::strin
         return proof.winnable ? 0 : 1;
     }
     std::printf(
-        "best reachable: %d treasures x 50 + %d for the monsters of the rooms reached + %d rooms x 3 "
+        "best reachable: %d treasures x %d + %d for the monsters of the rooms reached + %d rooms x %d "
         "(the start room counted again on the first way back into it, as the score counts it)\n",
-        proof.best_treasures, proof.best_monster_points, proof.best_rooms);
+        proof.best_treasures, TREASURE_POINTS, proof.best_monster_points, proof.best_rooms, ROOM_POINTS);
     if (proof.winnable && proof.score < proof.best_score)
         std::printf(
             "the recording falls short by %d: %d treasures, %d for the monsters it killed, %d rooms; the player "
