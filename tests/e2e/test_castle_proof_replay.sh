@@ -45,11 +45,11 @@ for folder in "${castles[@]}"; do
   centred() { end_centred "$1"; }
   check "$name: the end box is shown" wait_for_pixel "${name}_end" 512 531 "$WHITE"
   check "$name: the knight escaped" \
-    shows_text "${name}_end" "$DATA" "You Have Escaped the Castle!" "$(centred "You Have Escaped the Castle!")" $((236 + 24))
+    shows_text "${name}_end" "$DATA" "You Have Escaped the Castle!" "$(centred "You Have Escaped the Castle!")" "$END_OUTCOME_Y"
   check "$name: the score the verdict names" \
-    shows_text "${name}_end" "$DATA" "Your Score: $score" "$(centred "Your Score: $score")" $((236 + 216))
+    shows_text "${name}_end" "$DATA" "Your Score: $score" "$(centred "Your Score: $score")" "$END_SCORE_Y"
   # The treasure row: one 32-pixel icon a treasure, centred, on the box's black.
-  ty=$((236 + 120)) icons=0
+  ty=$END_TREASURES_Y icons=0
   for k in $(seq 0 12); do
     x=$((END_X + (END_W - 416) / 2 + 32 * k))
     shot_shows "${name}_end" not all "$x" "$ty" 32 32 "$BLACK" && icons=$((icons + 1))
