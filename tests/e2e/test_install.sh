@@ -39,8 +39,16 @@ check "desktop entry starts the launcher with the icon" bash -c \
 check "the version is known ($VERSION)" bash -c "[[ '$VERSION' =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]"
 as_rc=0
 appstreamcli validate --no-net --pedantic "$METAINFO" >"$WORK/appstream.log" 2>&1 || as_rc=$?
-check "metainfo passes appstreamcli validate --no-net" test "$as_rc" = 0
-[[ $as_rc == 0 ]] || cat "$WORK/appstream.log"
+# What fails the validation: its errors and warnings, by tag (notes, I:, do not).
+complaints=$(sed -n 's/^[EW]: .*: \([a-z0-9-]*\)$/\1/p' "$WORK/appstream.log" | sort -u | tr '\n' ' ')
+HOMEPAGE=$(sed -n 's/^DRAVNOR_HOMEPAGE:STRING=//p' "$BUILD/CMakeCache.txt")
+if [[ $as_rc != 0 && -z "$HOMEPAGE" && "$complaints" == "url-homepage-missing " ]]; then
+  # AppStream 1.0 (trixie and later) wants a home page, which the game does not have.
+  pass "metainfo passes appstreamcli $(appstreamcli --version | sed 's/.*: //') validate --no-net but for url-homepage-missing: the game has no home page (-DDRAVNOR_HOMEPAGE=URL names one)"
+else
+  check "metainfo passes appstreamcli validate --no-net" test "$as_rc" = 0
+  [[ $as_rc == 0 ]] || cat "$WORK/appstream.log"
+fi
 check "metainfo names the desktop entry and this release" bash -c \
   "grep -q '<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>' '$METAINFO' &&
    grep -q '<release version=\"$VERSION\"' '$METAINFO'"
@@ -51,7 +59,6 @@ check "metainfo's screenshots ($(echo $shots)) are pictures of docs/" \
   test -n "$shots" -a -z "$missing_shots"
 # No web address unless the build was given one: the home page and the screenshots are left
 # out then, not filled with a made-up one.
-HOMEPAGE=$(sed -n 's/^DRAVNOR_HOMEPAGE:STRING=//p' "$BUILD/CMakeCache.txt")
 SHOT_URL=$(sed -n 's/^DRAVNOR_SCREENSHOT_URL:STRING=//p' "$BUILD/CMakeCache.txt")
 if [[ -z "$HOMEPAGE" ]]; then
   check "no home page given: the metainfo names none" bash -c "! grep -q '<url' '$METAINFO'"
@@ -81,8 +88,12 @@ done
 # At 32 by 32 the icon is the knight's picture itself, its mask colour transparent.
 icon32="$PREFIX/share/icons/hicolor/32x32/apps/dravnor.png"
 convert "$icon32" -background magenta -flatten "$WORK/icon32_flat.png"
+# compare's exit status says whether any pixel differs (its printed count is worded
+# differently by ImageMagick 6 and 7); it compares only where both pictures have pixels, so
+# the sizes are compared too.
 check "32 by 32 icon is the knight's picture" bash -c \
-  "[[ \"\$(compare -metric AE '$WORK/icon32_flat.png' '$BUILD/art/pictures/p_f4.bmp' null: 2>&1)\" == 0 ]]"
+  "[[ \"\$(identify -format '%wx%h' '$WORK/icon32_flat.png')\" == \"\$(identify -format '%wx%h' '$BUILD/art/pictures/p_f4.bmp')\" ]] &&
+   compare -metric AE '$WORK/icon32_flat.png' '$BUILD/art/pictures/p_f4.bmp' null: 2>/dev/null"
 check "icon corner is transparent" test "$(convert "$icon32" -format '%[fx:int(255*p{0,0}.a)]' info:)" = 0
 # The manual page: no roff warnings, and the sections a player looks for.
 groff -man -ww -z "$PREFIX/share/man/man6/dravnor.6" 2>"$WORK/groff.log"
