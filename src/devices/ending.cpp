@@ -94,6 +94,12 @@ void set_display_loss_handler(int (*handler)(void*))
 
 }  // namespace
 
+void ignore_write_signals()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void claim_end_signals()
 {
     constexpr int COUNT = sizeof END_SIGNALS / sizeof END_SIGNALS[0];
@@ -119,7 +125,7 @@ void claim_end_signals()
     sigemptyset(&ignored.sa_mask);
     for (int i = 0; i < COUNT; ++i)
         sigaction(END_SIGNALS[i], end_watch.ignored_from_start[i] ? &ignored : &noted, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    ignore_write_signals();
     // The main thread takes them; threads started later inherit that.
     sigset_t ends;
     sigemptyset(&ends);

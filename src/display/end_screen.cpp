@@ -58,7 +58,7 @@ BITMAP* build_end_box(int outcome, int score)
     draw_box_frame(box, w, END_BOX_H, BOX_STYLE);
     draw_text_centre(box, "Game Over", w / 2, 0, white());
     for (int i = 0; i < LINES; ++i)
-        draw_text_centre(box, lines[i], w / 2, 24 + 32 * i, white());
+        draw_text_centre(box, lines[i], w / 2, box_row_y(i), white());
 
     int treasures[ITEM_COUNT], n = 0;
     for (int i = FIRST_TREASURE; i < ITEM_COUNT; ++i)

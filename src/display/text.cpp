@@ -19,3 +19,5 @@ void draw_text_centre(BITMAP* target, const char* text, int x, int y, int colour
 int text_width(const char* text) { return text_length(game.game_font, text); }
 
 int line_height() { return text_height(game.game_font); }
+
+int packed_line_step() { return line_height() - 6; }

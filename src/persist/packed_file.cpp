@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "devices/ending.h"
 #include "persist/pack_stream.h"
 
 namespace {
@@ -216,9 +217,7 @@ bool read_packed_file(const char* path, size_t max_bytes, std::vector<uint8_t>& 
 
 bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& bytes)
 {
-    // A write past the file-size limit must fail like one to a full disk, not kill the game.
-    static const bool size_signal_ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)size_signal_ignored;
+    ignore_write_signals();
     std::string target;
     if (!file_to_replace(path, target))
         return false;

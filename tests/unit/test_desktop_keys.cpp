@@ -331,7 +331,7 @@ int red_pixels_at(int health)
     draw_status_lines(b);
     int red = 0, white = 0;
     // The rows above the treasures line, which is a packed line below.
-    for (int y = STATUS_Y; y < STATUS_Y + line_height() - 6; ++y)
+    for (int y = STATUS_Y; y < STATUS_Y + packed_line_step(); ++y)
         for (int x = STATUS_X; x < STATUS_X + 170; ++x) {
             red += getpixel(b, x, y) == makecol(255, 0, 0);
             white += getpixel(b, x, y) == makecol(255, 255, 255);
