@@ -1,4 +1,5 @@
-// The booby trap of room 82 and the dark room 68.
+// The rooms with rules of their own: the booby trap of room 82, the dark room 68 and its door,
+// the start room's gate.
 #include "world/special_rooms.h"
 
 #include "state/item_table.h"
@@ -71,6 +72,22 @@ void finish_flood()
 }
 
 void forget_flood() { flood = {false, 0}; }
+
+bool door_blocks_knight()
+{
+    if (game.current_room == DARK_ROOM) {
+        if (game.carried & item_flag(ITEM_KEY)) {
+            for (int col : {DARK_DOOR_COL_A, DARK_DOOR_COL_B})
+                game.rooms[DARK_ROOM - 1].tiles[DARK_DOOR_ROW][col] = TILE_FLOOR;
+            return false;
+        }
+        say("The Door Is Locked!");
+        return true;
+    }
+    if (game.current_room == START_ROOM)
+        say("The Gate Is Magically Sealed!");
+    return true;
+}
 
 void check_special_rooms()
 {
