@@ -110,8 +110,6 @@ bool open_display()
     return (plan.fullscreen || plan.scale != 1) && set_mode(plain_window());
 }
 
-bool display_is_fullscreen() { return display_switching.fullscreen_now; }
-
 bool focus_moves_with_switch()
 {
     if (display_switching.switching)

@@ -10,8 +10,6 @@ void choose_display(int scale, bool whole_screen);
 // scale asked for does not fit. False when no graphics mode could be set.
 bool open_display();
 
-bool display_is_fullscreen();
-
 // Asks for the other mode: carried out by the game's thread at its next poll (the keyboard's
 // thread asks on F11 and Alt+Enter).
 void ask_display_switch();

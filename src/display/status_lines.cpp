@@ -1,4 +1,5 @@
-// The two status lines: drawn every frame from the game state, changing nothing.
+// The status lines, health and treasures (and "Muted" under them while the sound is muted):
+// drawn every frame from the game state, changing nothing.
 #include "display/status_lines.h"
 
 #include <allegro.h>

@@ -1,4 +1,4 @@
-// Text in the game font.
+// Text in the game font, and the packed lines under the playfield.
 #pragma once
 
 struct BITMAP;
