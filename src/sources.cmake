@@ -11,6 +11,7 @@ set(DRAVNOR_STATE_SOURCES
   state/messages.cpp
   state/monster_table.cpp
   state/new_game.cpp
+  state/shown_text.cpp
   state/treasures.cpp)
 
 set(DRAVNOR_DEVICES_SOURCES
@@ -21,6 +22,7 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/desktop.cpp
   devices/display_mode.cpp
   devices/input.cpp
+  devices/kept_file.cpp
   devices/presenter.cpp
   devices/random.cpp
   devices/recording.cpp

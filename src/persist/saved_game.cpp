@@ -35,7 +35,7 @@ bool loadable_save_stream(std::vector<uint8_t>& stream)
 
 }  // namespace
 
-std::string save_file() { return player_path("dravnor.sav"); }
+std::string save_file() { return saved_game_path(); }
 
 bool game_has_ended() { return player_drowned || game.health <= 0 || game.current_room == WAY_OUT_ROOM; }
 

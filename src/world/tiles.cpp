@@ -7,6 +7,8 @@
 #include "state/item_table.h"
 #include "world/castle_places.h"
 
+#include <initializer_list>
+
 bool in_stored_grid(int col, int row) { return col >= 0 && col < ROOM_COLS && row >= 0 && row < ROOM_ROWS; }
 
 char tile_at(int col, int row)

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "devices/input.h"
+#include "devices/kept_file.h"
 #include "devices/stand_in_keys.h"
 #include "state/item_table.h"
 #include "display/resources.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "actors/monster_step.h"
+#include "devices/kept_file.h"
 #include "items/item_commands.h"
 #include "display/resources.h"
 #include "persist/high_score.h"
