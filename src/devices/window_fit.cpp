@@ -3,6 +3,12 @@
 
 #include <algorithm>
 
+void assume_decorations(DesktopRoom& room)
+{
+    room.frame_left = room.frame_right = room.frame_bottom = ASSUMED_FRAME_SIDE;
+    room.frame_top = ASSUMED_FRAME_TOP;
+}
+
 int largest_window_scale(const DesktopRoom& room)
 {
     if (!room.announced) {
