@@ -10,15 +10,10 @@
 #include <string>
 
 // From now on TERM, INT, HUP and QUIT are noted and PIPE and XFSZ are ignored (see
-// ignore_write_signals); one that was ignored when the program started (nohup, a shell's
+// ignore_write_signals in devices/kept_file.h); one that was ignored when the program started (nohup, a shell's
 // background job) stays ignored. Called at the start and again once the library is up:
 // the library installs handlers of its own as it starts, which this replaces.
 void claim_end_signals();
-
-// From now on a write to a closed pipe (PIPE) and one past the file-size limit (XFSZ) fail,
-// as one to a full disk does, instead of ending the program. The writers of kept files call it
-// too, for the programs that never claim the end signals.
-void ignore_write_signals();
 
 // The first end signal noted, or 0.
 int end_signal();

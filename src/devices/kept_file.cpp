@@ -15,8 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "devices/ending.h"
-
 namespace {
 
 constexpr int MAX_LINKS = 40;  // as the kernel's own limit on a chain of links
@@ -339,6 +337,12 @@ std::string set_aside_damaged_file(const char* path, size_t keep_bytes, SetAside
     if (!replace_file(aside.kept.c_str(), bytes))
         return aside.kept + " could not be written";
     return "";
+}
+
+void ignore_write_signals()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool write_hit_size_limit() { return write_notes.size_limit_hit; }

@@ -28,11 +28,18 @@ std::string format_settings(const Settings& settings);
 // folder, else $HOME/.config/dravnor/settings; empty without either.
 std::string settings_path();
 
+// Why the folder of the settings file may not hold it (see player_folder_fault in
+// devices/kept_file.h): empty when it may, or does not exist yet.
+std::string settings_folder_fault(const std::string& path);
+
 // The settings of the file (defaults when it is missing); each fault is said in one line on
 // stderr naming the file. A file that exists and cannot be read, or is not a regular file,
-// or is over 64 KB, gives the defaults with one line saying so.
+// or is over 64 KB, or lies in a folder refused by settings_folder_fault, gives the defaults
+// with one line saying so.
 Settings read_settings(const std::string& path);
 
-// Writes the file whole or not at all: a temporary file beside it, flushed, then renamed over
-// it (the folder is made first). False when any step fails.
+// Writes the file whole or not at all through the kept files' writer (replace_file: beside
+// it, read back, flushed, renamed over it, its folder flushed, the old file's rights kept);
+// the folder is made first, private to the player. False when any step fails or the folder
+// is refused.
 bool write_settings(const std::string& path, const Settings& settings);

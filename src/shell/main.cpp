@@ -1,7 +1,10 @@
 // The program's entry: the command line, then the game inside a recording or a replay if asked.
 #include <allegro.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 #include "devices/data_files.h"
 #include "devices/ending.h"
@@ -13,6 +16,7 @@
 #include "shell/recording_session.h"
 #include "shell/settings_keeper.h"
 #include "shell/startup.h"
+#include "state/shown_text.h"
 
 namespace {
 
@@ -35,6 +39,15 @@ int main(int argc, char* argv[])
     const int status = read_options(argc, argv, options);
     if (status >= 0)
         return status;
+    // The saved game and the high score are kept in the working directory: it must be the
+    // player's own, as the launcher also holds it to.
+    const std::string refused = player_folder_fault(".");
+    if (!refused.empty()) {
+        char here[PATH_MAX];
+        std::fprintf(stderr, "dravnor: %s: refused: %s\n", shown_text(getcwd(here, sizeof here) ? here : ".").c_str(),
+                     shown_text(refused).c_str());
+        return 1;
+    }
     apply_settings(options);
     // A save or a high score killed while written left its temporary file beside it.
     for (const std::string& kept : {saved_game_path(), high_score_path()})

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "shell/version.h"
+#include "state/shown_text.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const char HELP[] =
     "working directory; the data files are read from $DRAVNOR_DATA_DIR when it is set (the\n"
     "installed launcher sets it), else from the working directory too.\n"
     "\n"
-    "  --record FILE   play as usual and record the game in FILE (written as FILE.new and\n"
+    "  --record FILE   play as usual and record the game in FILE (written beside it and\n"
     "                  moved over FILE when the game ends)\n"
     "  --replay FILE   replay the game recorded in FILE in the window; when the recording\n"
     "                  runs out, the keyboard takes over. Its saves and high score go to a\n"
@@ -75,11 +76,18 @@ int read_options(int argc, char** argv, Options& options)
         const bool record = std::strcmp(arg, "--record") == 0;
         if (!record && std::strcmp(arg, "--replay") != 0) {
             char what[160];
-            std::snprintf(what, sizeof what, "unknown option '%s'", arg);
+            std::snprintf(what, sizeof what, "unknown option '%.100s'", shown_text(arg).c_str());
             return refuse_option(what);
         }
         if (i + 1 >= argc || argv[i + 1][0] == '\0')
             return refuse_option(record ? "--record needs a FILE" : "--replay needs a FILE");
+        // An option is never taken for the FILE: a file of such a name is given as ./--name.
+        if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+            char what[200];
+            std::snprintf(what, sizeof what, "%s needs a FILE, and '%.40s' is an option (a file of that name: ./%.40s)",
+                          arg, shown_text(argv[i + 1]).c_str(), shown_text(argv[i + 1]).c_str());
+            return refuse_option(what);
+        }
         const char*& slot = record ? options.record : options.replay;
         if (slot)
             return refuse_option(record ? "--record given twice" : "--replay given twice");

@@ -30,6 +30,7 @@
 #include "persist/packed_file.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
+#include "state/shown_text.h"
 #include "world/castle_file.h"
 
 // The library's X11 system: the window's name and its class (WM_CLASS).
@@ -50,7 +51,7 @@ int stop_start_up(const char* what, const std::string& why)
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         start_up.screen_is_up = false;
     }
-    std::fprintf(stderr, "dravnor: %s: %s\n", what, why.c_str());
+    std::fprintf(stderr, "dravnor: %s: %s\n", shown_text(what).c_str(), shown_text(why).c_str());
     // With a display the player also sees it in a message window, closed with ENTER.
     if (system_driver)
         allegro_message("%s:\n%s\n", what, why.c_str());

@@ -131,6 +131,10 @@ seen_in_looks() {
   for (( i = 0; i < looks; i++ )); do screen_shows "$name" "$@" || return 1; done
 }
 
+# no_temporary_of FILE: nothing is left of a write of FILE: no temporary file
+# ("FILE.new-<pid>-XXXXXX") beside it, nor a "FILE.new" of older versions of the game.
+no_temporary_of() { ! compgen -G "$1.new*" >/dev/null; }
+
 # ---- hiscore.dat ----------------------------------------------------------------------
 
 # A hiscore.dat of the game's format: 20 bytes of name, the score little-endian, packed.

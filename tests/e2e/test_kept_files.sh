@@ -51,10 +51,11 @@ check "link: the game ends with status 1" expect_exit 1
 check "link: hiscore.dat is still a link" test -L "$RUN/hiscore.dat"
 check "link: its target holds the high score" test -n "$(score_of "$RUN/elsewhere/best.dat")"
 
-# An unreadable hiscore.dat (as root, the game runs as another user) is never replaced.
+# An unreadable hiscore.dat (as root, the game runs as another user, in a folder of his own
+# holding root's file) is never replaced.
 if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
   next_case
-  chmod 777 "$RUN"
+  chown 65534:65534 "$RUN"
   make_score "$RUN/hiscore.dat" "Sir Best" 2470
   chmod 000 "$RUN/hiscore.dat"
   cp --preserve=all "$RUN/hiscore.dat" "$WORK/best.dat"

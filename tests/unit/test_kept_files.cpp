@@ -561,6 +561,24 @@ TEST_F(KeptFiles, LinkedFilesAreWrittenThrough)
     EXPECT_EQ(std::system("test $(ls real | wc -l) -eq 2"), 0) << "no temporary file is left";
 }
 
+// A save through a link of another user's (made as root) is refused: the box says it could
+// not save, stderr says why, naming the file, and the file behind the link stays.
+TEST_F(KeptFiles, ASaveThroughALinkOfAnotherUsersIsRefusedAndSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's can be made only as root";
+    write_plain("notes.txt", {'m', 'i', 'n', 'e'});
+    ASSERT_EQ(symlink("notes.txt", "dravnor.sav"), 0);
+    ASSERT_EQ(lchown("dravnor.sav", 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(save_with_yes(), "Unable To Save Game!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("dravnor.sav: the game is not saved: it is reached through a link of another user's"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(file_bytes("notes.txt"), (std::vector<char>{'m', 'i', 'n', 'e'}));
+}
+
 // Over the file-size limit a write fails like one to a full disk: the game is not killed
 // (the child leaves SIGXFSZ as it finds it), the old files stay.
 TEST_F(KeptFiles, TheFileSizeLimitFailsASaveWithoutKillingTheGame)

@@ -63,6 +63,13 @@ TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
         {{"--replay", "x", "--help"}, 0},
         {{"--version"}, 0},
         {{"--record", "a", "--version"}, 0},
+        // An option is never the FILE of another.
+        {{"--record", "--version"}, 2},
+        {{"--replay", "--help"}, 2},
+        {{"--record", "--fast", "--replay", "b"}, 2},
+        {{"--replay", "--"}, 2},
+        {{"--record", "./--version"}, -1},
+        {{"--record", "-"}, -1},
         {{"--record"}, 2},
         {{"--replay"}, 2},
         {{"--replay", ""}, 2},

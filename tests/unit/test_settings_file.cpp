@@ -34,6 +34,9 @@ const LineCase LINE_CASES[] = {
     {"mute 1\nvolume 11\nFULLSCREEN yes\n", false, false, 0, false, 3},
     {"scale 2\nbad line here\nmute yes", false, false, 2, true, 1},
     {"fullscreen yes\nfullscreen no\n", false, true, 0, false, 0},
+    // A tab between name and value is a blank as a space is.
+    {"mute\tyes\n", false, false, 0, true, 0},
+    {"\tscale\t4\t\nfullscreen \t yes\n", true, true, 4, false, 0},
 };
 // clang-format on
 
