@@ -10,9 +10,10 @@
 #include <string>
 
 // From now on TERM, INT, HUP and QUIT are noted and PIPE and XFSZ are ignored (see
-// ignore_write_signals in devices/kept_file.h); one that was ignored when the program started (nohup, a shell's
-// background job) stays ignored. Called at the start and again once the library is up:
-// the library installs handlers of its own as it starts, which this replaces.
+// ignore_write_signals in devices/kept_file.h); one that was ignored when the program
+// started (nohup, a shell's background job) stays ignored. Called at the start and again once
+// the library is up: the library installs handlers of its own as it starts, which this
+// replaces.
 void claim_end_signals();
 
 // The first end signal noted, or 0.
