@@ -53,12 +53,12 @@ std::string read_line(const std::string& raw, Settings& s)
         return "";
     }
     if (name == "scale") {
-        if (value == "auto") {
-            s.scale = 0;
+        if (value == "auto" || value == "fit") {
+            s.scale = value == "fit" ? SCALE_FIT : SCALE_AUTO;
             return "";
         }
         if (value.size() != 1 || value[0] < '1' || value[0] > '8')
-            return "scale takes a whole number from 1 to 8, or auto";
+            return "scale takes a whole number from 1 to 8, fit or auto";
         s.scale = value[0] - '0';
         return "";
     }
@@ -105,7 +105,14 @@ std::string format_settings(const Settings& s)
 {
     std::string text = "# dravnor settings: written by the game when one changes; a line it cannot read is ignored\n";
     text += std::string("fullscreen ") + (s.fullscreen ? "yes" : "no") + "\n";
-    text += s.scale > 0 ? "scale " + std::to_string(s.scale) + "\n" : "scale auto\n";
+    text +=
+        "# scale: 1 to 8 a whole scale; fit the largest picture the screen or the window holds; auto fit on\n"
+        "# the whole screen, and in a window where no whole scale above 1 fits (the game's choice)\n";
+    if (!s.in_use.empty())
+        text += "# in use when written: " + s.in_use + "\n";
+    text += s.scale > 0            ? "scale " + std::to_string(s.scale) + "\n"
+            : s.scale == SCALE_FIT ? "scale fit\n"
+                                   : "scale auto\n";
     text += std::string("mute ") + (s.muted ? "yes" : "no") + "\n";
     return text;
 }

@@ -3,18 +3,23 @@
 //
 //   # dravnor settings
 //   fullscreen no      (yes: the whole screen; no: a window)
-//   scale auto         (1 to 8: the window's scale where it fits; auto: the largest that fits)
+//   scale auto         (1 to 8: a whole scale where it fits; fit: the largest picture that
+//                       fits; auto: fit on the whole screen, and in a window where no whole
+//                       scale above 1 fits)
 //   mute no            (yes: no music nor sounds)
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "devices/window_fit.h"  // SCALE_AUTO, SCALE_FIT
+
 struct Settings {
     bool fullscreen = false;
     bool fullscreen_given = false;  // the file says; else the desktop decides
-    int scale = 0;                  // 0: the largest that fits
+    int scale = SCALE_AUTO;         // SCALE_AUTO, SCALE_FIT or a whole scale
     bool muted = false;
+    std::string in_use;  // written as a comment: the picture shown as the file is written
 };
 
 // Reads the text of a settings file. Every line that is neither blank, a comment ('#') nor one

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "devices/data_files.h"
 #include "devices/ending.h"
 #include "devices/kept_file.h"
 #include "persist/packed_file.h"
+#include "persist/settings_file.h"
 #include "shell/end_of_game.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
@@ -29,6 +31,19 @@ void keep_without_display()
     std::fflush(stdout);
 }
 
+// The working directory by the way the shell reached it ($PWD, links and all, when it names
+// this very folder), so that a link on the way is judged too; else its own name.
+std::string working_folder_as_reached()
+{
+    const char* pwd = std::getenv("PWD");
+    struct stat here, there;
+    if (pwd && pwd[0] == '/' && stat(".", &here) == 0 && stat(pwd, &there) == 0 && here.st_dev == there.st_dev &&
+        here.st_ino == there.st_ino)
+        return pwd;
+    char name[PATH_MAX];
+    return getcwd(name, sizeof name) ? name : ".";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -41,17 +56,17 @@ int main(int argc, char* argv[])
         return status;
     // The saved game and the high score are kept in the working directory: it must be the
     // player's own, as the launcher also holds it to.
-    const std::string refused = player_folder_fault(".");
+    const std::string folder = working_folder_as_reached();
+    const std::string refused = player_folder_fault(folder);
     if (!refused.empty()) {
-        char here[PATH_MAX];
-        std::fprintf(stderr, "dravnor: %s: refused: %s\n", shown_text(getcwd(here, sizeof here) ? here : ".").c_str(),
-                     shown_text(refused).c_str());
+        std::fprintf(stderr, "dravnor: %s: refused: %s\n", shown_text(folder).c_str(), shown_text(refused).c_str());
         return 1;
     }
     apply_settings(options);
-    // A save or a high score killed while written left its temporary file beside it.
-    for (const std::string& kept : {saved_game_path(), high_score_path()})
-        remove_stale_temporary_files(kept.c_str());
+    // A save, a high score or the settings killed while written left a temporary file beside it.
+    for (const std::string& kept : {saved_game_path(), high_score_path(), settings_path()})
+        if (!kept.empty())
+            remove_stale_temporary_files(kept.c_str());
     if (!start_recording_session(options))
         return 2;
     watch_display_connection(keep_without_display);

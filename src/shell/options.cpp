@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devices/window_fit.h"
 #include "shell/version.h"
 #include "state/shown_text.h"
 
 namespace {
 
 const char HELP[] =
-    "Usage: dravnor [--scale N] [--fullscreen] [--record FILE | --replay FILE [--fast]]\n"
+    "Usage: dravnor [--scale N|fit] [--fullscreen] [--record FILE | --replay FILE [--fast]]\n"
     "A knight's escape from a deserted castle. The saved game and the high score are kept in the\n"
     "working directory; the data files are read from $DRAVNOR_DATA_DIR when it is set (the\n"
     "installed launcher sets it), else from the working directory too.\n"
@@ -23,8 +24,10 @@ const char HELP[] =
     "  --fast          with --replay: leave out the pauses, and at the end of the replay print\n"
     "                  the passes, the seconds, the mean, worst, median, p99 and p99.9 time\n"
     "                  of a pass, and the most CPU time a pass used\n"
-    "  --scale N       show the game N times larger (1 to 8); by default the window has the\n"
-    "                  largest scale that fits the desktop (a larger one falls back to it)\n"
+    "  --scale N       show the game N times larger (1 to 8; a larger one than fits falls\n"
+    "                  back to the largest that does), or with fit as large as the screen or\n"
+    "                  the window holds; by default fit on the whole screen, and in a window\n"
+    "                  where no whole scale above 1 fits\n"
     "  --fullscreen    cover the whole desktop, the game centred, without changing the\n"
     "                  screen's mode\n"
     "  --version       show the version and stop\n"
@@ -68,8 +71,12 @@ int read_options(int argc, char** argv, Options& options)
         }
         if (std::strcmp(arg, "--scale") == 0) {
             const char* n = i + 1 < argc ? argv[++i] : "";
+            if (std::strcmp(n, "fit") == 0) {
+                options.scale = SCALE_FIT;
+                continue;
+            }
             if (std::strlen(n) != 1 || n[0] < '1' || n[0] > '8')
-                return refuse_option("--scale needs a whole number from 1 to 8");
+                return refuse_option("--scale needs a whole number from 1 to 8, or fit");
             options.scale = n[0] - '0';
             continue;
         }

@@ -30,6 +30,9 @@ void keep()
 {
     if (!kept_settings.writable || same(kept_settings.wanted, kept_settings.on_file))
         return;
+    char in_use[100];
+    describe_display(in_use, sizeof in_use);
+    kept_settings.wanted.in_use = in_use;
     if (write_settings(kept_settings.path, kept_settings.wanted))
         kept_settings.on_file = kept_settings.wanted;
     else
@@ -56,7 +59,8 @@ void apply_settings(const Options& options)
         !kept_settings.path.empty() && !options.replay && settings_folder_fault(kept_settings.path).empty();
     const bool fullscreen =
         options.fullscreen || (kept_settings.on_file.fullscreen_given && kept_settings.on_file.fullscreen);
-    choose_display(options.scale ? options.scale : kept_settings.on_file.scale, fullscreen);
+    const bool window_asked = kept_settings.on_file.fullscreen_given && !fullscreen;
+    choose_display(options.scale ? options.scale : kept_settings.on_file.scale, fullscreen, window_asked);
     set_mute(kept_settings.on_file.muted);
     set_display_switch_hook(keep_fullscreen);
 }

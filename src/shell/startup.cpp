@@ -92,9 +92,9 @@ int install_keyboard_in_c_locale()
 std::string load_game_castle()
 {
     const std::string castle = castle_path();
-    const FileKind kind = file_kind(castle.c_str());
-    if (kind != FileKind::regular)
-        return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
+    const std::string unreadable = data_file_unreadable(castle.c_str());
+    if (!unreadable.empty())
+        return unreadable;
     const std::string why = load_castle(castle.c_str());
     return why.empty() ? check_castle_tiles(game.datafile) : why;
 }
@@ -131,8 +131,8 @@ int init_system()
     start_keyboard_edge();
 
     const std::string resources = data_path("data.dat");
-    const std::string resource_fault =
-        file_kind(resources.c_str()) == FileKind::other ? "it is not a regular file" : load_resources(resources);
+    const std::string unreadable = data_file_unreadable(resources.c_str());
+    const std::string resource_fault = unreadable.empty() ? load_resources(resources) : unreadable;
     if (!resource_fault.empty())
         return stop_start_up(resources.c_str(), resource_fault);
     set_window_icon(knight_icon());

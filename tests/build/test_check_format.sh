@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The format check itself: a scratch folder laid out by .clang-format passes, and one file in
-# it laid out otherwise makes the check fail and name that file.
+# it laid out otherwise makes the check fail and name that file. Skipped (77) where the check
+# is.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 check="$root/scripts/check-format.sh"
@@ -12,7 +13,12 @@ cp "$root/.clang-format" "$scratch/"
 cp "$root/src/state/messages.cpp" "$scratch/good.cpp"
 cp "$root/src/state/messages.cpp" "$scratch/bad.cpp"
 
-if ! out=$("$check" "$scratch" 2>&1); then
+out=$("$check" "$scratch" 2>&1)
+status=$?
+if [[ $status -eq 77 ]]; then
+  echo "$out"
+  exit 77  # the check steps aside (no clang-format 14), and so does its test
+elif [[ $status -ne 0 ]]; then
   echo "FAIL: a folder laid out as .clang-format says is refused: $out"; failures=$((failures + 1))
 else
   echo "ok: a folder laid out as .clang-format says passes"

@@ -310,6 +310,9 @@ touch "$TMPDIR/dravnor-replay-$alive-AbCdEf/hiscore.dat"
 mkdir "$WORK/elsewhere"
 ln -s "$WORK/elsewhere" "$TMPDIR/dravnor-replay-$dead-LiNkEd"
 printf 'half a save' >"$RUN/dravnor.sav.new-$dead-XyZ123"
+mkdir -p "$(dirname "$SETTINGS")"
+printf 'half the settings' >"$SETTINGS.new-$dead-SeTtIn"
+printf 'live settings' >"$SETTINGS.new-$alive-SeTtIn"
 printf 'a live save' >"$RUN/dravnor.sav.new-$alive-XyZ123"
 printf 'not ours' >"$RUN/dravnor.sav.new-other"
 # The start is all it takes: a recording that is refused ends the run before any window.
@@ -320,6 +323,9 @@ check "leftovers: the killed replay's folder is removed" \
 check "leftovers: the live process's folder stays whole" test -e "$TMPDIR/dravnor-replay-$alive-AbCdEf/hiscore.dat"
 check "leftovers: a link of the name stays" test -L "$TMPDIR/dravnor-replay-$dead-LiNkEd"
 check "leftovers: the killed save's temporary file is removed" test ! -e "$RUN/dravnor.sav.new-$dead-XyZ123"
+check "leftovers: the killed settings' temporary file is removed, a live writer's stays" \
+  test ! -e "$SETTINGS.new-$dead-SeTtIn" -a -e "$SETTINGS.new-$alive-SeTtIn"
+rm -f "$SETTINGS.new-$alive-SeTtIn"
 check "leftovers: a live writer's file and another name stay" \
   test -e "$RUN/dravnor.sav.new-$alive-XyZ123" -a -e "$RUN/dravnor.sav.new-other"
 kill "$alive"

@@ -39,8 +39,16 @@ check "desktop entry starts the launcher with the icon" bash -c \
 check "the version is known ($VERSION)" bash -c "[[ '$VERSION' =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]"
 as_rc=0
 appstreamcli validate --no-net --pedantic "$METAINFO" >"$WORK/appstream.log" 2>&1 || as_rc=$?
-check "metainfo passes appstreamcli validate --no-net" test "$as_rc" = 0
-[[ $as_rc == 0 ]] || cat "$WORK/appstream.log"
+# What fails the validation: its errors and warnings, by tag (notes, I:, do not).
+complaints=$(sed -n 's/^[EW]: .*: \([a-z0-9-]*\)$/\1/p' "$WORK/appstream.log" | sort -u | tr '\n' ' ')
+HOMEPAGE=$(sed -n 's/^DRAVNOR_HOMEPAGE:STRING=//p' "$BUILD/CMakeCache.txt")
+if [[ $as_rc != 0 && -z "$HOMEPAGE" && "$complaints" == "url-homepage-missing " ]]; then
+  # AppStream 1.0 (trixie and later) wants a home page, which the game does not have.
+  pass "metainfo passes appstreamcli $(appstreamcli --version | sed 's/.*: //') validate --no-net but for url-homepage-missing: the game has no home page (-DDRAVNOR_HOMEPAGE=URL names one)"
+else
+  check "metainfo passes appstreamcli validate --no-net" test "$as_rc" = 0
+  [[ $as_rc == 0 ]] || cat "$WORK/appstream.log"
+fi
 check "metainfo names the desktop entry and this release" bash -c \
   "grep -q '<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>' '$METAINFO' &&
    grep -q '<release version=\"$VERSION\"' '$METAINFO'"
@@ -51,7 +59,6 @@ check "metainfo's screenshots ($(echo $shots)) are pictures of docs/" \
   test -n "$shots" -a -z "$missing_shots"
 # No web address unless the build was given one: the home page and the screenshots are left
 # out then, not filled with a made-up one.
-HOMEPAGE=$(sed -n 's/^DRAVNOR_HOMEPAGE:STRING=//p' "$BUILD/CMakeCache.txt")
 SHOT_URL=$(sed -n 's/^DRAVNOR_SCREENSHOT_URL:STRING=//p' "$BUILD/CMakeCache.txt")
 if [[ -z "$HOMEPAGE" ]]; then
   check "no home page given: the metainfo names none" bash -c "! grep -q '<url' '$METAINFO'"
@@ -81,8 +88,12 @@ done
 # At 32 by 32 the icon is the knight's picture itself, its mask colour transparent.
 icon32="$PREFIX/share/icons/hicolor/32x32/apps/dravnor.png"
 convert "$icon32" -background magenta -flatten "$WORK/icon32_flat.png"
+# compare's exit status says whether any pixel differs (its printed count is worded
+# differently by ImageMagick 6 and 7); it compares only where both pictures have pixels, so
+# the sizes are compared too.
 check "32 by 32 icon is the knight's picture" bash -c \
-  "[[ \"\$(compare -metric AE '$WORK/icon32_flat.png' '$BUILD/art/pictures/p_f4.bmp' null: 2>&1)\" == 0 ]]"
+  "[[ \"\$(identify -format '%wx%h' '$WORK/icon32_flat.png')\" == \"\$(identify -format '%wx%h' '$BUILD/art/pictures/p_f4.bmp')\" ]] &&
+   compare -metric AE '$WORK/icon32_flat.png' '$BUILD/art/pictures/p_f4.bmp' null: 2>/dev/null"
 check "icon corner is transparent" test "$(convert "$icon32" -format '%[fx:int(255*p{0,0}.a)]' info:)" = 0
 # The manual page: no roff warnings, and the sections a player looks for.
 groff -man -ww -z "$PREFIX/share/man/man6/dravnor.6" 2>"$WORK/groff.log"
@@ -269,16 +280,25 @@ stop_game
 # the files behind the links stay as they were; the game itself, started in such a folder,
 # refuses it the same way. A shared folder above the player's (sticky, like /tmp) is as it
 # should be. Two users are made for it, which only root can do.
-if [[ $(id -u) -ne 0 ]] || ! command -v useradd >/dev/null || ! command -v runuser >/dev/null; then
-  echo "skipped: folders of another user (making two users needs root, useradd and runuser)"
-else
+PLAYER=dravnor-p$$ OTHER=dravnor-o$$
+USERS=""
+remove_users() {
+  userdel "$PLAYER" 2>/dev/null || true
+  userdel "$OTHER" 2>/dev/null || true
+  [[ -z "$USERS" ]] || rm -rf "$USERS"
+}
+make_users() {
+  [[ $(id -u) -eq 0 ]] && command -v useradd >/dev/null && command -v runuser >/dev/null || return 1
   USERS=$(mktemp -d /tmp/dravnor_users_XXXXXX)
   chmod 755 "$USERS"
-  PLAYER=dravnor-p$$ OTHER=dravnor-o$$
-  remove_users() { userdel "$PLAYER" 2>/dev/null || true; userdel "$OTHER" 2>/dev/null || true; rm -rf "$USERS"; }
   trap 'remove_users; restore_and_cleanup' EXIT
-  useradd -M -N -d "$USERS/home_p" -s /bin/sh "$PLAYER"
-  useradd -M -N -d "$USERS/home_o" -s /bin/sh "$OTHER"
+  useradd -M -N -d "$USERS/home_p" -s /bin/sh "$PLAYER" 2>"$WORK/useradd.log" &&
+    useradd -M -N -d "$USERS/home_o" -s /bin/sh "$OTHER" 2>>"$WORK/useradd.log"
+}
+if ! make_users; then
+  echo "skipped: folders of another user (making two users needs root, useradd and runuser): $(cat "$WORK/useradd.log" 2>/dev/null)"
+  remove_users
+else
   # A prefix every user may read (the build folder need not be).
   cmake --install "$BUILD" --prefix "$USERS/prefix" >"$WORK/install_users.log" || cat "$WORK/install_users.log"
   chmod -R a+rX "$USERS/prefix"
@@ -321,6 +341,14 @@ else
   check "another user's folders: the game refuses the folder it is started in, with status 1 ($rc)" test "$rc" -eq 1
   check "another user's folders: the game says so as the launcher does" test "$(cat "$WORK/stderr")" == \
     "dravnor: $USERS/shared/dravnor: refused: the folder belongs to another user (uid $OTHER_UID)"
+  show_stderr
+  # And in the player's own folder, reached through the other's link: the shell's $PWD names the way.
+  rc=0
+  (cd "$USERS/shared_mine/dravnor" && as "$PLAYER" "$USERS/prefix/libexec/dravnor/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+  check "another user's folders: the game refuses a folder reached through the other's link, with status 1 ($rc)" \
+    test "$rc" -eq 1
+  check "another user's folders: the game names the link as the launcher does" test "$(cat "$WORK/stderr")" == \
+    "dravnor: $USERS/shared_mine/dravnor: refused: it is reached through a link of another user's ($USERS/shared_mine/dravnor)"
   show_stderr
   check "another user's folders: the player's notes and shell start-up are untouched" test "$(notes_state)" == "$notes_before"
   check "another user's folders: nothing is made beside them" \
