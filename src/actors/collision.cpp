@@ -33,23 +33,6 @@ TileMet kind_of(char c)
     return TileMet::WALL;
 }
 
-bool player_meets_door()
-{
-    if (game.current_room == castle.places.dark_room) {
-        if (game.carried & item_flag(ITEM_KEY)) {
-            for (const int col : {castle.places.dark_door_col_a, castle.places.dark_door_col_b})
-                game.rooms[castle.places.dark_room - 1].tiles[castle.places.dark_door_row][col] = TILE_FLOOR;
-            return false;
-        }
-        say("The Door Is Locked!");
-        return true;
-    }
-    if (game.current_room == castle.places.start_room) {
-        say("The Gate Is Magically Sealed!");
-    }
-    return true;
-}
-
 }  // namespace
 
 TileMeeting tile_met(int x, int y)
@@ -81,7 +64,7 @@ bool player_touches(const TileMeeting& met)
 {
     switch (met.what) {
     case TileMet::NOTHING: return false;
-    case TileMet::DOOR: return player_meets_door();
+    case TileMet::DOOR: return door_blocks_knight();
     case TileMet::STAIR_M: stair_touch = STAIR_M; return true;
     case TileMet::STAIR_N: stair_touch = STAIR_N; return true;
     case TileMet::ITEM: return !pick_up_item(met.tile, met.row, met.col);

@@ -200,10 +200,8 @@ DesktopRoom read_desktop_room()
         room.area_w = static_cast<int>(area[at + 2]);
         room.area_h = static_cast<int>(area[at + 3]);
     }
-    if (!ask_frame_extents(room)) {
-        room.frame_left = room.frame_right = room.frame_bottom = ASSUMED_FRAME_SIDE;
-        room.frame_top = ASSUMED_FRAME_TOP;
-    }
+    if (!ask_frame_extents(room))
+        assume_decorations(room);
     return room;
 }
 

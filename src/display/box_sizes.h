@@ -12,6 +12,11 @@ constexpr int TEXT_BOX_SPARE_W = 2 * TEXT_BOX_LEFT;
 // Between the help's two columns, the introduction and how to play.
 constexpr int HELP_COLUMN_GAP = 24;
 
+// The text rows of a box under its title: row i at box_row_y(i), one a tile high.
+constexpr int BOX_FIRST_ROW_Y = 24;
+constexpr int BOX_ROW_H = 32;
+constexpr int box_row_y(int i) { return BOX_FIRST_ROW_Y + BOX_ROW_H * i; }
+
 constexpr int QUESTION_BOX_H = 136;  // "Are You Sure?" and its two lines
 constexpr int INTRO_BOX_H = 488;     // the introduction's fourteen rows under its title
 constexpr int NAME_BOX_H = 208;      // the name entry

@@ -1,8 +1,6 @@
 // The room descriptions: six rooms say something of their own, the others the standard line.
 #include "items/room_descriptions.h"
 
-#include <allegro.h>
-
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/messages.h"

@@ -7,6 +7,7 @@
 #include "persist/save_reach.h"
 #include "state/castle_copy.h"
 #include "state/castle_record.h"
+#include "state/facing_frames.h"
 #include "state/item_table.h"
 #include "state/le_bytes.h"
 #include "state/monster_table.h"
@@ -186,13 +187,6 @@ const char* player_fault(const SavedGame& s)
     return nullptr;
 }
 
-// The first frame of a facing's band of two: every monster's frame stays in its facing's band.
-int band_start(int dir)
-{
-    static const int starts[] = {0, 4, 6, 2};  // up, down, left, right
-    return starts[dir];
-}
-
 // Where a monster stands while it stands in its room: in pixels there, in tiles elsewhere
 // (world/monster_units.h).
 const char* moving_monster_fault(const SavedGame& s, int i)
@@ -252,7 +246,7 @@ const char* still_monster_fault(const SavedGame& s, int i)
     if (m.hit_points != home.hit_points)
         return "a monster's hit points";
     // The Vampire keeps the first frame of its facing; the Fairies animate in place.
-    if (i == MONSTER_VAMPIRE && m.frame != band_start(m.dir))
+    if (i == MONSTER_VAMPIRE && m.frame != walk_band_start(m.dir))
         return "a monster's frame";
     if (!saved_driven_off(s, i))
         return standing_fits(s, i) ? nullptr : "a monster's position";
@@ -268,7 +262,7 @@ const char* monsters_fault(const SavedGame& s)
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         const SavedMonster& m = s.monsters[i];
         if (!within(m.state, MONSTER_INACTIVE, MONSTER_DEAD) || !within(m.dir, DIR_UP, DIR_RIGHT) ||
-            (m.frame != band_start(m.dir) && m.frame != band_start(m.dir) + 1))
+            !in_walk_band(m.dir, m.frame))
             return "a monster's state, frame or facing";
         const char* fault = i < MOVING_MONSTERS ? moving_monster_fault(s, i) : still_monster_fault(s, i);
         if (fault)

@@ -1,7 +1,6 @@
 // The program's entry: the command line, then the game inside a recording or a replay if asked.
 #include <allegro.h>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,8 +51,6 @@ int main(int argc, char* argv[])
 {
     // A signal that ends programs is only noted here; the game ends at its next poll.
     claim_end_signals();
-    // A write past the file-size limit then fails like one to a full disk, and the game goes on.
-    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     const int status = read_options(argc, argv, options);
     if (status >= 0)

@@ -1,4 +1,5 @@
-// The booby trap of room 82 and the dark room 68.
+// The rooms with rules of their own: the booby trap of room 82, the dark room 68 and its door,
+// the start room's gate.
 #include "world/special_rooms.h"
 
 #include <array>
@@ -74,6 +75,23 @@ void finish_flood()
 }
 
 void forget_flood() { flood = {false, 0}; }
+
+bool door_blocks_knight()
+{
+    const CastlePlaces& p = castle.places;
+    if (game.current_room == p.dark_room) {
+        if (game.carried & item_flag(ITEM_KEY)) {
+            for (int col : {p.dark_door_col_a, p.dark_door_col_b})
+                game.rooms[p.dark_room - 1].tiles[p.dark_door_row][col] = TILE_FLOOR;
+            return false;
+        }
+        say("The Door Is Locked!");
+        return true;
+    }
+    if (game.current_room == p.start_room)
+        say("The Gate Is Magically Sealed!");
+    return true;
+}
 
 void check_special_rooms()
 {

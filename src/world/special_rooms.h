@@ -1,7 +1,13 @@
-// The rooms that act by themselves: the trap room floods, the dark room turns the player back.
+// The rooms with rules of their own: the trap room floods, the dark room turns the player back
+// and its door opens with the Key, the start room's gate stays sealed.
 #pragma once
 
 #include "state/castle_record.h"
+
+// The knight's step runs into a door tile of the current room: the dark room's door opens
+// with the Key (its two tiles become floor, and he walks through), else "The Door Is
+// Locked!"; the start room's gate is "Magically Sealed". True when the door stops him.
+bool door_blocks_knight();
 
 // Springs the trap (the game is lost there and then; the flood is left pending for the
 // main loop to show) and turns back a player without the Lamp from the dark room.

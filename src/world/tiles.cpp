@@ -1,4 +1,5 @@
-// Tile tests shared by movement, searching and the room descriptions.
+// Tile tests shared by movement, searching and the room descriptions, and the castle's tile
+// alphabet.
 #include "world/tiles.h"
 
 #include "state/castle_copy.h"

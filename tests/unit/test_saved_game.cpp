@@ -242,6 +242,25 @@ TEST_F(SavedGameTest, NoAnswersChangeNothing)
     EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0);
 }
 
+TEST_F(SavedGameTest, TheCloseButtonAtAQuestionSavesAndLoadsNothing)
+{
+    // Closed by the window, the overwrite question and the load question are answered as N
+    // is, and their answer goes up for the quit question.
+    save_fresh();
+    const std::vector<char> file = file_bytes("dravnor.sav");
+    game.player_x = 200;
+    say("Before", "the question");
+    static GameState before;
+    before = game;
+
+    answer(KEY_WINDOW_CLOSE);
+    EXPECT_EQ(save_game(), BoxResult::WINDOW_CLOSED);
+    EXPECT_EQ(file_bytes("dravnor.sav"), file);
+    answer(KEY_WINDOW_CLOSE);
+    EXPECT_EQ(load_game(), BoxResult::WINDOW_CLOSED);
+    EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0);
+}
+
 TEST_F(SavedGameTest, LoadingWithoutASavedGameSaysSo)
 {
     say("Old", "Lines");

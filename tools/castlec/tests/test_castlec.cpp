@@ -168,6 +168,8 @@ const BrokenCase BROKEN[] = {
      [](const Sources& s) { return s.row_line(1, 13); }},
     {"gate without its door", [](Sources& s) { s.set_tile(1, 17, 11, 'c'); },
      "needs the door tile 'f' at row 17 column 11", [](const Sources& s) { return s.row_line(1, 17); }},
+    {"dark room's door without its door tile", [](Sources& s) { s.set_tile(68, 15, 9, 'c'); },
+     "the locked door of room 68 needs 'f' at row 15 column 9", [](const Sources& s) { return s.row_line(68, 15); }},
     {"dark room leads nowhere", [](Sources& s) { s.line(s.exits_line(68), 68) = "exits 0 70 0 0 0 69"; },
      "stair-m slot, which is 0", [](const Sources& s) { return s.exits_line(68); }},
     {"item on furniture", [](Sources& s) { s.set_tile(12, 4, 10, 'j'); },
