@@ -5,7 +5,6 @@
 #include <allegro.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,8 +62,6 @@ void cut_before_last_enter(Recording& rec)
     while (!rec.chars.empty() && rec.chars.back().poll > rec.polls)
         rec.chars.pop_back();
 }
-
-double cpu_seconds_since(std::clock_t start) { return double(std::clock() - start) / CLOCKS_PER_SEC; }
 
 struct Player {
     const AutoplayOptions& options;
@@ -186,9 +183,8 @@ struct Player {
         plan_options.heal_below = HEAL_BELOW;
         plan_options.escape_when_stuck = options.escape_when_stuck;
         int failed_in_place = 0;
-        const std::clock_t cpu_start = std::clock();
         while (!over && !over_idle && result.passes < options.max_passes &&
-               (options.max_cpu_seconds <= 0 || cpu_seconds_since(cpu_start) < options.max_cpu_seconds)) {
+               (options.max_plans <= 0 || result.plans < options.max_plans)) {
             const auto t0 = std::chrono::steady_clock::now();
             feed_silent(true);
             if (own_random)

@@ -28,8 +28,8 @@ struct AutoplayOptions {
     // Stops after this many passes in a row in which nothing new was carried, no room was
     // entered for the first time, no treasure collected and no monster killed (0: never).
     int max_idle_passes = 0;
-    // Stops once the game has taken this many seconds of the process's CPU (0: never).
-    double max_cpu_seconds = 0;
+    // Stops after this many searches for the next goal (0: never).
+    int max_plans = 0;
     // When set, the castle of this folder (its sources) is played instead of the shipped one,
     // as dravnor --castle plays it: its saves and best score kept apart, a recording tied to
     // its identity.

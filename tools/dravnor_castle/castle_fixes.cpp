@@ -81,6 +81,49 @@ bool doorways_meet(const Castle& c, int slot, int b)
     return false;
 }
 
+// A free floor tile of room n (no item, monster or the knight's start on it), for something
+// moved there; with `reach`, one the knight stands on.
+bool free_tile(const Castle& c, int n, const Reach* reach, int& row, int& col)
+{
+    const bool start_room = n == c.record.places.start_room;
+    const BoxTiles knight = box_tiles(c.record.places.start_x, c.record.places.start_y);
+    for (int r = 1; r < castlec::SHOWN_ROWS - 1; ++r)
+        for (int k = 1; k < castlec::SHOWN_COLS - 1; ++k) {
+            if (c.room(n).rows[r][k] != TILE_FLOOR || (reach && !seen(*reach, n, r, k)) ||
+                (start_room && box_covers(knight, k, r)))
+                continue;
+            bool taken = false;
+            for (const ItemRecord& it : c.record.items)
+                taken = taken || (it.room == n && it.row - 1 == r && it.col - 1 == k);
+            for (const MonsterRecord& m : c.record.monsters)
+                taken = taken || (m.room == n && m.y == r && m.x == k);
+            if (!taken) {
+                row = r;
+                col = k;
+                return true;
+            }
+        }
+    return false;
+}
+
+// The start moved to the gate's room, where the way out is (a castle's start as its maker
+// usually has it): false when it is there already or has no free floor.
+bool start_at_gate(const Castle& c, Castle& moved, std::string& text)
+{
+    const int gate = c.record.places.gate_room;
+    int row = 0, col = 0;
+    if (gate == c.record.places.start_room || gate < 1 || gate > castlec::ROOMS ||
+        !free_tile(c, gate, nullptr, row, col))
+        return false;
+    moved = c;
+    moved.record.places.start_room = gate;
+    moved.record.places.start_x = col * TILE;
+    moved.record.places.start_y = row * TILE;
+    text = "move the start (" + where_of(c.part_lines[castlec::PART_START]) + ") to room " + std::to_string(gate) +
+           " " + std::to_string(col * TILE) + " " + std::to_string(row * TILE);
+    return true;
+}
+
 struct Candidate {
     std::string text;
     Castle fixed;
@@ -99,6 +142,7 @@ public:
         exits();
         walls();
         items();
+        start();
         return best_gain_ > 0;
     }
 
@@ -232,24 +276,14 @@ private:
     // A free floor tile of the start room that the knight stands on.
     bool free_start_tile(int& row, int& col) const
     {
-        const int n = c_.record.places.start_room;
-        const BoxTiles knight = box_tiles(c_.record.places.start_x, c_.record.places.start_y);
-        for (int r = 1; r < castlec::SHOWN_ROWS - 1; ++r)
-            for (int k = 1; k < castlec::SHOWN_COLS - 1; ++k) {
-                if (c_.room(n).rows[r][k] != TILE_FLOOR || !seen(now_, n, r, k) || box_covers(knight, k, r))
-                    continue;
-                bool taken = false;
-                for (const ItemRecord& it : c_.record.items)
-                    taken = taken || (it.room == n && it.row - 1 == r && it.col - 1 == k);
-                for (const MonsterRecord& m : c_.record.monsters)
-                    taken = taken || (m.room == n && m.y == r && m.x == k);
-                if (!taken) {
-                    row = r;
-                    col = k;
-                    return true;
-                }
-            }
-        return false;
+        return free_tile(c_, c_.record.places.start_room, &now_, row, col);
+    }
+
+    void start()
+    {
+        Candidate k{"", c_, -1};
+        if (start_at_gate(c_, k.fixed, k.text))
+            consider(k);
     }
 
     void items()
@@ -359,6 +393,19 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
     const std::size_t text = play_note.find_first_not_of(' ', play_note.find_first_not_of(" 0123456789"));
     f.what = "the knight finds no way on from room " + std::to_string(room) + " (the player program: " +
              (text == std::string::npos ? std::string("it stopped") : play_note.substr(text)) + ")";
+    {
+        std::string text;
+        ProofOptions quick;
+        quick.fixes = false;
+        if (start_at_gate(c, current, text) && still_compiles(current) && prove_castle(current, quick).winnable) {
+            fixed = current;
+            f.fix = text;
+            f.fix_checked = true;
+            f.checked_by = "the castle played through again with it";
+            facts.push_back(f);
+            return facts;
+        }
+    }
     current = c;
     ItemRecord& sword = current.record.items[ITEM_SWORD];
     if (sword.room != c.record.places.start_room) {

@@ -32,8 +32,9 @@ namespace {
 
 constexpr int PROOF_PASSES = 40000;
 constexpr int IDLE_PASSES = 2500;  // passes without progress before the player program gives up
-// CPU seconds of play before it gives up: the shipped castle's win takes about 2.5.
-constexpr double PLAY_SECONDS = 8.0;
+// Searches for the next goal before it gives up: the shipped castle's win takes 54. A count,
+// not a time, so that a verdict does not hang on the machine's speed.
+constexpr int PROOF_PLANS = 250;
 constexpr int TREASURES = ITEM_COUNT - FIRST_TREASURE;
 
 struct ProverState {
@@ -167,7 +168,7 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     play.escape_when_stuck = true;
     play.max_passes = PROOF_PASSES;
     play.max_idle_passes = IDLE_PASSES;
-    play.max_cpu_seconds = PLAY_SECONDS;
+    play.max_plans = PROOF_PLANS;
     play.after_pass = note_room;
     char temp[] = "/tmp/dravnor_castle_proof_XXXXXX";
     const bool temp_made = options.record_path.empty() && mkstemp(temp) >= 0;
