@@ -7,6 +7,7 @@
 #include "actors/collision.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "state/monster_table.h"
 #include "state/item_table.h"

@@ -11,6 +11,7 @@
 #include "devices/ending.h"
 #include "devices/kept_file.h"
 #include "persist/packed_file.h"
+#include "shell/castle_choice.h"
 #include "persist/settings_file.h"
 #include "shell/end_of_game.h"
 #include "shell/main_loop.h"
@@ -62,7 +63,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "dravnor: %s: refused: %s\n", shown_text(folder).c_str(), shown_text(refused).c_str());
         return 1;
     }
+    if (options.list_castles)
+        return print_castle_list();
     apply_settings(options);
+    // The castle is compiled and checked before any window opens; a refused one ends the run.
+    if (!choose_castle(options))
+        return 2;
+    if (!options.replay && !make_castle_kept_folder(""))
+        std::fprintf(stderr, "dravnor: %s: cannot be made; the castle's saved game and best score are not kept\n",
+                     castle_kept_folder().c_str());
     // A save, a high score or the settings killed while written left a temporary file beside it.
     for (const std::string& kept : {saved_game_path(), high_score_path(), settings_path()})
         if (!kept.empty())

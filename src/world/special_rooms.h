@@ -2,7 +2,7 @@
 // and its door opens with the Key, the start room's gate stays sealed.
 #pragma once
 
-#include "world/castle_places.h"
+#include "state/castle_record.h"
 
 // The knight's step runs into a door tile of the current room: the dark room's door opens
 // with the Key (its two tiles become floor, and he walks through), else "The Door Is
@@ -14,8 +14,11 @@ bool door_blocks_knight();
 void check_special_rooms();
 
 // True when a knight at pixel column x of the trap room stands where it springs (the saved
-// game's check and the castle compiler's walk ask it too).
-constexpr bool trap_zone_holds(int x) { return x >= TRAP_MIN_X && x <= TRAP_MAX_X; }
+// game's check and the castle compiler's walk ask it too, of the places they hold).
+inline bool trap_zone_holds(int x, const CastlePlaces& places = castle.places)
+{
+    return x >= places.trap_min_x && x <= places.trap_max_x;
+}
 
 // The sprung trap's flood, shown a frame at a time by whoever draws. Each advance_flood makes
 // the next frame: the warning alone, then walls in rows 8 and 9 and one more column of water
