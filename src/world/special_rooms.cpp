@@ -78,17 +78,16 @@ void forget_flood() { flood = {false, 0}; }
 
 bool door_blocks_knight()
 {
-    const CastlePlaces& p = castle.places;
-    if (game.current_room == p.dark_room) {
+    if (game.current_room == castle.places.dark_room) {
         if (game.carried & item_flag(ITEM_KEY)) {
-            for (int col : {p.dark_door_col_a, p.dark_door_col_b})
-                game.rooms[p.dark_room - 1].tiles[p.dark_door_row][col] = TILE_FLOOR;
+            for (const int col : {castle.places.dark_door_col_a, castle.places.dark_door_col_b})
+                game.rooms[castle.places.dark_room - 1].tiles[castle.places.dark_door_row][col] = TILE_FLOOR;
             return false;
         }
         say("The Door Is Locked!");
         return true;
     }
-    if (game.current_room == p.start_room)
+    if (game.current_room == castle.places.start_room)
         say("The Gate Is Magically Sealed!");
     return true;
 }
