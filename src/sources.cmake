@@ -64,6 +64,7 @@ set(DRAVNOR_ACTORS_SOURCES
   actors/player_move.cpp)
 
 set(DRAVNOR_PERSIST_SOURCES
+  persist/castle_verdict.cpp
   persist/high_score.cpp
   persist/pack_stream.cpp
   persist/packed_file.cpp

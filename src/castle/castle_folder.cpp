@@ -109,3 +109,19 @@ bool open_castle_folder(const std::string& folder, CompiledCastle& out, std::vec
     out.record = castlec::record_bytes(castle);
     return true;
 }
+
+// The last part of a folder's path, as a file name: letters, digits, '.', '-' and '_'.
+std::string castle_folder_name(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    for (char& c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == '.'))
+            c = '_';
+    if (name.empty() || name[0] == '.')
+        name = "castle" + name;
+    return name.substr(0, 64);
+}

@@ -18,3 +18,7 @@ bool open_castle_folder(const std::string& folder, CompiledCastle& out, std::vec
 
 // The castle sources of a folder, in the order of their names: the regular files named *.txt.
 std::vector<std::string> castle_source_names(const std::string& folder);
+
+// The name a castle's kept folder takes from its folder ("kept/NAME"): the last part of the
+// path, letters, digits, '.', '-' and '_' kept, others made '_', at most 64.
+std::string castle_folder_name(const std::string& folder);

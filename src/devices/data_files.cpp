@@ -117,6 +117,12 @@ std::string castle_high_score_path(const std::string& kept_folder, uint32_t iden
     return data_folders.player_folder.empty() ? kept : data_folders.player_folder + "/" + kept;
 }
 
+std::string castle_kept_file_path(const std::string& kept_folder, const std::string& name)
+{
+    const std::string kept = kept_folder + "/" + name;
+    return data_folders.player_folder.empty() ? kept : data_folders.player_folder + "/" + kept;
+}
+
 std::string castle_kept_name(const char* name)
 {
     return kept_name_in(data_folders.castle_folder, name, castle.identity);

@@ -52,6 +52,9 @@ std::string castle_kept_name(const char* name);
 // The best score's file of a castle whose files are kept in kept_folder (empty: the shipped
 // castle's hiscore.dat), known by its identity.
 std::string castle_high_score_path(const std::string& kept_folder, uint32_t identity);
+// A file of a castle's kept folder named whole (the verdict's, named by the castle's
+// identity): under the player's folder as the best score's is, whichever castle is played.
+std::string castle_kept_file_path(const std::string& kept_folder, const std::string& name);
 // Makes the castle's folder under `base` (the player's folder, empty for the working
 // directory), readable by the player alone; false when it cannot be made.
 bool make_castle_kept_folder(const std::string& base);

@@ -42,8 +42,8 @@ constexpr int END_BOX_TREASURE_ROW_Y = 100;
 constexpr int END_BOX_MONSTER_ROW_Y = 176;
 constexpr int END_BOX_MIN_TEXT_W = 416;  // wide enough for all 13 treasure icons
 
-// The castle box: its title row, then two rows of 24 pixels a castle, CASTLE_BOX_ROWS at most.
+// The castle box: its title row, then three rows of 24 pixels a castle, CASTLE_BOX_ROWS at most.
 constexpr int CASTLE_BOX_W = 640;
 constexpr int CASTLE_BOX_LINE_H = 24;
 constexpr int CASTLE_BOX_ROWS = 8;
-constexpr int CASTLE_BOX_H(int castles) { return 32 + castles * 2 * CASTLE_BOX_LINE_H + 8; }
+constexpr int CASTLE_BOX_H(int castles) { return 32 + castles * 3 * CASTLE_BOX_LINE_H + 8; }

@@ -20,11 +20,12 @@ void draw_castle_box(BITMAP* box, int h, const std::vector<CastleLine>& castles,
     draw_box_frame(box, CASTLE_BOX_W, h, BOX_STYLE);
     draw_text_centre(box, "Choose A Castle", CASTLE_BOX_W / 2, 0, white());
     for (int i = 0; i < shown; ++i) {
-        const int y = 32 + i * 2 * CASTLE_BOX_LINE_H;
+        const int y = 32 + i * 3 * CASTLE_BOX_LINE_H;
         if (i == cursor)
-            rectfill(box, 2, y, CASTLE_BOX_W - 3, y + 2 * CASTLE_BOX_LINE_H - 1, highlight);
+            rectfill(box, 2, y, CASTLE_BOX_W - 3, y + 3 * CASTLE_BOX_LINE_H - 1, highlight);
         draw_text(box, castle_box_title_line(castles[i]).c_str(), 8, y, white());
         draw_text(box, castle_box_score_line(castles[i]).c_str(), 24, y + CASTLE_BOX_LINE_H, white());
+        draw_text(box, castle_box_verdict_line(castles[i]).c_str(), 24, y + 2 * CASTLE_BOX_LINE_H, white());
     }
 }
 
@@ -33,7 +34,14 @@ void draw_castle_box(BITMAP* box, int h, const std::vector<CastleLine>& castles,
 std::string castle_box_title_line(const CastleLine& c)
 {
     char line[96];
-    std::snprintf(line, sizeof line, "%.31s by %.31s", c.title.c_str(), c.author.c_str());
+    std::snprintf(line, sizeof line, "%s%.31s by %.31s", c.proved ? "" : "? ", c.title.c_str(), c.author.c_str());
+    return line;
+}
+
+std::string castle_box_verdict_line(const CastleLine& c)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "%.74s", c.verdict.c_str());
     return line;
 }
 

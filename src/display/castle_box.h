@@ -1,5 +1,6 @@
-// The castle box: the castles there are to play, each with its title, author, rooms and best
-// score; UP and DOWN to move, ENTER or SPACE to choose, ESC for the first (the shipped castle).
+// The castle box: the castles there are to play, each with its title, author, rooms, best
+// score and verdict (one not proved winnable marked "? " before its title); UP and DOWN to
+// move, ENTER or SPACE to choose, ESC for the first (the shipped castle).
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@ struct CastleLine {
     int rooms = 0;
     int best_score = 0;
     std::string best_holder;
+    std::string verdict;  // its third line: proved, not winnable or not proved
+    bool proved = false;  // else its title is marked
 };
 
 // The box's answer, and with CHOSEN the index of the chosen castle (else -1).
@@ -28,3 +31,4 @@ CastleChoiceAnswer choose_castle_box(const std::vector<CastleLine>& castles);
 // The box's first and second line of a castle, as drawn.
 std::string castle_box_title_line(const CastleLine& c);
 std::string castle_box_score_line(const CastleLine& c);
+std::string castle_box_verdict_line(const CastleLine& c);

@@ -13,6 +13,7 @@
 #include "devices/data_files.h"
 #include "devices/recording_file.h"
 #include "display/castle_box.h"
+#include "persist/castle_verdict.h"
 #include "persist/high_score.h"
 #include "state/castle_codec.h"
 #include "state/castle_record.h"
@@ -25,28 +26,13 @@ namespace {
 struct CastleChoice {
     bool chosen = false;       // false: the shipped castle of the data folder
     bool box_offered = false;  // no castle named, no recording nor replay: the box may be shown
+    bool named = false;        // --castle, with no recording nor replay: asked of when not proved
     std::string folder;
     CompiledCastle bytes;
     int start_room = 0;
 };
 
 CastleChoice castle_choice;
-
-// The last part of a folder's path, as a file name: letters, digits, '.', '-' and '_'.
-std::string folder_name(const std::string& folder)
-{
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    for (char& c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-              c == '.'))
-            c = '_';
-    if (name.empty() || name[0] == '.')
-        name = "castle" + name;
-    return name.substr(0, 64);
-}
 
 }  // namespace
 
@@ -78,6 +64,7 @@ bool choose_castle(const Options& options)
     next.chosen = true;
     next.folder = options.castle;
     next.start_room = options.start_room;
+    next.named = !options.record && !options.replay;
     std::vector<std::string> messages;
     if (open_castle_folder(next.folder, next.bytes, messages)) {
         const std::string why = load_castle_bytes(next.bytes.rooms, next.bytes.record);
@@ -154,7 +141,18 @@ bool castle_keeps_best_score() { return castle_choice.start_room == 0; }
 
 std::string castle_kept_folder()
 {
-    return castle_choice.chosen ? "kept/" + folder_name(castle_choice.folder) : std::string();
+    return castle_choice.chosen ? "kept/" + castle_folder_name(castle_choice.folder) : std::string();
+}
+
+CastleVerdict kept_castle_verdict(const std::string& kept_folder, uint32_t identity)
+{
+    const std::string name = castle_verdict_name(identity);
+    if (!kept_folder.empty()) {
+        const CastleVerdict own = read_castle_verdict(castle_kept_file_path(kept_folder, name).c_str());
+        if (own.kind != CastleVerdict::UNPROVED)
+            return own;
+    }
+    return read_castle_verdict(data_path(("verdicts/" + name).c_str()).c_str());
 }
 
 namespace {
@@ -184,6 +182,7 @@ CastleListing listing_of(const std::string& folder, const std::string& name, con
     const std::vector<unsigned char> rooms(bytes.rooms.begin(), bytes.rooms.begin() + ROOM_COUNT * ROOM_RECORD_BYTES);
     const uint32_t identity = castle_identity(rooms, bytes.record);
     read_high_score(castle_high_score_path(kept_folder, identity).c_str());
+    l.verdict = kept_castle_verdict(kept_folder, identity);
     l.best_score = game.high_score;
     l.best_holder = game.high_score_name;
     return l;
@@ -222,7 +221,7 @@ std::vector<CastleListing> list_castles()
             if (std::find(seen.begin(), seen.end(), where) != seen.end())
                 continue;
             seen.push_back(where);
-            list.push_back(listing_of(folder, folder_name(folder), "kept/" + folder_name(folder)));
+            list.push_back(listing_of(folder, castle_folder_name(folder), "kept/" + castle_folder_name(folder)));
         }
     }
     return list;
@@ -256,10 +255,16 @@ void offer_castle_box()
         return;
     std::vector<CastleLine> lines;
     for (const CastleListing& c : playable)
-        lines.push_back({c.title, c.author, c.rooms, c.best_score, c.best_holder});
-    const CastleChoiceAnswer answer = choose_castle_box(lines);
-    if (answer.result != BoxResult::CHOSEN || answer.castle <= 0)
-        return;
+        lines.push_back({c.title, c.author, c.rooms, c.best_score, c.best_holder, castle_verdict_line(c.verdict),
+                         c.verdict.kind == CastleVerdict::PROVED});
+    CastleChoiceAnswer answer{BoxResult::CANCELLED, -1};
+    for (;;) {
+        answer = choose_castle_box(lines);
+        if (answer.result != BoxResult::CHOSEN || answer.castle <= 0)
+            return;
+        if (playable[answer.castle].verdict.kind == CastleVerdict::PROVED || ask_to_play_unproved(playable[answer.castle].verdict))
+            break;
+    }
     const std::string why = choose_castle_folder(playable[answer.castle].folder);
     if (!why.empty()) {
         std::fprintf(stderr, "dravnor: %s; the shipped castle is played\n", why.c_str());
@@ -268,6 +273,21 @@ void offer_castle_box()
     if (!make_castle_kept_folder(""))
         std::fprintf(stderr, "dravnor: %s: cannot be made; the castle's saved game and best score are not kept\n",
                      castle_kept_folder().c_str());
+}
+
+bool ask_to_play_unproved(const CastleVerdict& verdict)
+{
+    const char* first =
+        verdict.kind == CastleVerdict::NOT_WINNABLE ? "This Castle Cannot Be Won." : "This Castle Is Not Proved Winnable.";
+    return confirm_box(first, "Play It All The Same? <Y/N>") == BoxResult::CHOSEN;
+}
+
+bool confirm_named_castle()
+{
+    if (!castle_choice.chosen || castle_choice.box_offered || !castle_choice.named)
+        return true;
+    const CastleVerdict verdict = kept_castle_verdict(castle_kept_folder(), castle.identity);
+    return verdict.kind == CastleVerdict::PROVED || ask_to_play_unproved(verdict);
 }
 
 void reset_castle_choice()

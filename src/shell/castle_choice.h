@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/castle_verdict.h"
 #include "shell/options.h"
 
 // Opens the castle the options name, if any: compiled and checked, its files read whole, and
@@ -56,8 +57,20 @@ struct CastleListing {
     int rooms = 0;
     int best_score = 0;
     std::string best_holder;
+    CastleVerdict verdict;
 };
 std::vector<CastleListing> list_castles();
+
+// A castle's kept verdict: the player's own in its kept folder (as `dravnor-castle check
+// --keep` writes it), else the one the build ships in the data folder's verdicts/.
+CastleVerdict kept_castle_verdict(const std::string& kept_folder, uint32_t identity);
+
+// Asks before an unproved or unwinnable castle is played: true for Y.
+bool ask_to_play_unproved(const CastleVerdict& verdict);
+
+// For a castle named by --castle (no recording nor replay): true when it is proved, or when
+// the player answers Y to the question; false ends the run.
+bool confirm_named_castle();
 
 // Prints the list on stdout, one castle a line (--list-castles). 0, or 1 when none can be played.
 int print_castle_list();

@@ -221,7 +221,7 @@ int game_main()
     // A name box closed by the close button goes straight to the quit question; N goes back
     // to the name box, so that no game is played, and no high score kept, under a name
     // shorter than a name may be.
-    bool quit = false;
+    bool quit = started == INIT_DECLINED;
     bool name_box_closed = started == INIT_NAME_BOX_CLOSED;
     while (!quit && !end_requested() && name_box_closed) {
         // As the pass before it would: the close button's press is let go, so that a press at
@@ -245,7 +245,9 @@ int game_main()
         quit = end_requested() || run_pass(intro_closed);
         intro_closed = false;
     }
-    show_the_end(named);
+    // A castle the player chose not to play was never begun: there is no end to show.
+    if (started != INIT_DECLINED)
+        show_the_end(named);
     finish_keeping_score();
     shutdown_game();
     return 1;

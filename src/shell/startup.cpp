@@ -151,6 +151,8 @@ int init_system()
         release_resources();
         return stop_start_up(chosen_castle_name().c_str(), castle_fault);
     }
+    if (!confirm_named_castle())
+        return INIT_DECLINED;
     start_new_game();
     place_at_chosen_start();
     const BoxResult name_box = enter_player_name();

@@ -7,11 +7,13 @@
 #include "devices/display_mode.h"
 
 // INIT_READY when the game is ready, INIT_NAME_BOX_CLOSED when it is ready but the close
-// button (or the run ending) closed the name box; INIT_FAILED when it cannot run (the reason
-// has been reported).
+// button (or the run ending) closed the name box; INIT_DECLINED when the player answered N to
+// playing a castle named by --castle that is not proved winnable (the run ends as a quit at
+// the name box does); INIT_FAILED when it cannot run (the reason has been reported).
 constexpr int INIT_READY = 0;
 constexpr int INIT_FAILED = -1;
 constexpr int INIT_NAME_BOX_CLOSED = 1;
+constexpr int INIT_DECLINED = 2;
 int init_system();
 
 // Loads the castle of the data folder (dravnor.dat) into the rooms and checks that every

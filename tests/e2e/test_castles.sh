@@ -9,11 +9,16 @@ DATA="$GAME_DIR/data.dat"
 SOURCES=$(cd "$(dirname "$0")/../../assets/castle" && pwd)
 CASTLES=$WORK/made
 mkdir -p "$CASTLES"
+# The question before an unproved castle: its first line, centred, 60 rows into the box.
+ASK_Y=$(((768 - 136) / 2 + 60)) ASK_X=370
 
 folder_state() { (cd "$1" && find . -type f -exec sha1sum {} + | sort | sha1sum; ls -lA --time-style=full-iso | sha1sum); }
 
 start_x
 prepare_run_dir
+# The verdicts the build proved the shipped castles with, as the installed game has them: the
+# tower and the compiled folder below are the shipped castle, proved; an edit of it is not.
+ln -s "$GAME_DIR/verdicts" "$RUN/verdicts"
 
 # A castle whose vault (room 83, with the Scepter) is cut off: nothing can be won there.
 cp -r "$SOURCES" "$CASTLES/cut"
@@ -76,6 +81,9 @@ check "again: the game ends with status 1" expect_exit 1
 # An edit of the castle (a line of a room's text): the save of the earlier edit is refused.
 sed -i '0,/^text |The Castle Courtyard|$/s//text |The Old Courtyard|/' "$CASTLES/tower/1_courtyard.txt"
 start_game --castle "$CASTLES/tower"
+check "edited: the edit is not proved: asked first" \
+  wait_for_text edited_unproved "$DATA" "This Castle Is Not Proved Winnable." "$ASK_X" "$ASK_Y"
+press y
 check "edited: into the game" enter_game edited
 press F2 0.15
 check "edited: F2 asks first" wait_for_pixel edited_ask 512 "$QUESTION_Y" "$WHITE"
@@ -130,6 +138,7 @@ check "shipped: the game ends with status 1" expect_exit 1
 prepare_run_dir
 mkdir "$RUN/castles"
 ln -s "$GAME_DIR/castles/harrowmere" "$RUN/castles/harrowmere"
+ln -s "$GAME_DIR/verdicts" "$RUN/verdicts"
 (cd "$RUN" && ./dravnor --list-castles >"$WORK/list" 2>"$WORK/stderr")
 cat "$WORK/list"
 check "list: the shipped castle first" \
@@ -139,15 +148,17 @@ check "list: then the second castle" \
   grep -qx "harrowmere: Harrowmere Keep by The Dravnor developers, 19 rooms, best score 121 by Sir Gorvil (castles/harrowmere)" \
   <(sed -n 2p "$WORK/list")
 check "list: nothing else" test "$(wc -l <"$WORK/list")" -eq 2
-BOX_Y=$(((768 - 136) / 2))
-box_line() { echo $((BOX_Y + 32 + 48 * $1 + 24 * $2)); }
+BOX_Y=$(((768 - 184) / 2))
+box_line() { echo $((BOX_Y + 32 + 72 * $1 + 24 * $2)); }
 start_game
-check "box: it shows before the name box" wait_for_pixel box 512 $((BOX_Y + 135)) "$WHITE"
+check "box: it shows before the name box" wait_for_pixel box 512 $((BOX_Y + 183)) "$WHITE"
 check "box: the shipped castle is highlighted" shot_shows box not pixel 630 $(( $(box_line 0 0) + 4 )) "$BLACK"
 check "box: the second is not" is_pixel box 630 $(( $(box_line 1 0) + 4 )) "$BLACK"
 check "box: the second castle's title and author" \
   shows_text box "$DATA" "Harrowmere Keep by The Dravnor developers" 200 "$(box_line 1 0)"
 check "box: its rooms and best score" shows_text box "$DATA" "19 Rooms, Best: Sir Gorvil 121" 216 "$(box_line 1 1)"
+check "box: its verdict, proved by the build" \
+  shows_text box "$DATA" "Proved Winnable: Score 1333 Of 1333 Reachable" 216 "$(box_line 1 2)"
 press Escape
 check "box: ESC keeps the shipped castle" enter_game box_esc
 press F1 0.15
@@ -156,12 +167,12 @@ check "box: the quit question" quit_game box_esc
 check "box: the game ends with status 1" expect_exit 1
 rm -f "$RUN/dravnor.sav"
 start_game
-check "box again: it shows" wait_for_pixel box2 512 $((BOX_Y + 135)) "$WHITE"
+check "box again: it shows" wait_for_pixel box2 512 $((BOX_Y + 183)) "$WHITE"
 press Down
 check "box again: DOWN highlights the second castle" \
   wait_for_pixel_not box2_down 630 $(( $(box_line 1 0) + 4 )) "$BLACK"
 press Return
-check "box again: ENTER plays it" enter_game box_keep
+check "box again: ENTER plays it, proved, without a question" enter_game box_keep
 hold_key t
 check "box again: in its courtyard" read_position box_keep_room
 release_key t
@@ -170,6 +181,81 @@ check "box again: its own save" wait_for_file "$RUN/kept/harrowmere/dravnor.sav"
 check "box again: the shipped castle's save is not written" test ! -e "$RUN/dravnor.sav"
 check "box again: the quit question" quit_game box_keep
 check "box again: the game ends with status 1" expect_exit 1
+
+# Verdicts. The shipped castles' come with the game, proved by the build; a castle of the
+# player's has none until `dravnor-castle check --keep` proves it: marked "? ", not proved,
+# and asked of before it is played, in the box and with --castle.
+prepare_run_dir
+mkdir "$RUN/castles"
+ln -s "$GAME_DIR/verdicts" "$RUN/verdicts"
+ln -s "$GAME_DIR/castles/harrowmere" "$RUN/castles/harrowmere"
+cp -r "$CASTLES/tower" "$RUN/castles/tower"
+BOX_Y=$(((768 - 256) / 2))
+start_game
+check "verdicts: the box shows" wait_for_pixel verdicts 512 $((BOX_Y + 255)) "$WHITE"
+check "verdicts: the second castle's" \
+  shows_text verdicts "$DATA" "Proved Winnable: Score 1333 Of 1333 Reachable" 216 "$(box_line 1 2)"
+check "verdicts: the edited tower is marked" \
+  shows_text verdicts "$DATA" "? The Castle of Dravnor by The Dravnor developers" 200 "$(box_line 2 0)"
+check "verdicts: and not proved" shows_text verdicts "$DATA" "Not Proved" 216 "$(box_line 2 2)"
+press Down
+check "verdicts: DOWN highlights the second" \
+  wait_for_pixel_not verdicts_down 630 $(( $(box_line 1 0) + 4 )) "$BLACK"
+check "verdicts: the shipped castle is not marked" \
+  shows_text verdicts_down "$DATA" "The Castle of Dravnor by The Dravnor developers" 200 "$(box_line 0 0)"
+check "verdicts: the shipped castle's, proved by the build" \
+  shows_text verdicts_down "$DATA" "Proved Winnable: Score 1281 Of 1525 Reachable" 216 "$(box_line 0 2)"
+press Down
+press Return
+check "verdicts: the unproved castle asks first" \
+  wait_for_text verdicts_ask "$DATA" "This Castle Is Not Proved Winnable." "$ASK_X" "$ASK_Y"
+press n
+check "verdicts: N goes back to the box" wait_for_pixel verdicts_back 512 $((BOX_Y + 255)) "$WHITE"
+press Escape
+check "verdicts: ESC there keeps the shipped castle, never asked of" enter_game verdicts_shipped
+check "verdicts: the quit question" quit_game verdicts_shipped
+check "verdicts: the game ends with status 1" expect_exit 1
+check "verdicts: nothing was kept for the tower" test ! -e "$RUN/kept/tower"
+
+start_game --castle "$RUN/castles/tower"
+check "named: an unproved castle asks first" \
+  wait_for_text named_ask "$DATA" "This Castle Is Not Proved Winnable." "$ASK_X" "$ASK_Y"
+press n
+check "named: N ends the run, no game played" expect_exit 1
+check "named: no saved game nor best score was kept" test -z "$(ls -A "$RUN/kept/tower" 2>/dev/null)"
+
+# Proved by the tool, kept where the game finds it: no mark and no question.
+(cd "$RUN" && "$GAME_DIR/dravnor-castle" check castles/tower --keep >"$WORK/keep" 2>&1)
+check "keep: the tool proves the tower" grep -q "^winnable: escape with 13 of 13 treasures" "$WORK/keep"
+check "keep: and keeps its verdict by its identity" test "$(ls "$RUN"/kept/tower/verdict-*.txt | wc -l)" -eq 1
+start_game --castle "$RUN/castles/tower"
+check "keep: --castle plays it without asking" enter_game keep_named
+check "keep: the quit question" quit_game keep_named
+check "keep: the game ends with status 1" expect_exit 1
+# A kept verdict of not winnable (as the tool writes for one) overrides the shipped one.
+harrowmere_verdict=$(grep -l "^proved 1333 1333$" "$GAME_DIR"/verdicts/verdict-*.txt)
+mkdir -p "$RUN/kept/harrowmere"
+echo "not winnable: 1_keep.txt:3: room 2 cannot be reached from room 1" >"$RUN/kept/harrowmere/${harrowmere_verdict##*/}"
+start_game
+check "keep: the box shows" wait_for_pixel keep_box 512 $((BOX_Y + 255)) "$WHITE"
+check "keep: the tower is proved now" \
+  shows_text keep_box "$DATA" "Proved Winnable: Score 1281 Of 1525 Reachable" 216 "$(box_line 2 2)"
+check "keep: and no longer marked" \
+  shows_text keep_box "$DATA" "The Castle of Dravnor by The Dravnor developers" 200 "$(box_line 2 0)"
+check "keep: an unwinnable castle is marked" \
+  shows_text keep_box "$DATA" "? Harrowmere Keep by The Dravnor developers" 200 "$(box_line 1 0)"
+check "keep: with its first cause" \
+  shows_text keep_box "$DATA" "Not Winnable: 1_keep.txt:3: room 2 cannot be reached from room 1" 216 "$(box_line 1 2)"
+press Down
+press Return
+check "keep: the unwinnable castle asks first" wait_for_pixel keep_ask 512 "$QUESTION_Y" "$WHITE"
+press y
+check "keep: Y plays it" enter_game keep_unwon
+press F1 0.15
+check "keep: in its own folder" wait_for_file "$RUN/kept/harrowmere/dravnor.sav"
+check "keep: the quit question" quit_game keep_unwon
+check "keep: the game ends with status 1" expect_exit 1
+rm "$RUN/kept/harrowmere/${harrowmere_verdict##*/}"
 
 # A maker's start (--start): the knight at the first free floor tile of the room, nothing
 # carried; room 19 of the second castle is floor from row 1, column 1 on.

@@ -343,8 +343,8 @@ wait_for_file() { wait_until "${2:-$X_DEADLINE}" test -e "$1"; }
 # row 487, the introduction (488 high from row 140) row 627, the quit question row 451, the
 # end box row 531.
 NAME_BOX_Y=487 INTRO_Y=627 QUESTION_Y=451 END_BOX_Y=531
-# The castle box with two castles (the installed game's two): its bottom edge.
-CASTLE_BOX_Y=451
+# The castle box with two castles (the installed game's two): its bottom edge (184 high, centred).
+CASTLE_BOX_Y=475
 
 # through_castle_box TAG: the castle box, which comes before the name box when two castles are
 # there to play (the installed game ships two), answered with ENTER: the shipped castle.

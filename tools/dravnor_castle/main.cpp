@@ -1,20 +1,30 @@
 // dravnor-castle: a castle maker's tool.
 //
-//   dravnor-castle check PATH [--record FILE]
+//   dravnor-castle check PATH [--record FILE] [--keep] [--verdict-dir DIR]
 //   dravnor-castle map PATH OUT.png
 //
 // check compiles the castle in the folder PATH and proves it by playing it through with the
 // game's own rules. The first line is the verdict; exit status 0 winnable, 1 not winnable, 2
 // when the sources do not compile (or the tool cannot run). map draws the castle's map with
-// the proof's route on it, and says the verdict.
+// the proof's route on it, and says the verdict. --keep keeps the verdict where the game looks
+// for it, in the castle's kept folder under the working directory (kept/NAME, as the game
+// keeps its saved game); --verdict-dir DIR keeps it in DIR (the build's, for the castles it
+// ships). Either is named by the castle's identity, so the game knows an edit is unproved.
 #include <allegro.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "castle/castle_folder.h"
 #include "castle_proof.h"
+#include "devices/data_files.h"
+#include "persist/castle_verdict.h"
+#include "state/castle_codec.h"
+#include "state/castle_record.h"
+#include "world/castle_file.h"
 #include "persist/score.h"
 #include "proof_replay.h"
 #include "route_map.h"
@@ -24,7 +34,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: dravnor-castle check PATH [--record FILE]\n       dravnor-castle map PATH OUT.png\n");
+    std::fprintf(stderr, "usage: dravnor-castle check PATH [--record FILE] [--keep] [--verdict-dir DIR]\n       dravnor-castle map PATH OUT.png\n");
     return 2;
 }
 
@@ -52,7 +62,34 @@ std::string find_data_file()
     return here + "/data.dat";
 }
 
-int check(const std::string& folder, const std::string& record, const std::string& map)
+// Keeps the verdict as verdict-IDENTITY.txt in `dir` (made, the player's alone, when missing).
+bool keep_verdict(const std::string& folder, const std::string& dir, const Proof& proof)
+{
+    CompiledCastle bytes;
+    std::vector<std::string> messages;
+    if (!open_castle_folder(folder, bytes, messages) ||
+        bytes.rooms.size() < static_cast<std::size_t>(ROOM_COUNT * ROOM_RECORD_BYTES)) {
+        std::fprintf(stderr, "dravnor-castle: %s: the verdict is not kept: the castle does not open\n", folder.c_str());
+        return false;
+    }
+    const std::vector<unsigned char> rooms(bytes.rooms.begin(), bytes.rooms.begin() + ROOM_COUNT * ROOM_RECORD_BYTES);
+    const std::string path = dir + "/" + castle_verdict_name(castle_identity(rooms, bytes.record));
+    mkdir(dir.c_str(), 0700);
+    CastleVerdict v;
+    v.kind = proof.winnable ? CastleVerdict::PROVED : CastleVerdict::NOT_WINNABLE;
+    v.score = proof.score;
+    v.best_score = proof.best_score;
+    v.cause = proof.cause.empty() ? proof.play_note : proof.cause;
+    if (!write_castle_verdict(path.c_str(), v)) {
+        std::fprintf(stderr, "dravnor-castle: %s: the verdict could not be written\n", path.c_str());
+        return false;
+    }
+    std::printf("verdict kept: %s\n", path.c_str());
+    return true;
+}
+
+int check(const std::string& folder, const std::string& record, const std::string& map,
+          const std::string& verdict_dir = "")
 {
     std::vector<castlec::CastleSource> sources;
     std::string why;
@@ -107,6 +144,8 @@ int check(const std::string& folder, const std::string& record, const std::strin
     }
     if (!proof.fixed_verdict.empty())
         std::printf("with every fix above: %s\n", proof.fixed_verdict.c_str());
+    if (!verdict_dir.empty() && !keep_verdict(folder, verdict_dir, proof))
+        return 2;
     if (!record.empty() && proof.winnable) {
         if (!proof.recorded) {
             std::printf("recording: %s could not be written\n", record.c_str());
@@ -134,14 +173,20 @@ int main(int argc, char** argv)
         return argc == 4 ? check(argv[2], "", argv[3]) : usage();
     if (command != "check")
         return usage();
-    std::string folder = argv[2], record;
+    std::string folder = argv[2], record, verdict_dir;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--record" && i + 1 < argc)
+        if (arg == "--record" && i + 1 < argc) {
             record = argv[++i];
-        else
+        } else if (arg == "--verdict-dir" && i + 1 < argc) {
+            verdict_dir = argv[++i];
+        } else if (arg == "--keep") {
+            mkdir("kept", 0700);
+            verdict_dir = "kept/" + castle_folder_name(folder);
+        } else {
             return usage();
+        }
     }
-    return check(folder, record, "");
+    return check(folder, record, "", verdict_dir);
 }
 END_OF_MAIN()
