@@ -27,6 +27,11 @@ struct DesktopLink {
 
 DesktopLink desktop;
 
+// How long the decorations' answer is waited for: a manager that lists the request among
+// those it supports answers it, though a loaded machine or a manager still starting (it names
+// itself on the root before it reads its first request) may take seconds; one that does not
+// list it may answer all the same, and is given a moment.
+constexpr int FRAME_EXTENTS_PROMISED_WAIT_MS = 5000;
 constexpr int FRAME_EXTENTS_WAIT_MS = 500;
 
 Display* connection()
@@ -67,10 +72,22 @@ bool manager_announced()
     return !check.empty() && check[0] != 0;
 }
 
+// The manager lists the request among those it supports (_NET_SUPPORTED).
+bool manager_supports(const char* name)
+{
+    const Atom wanted = atom(name);
+    for (long a : cardinals(DefaultRootWindow(desktop.desk), "_NET_SUPPORTED", XA_ATOM))
+        if (static_cast<Atom>(a) == wanted)
+            return true;
+    return false;
+}
+
 // The decorations a window of this manager gets: asked for on a window never mapped.
 bool ask_frame_extents(DesktopRoom& room)
 {
     const Window root = DefaultRootWindow(desktop.desk);
+    const int wait_ms =
+        manager_supports("_NET_REQUEST_FRAME_EXTENTS") ? FRAME_EXTENTS_PROMISED_WAIT_MS : FRAME_EXTENTS_WAIT_MS;
     const Window probe = XCreateSimpleWindow(desktop.desk, root, 0, 0, FRAME_W, FRAME_H, 0, 0, 0);
     XSelectInput(desktop.desk, probe, PropertyChangeMask);
     XEvent ask = {};
@@ -81,7 +98,7 @@ bool ask_frame_extents(DesktopRoom& room)
     XSendEvent(desktop.desk, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
     XFlush(desktop.desk);
     std::vector<long> extents;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FRAME_EXTENTS_WAIT_MS);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     while (extents.size() < 4 && std::chrono::steady_clock::now() < until) {
         extents = cardinals(probe, "_NET_FRAME_EXTENTS", XA_CARDINAL);
         if (extents.size() < 4)
