@@ -201,12 +201,17 @@ int end_signal() { return end_watch.first_signal; }
 bool end_requested()
 {
     const bool ending = end_watch.first_signal != 0 || end_watch.lost;
-    // The main thread that sees the end keeps what is left, unless the thread that found the
-    // display lost keeps it already: then it waits for that thread to end the run.
-    if (ending && on_main_thread() && !claim_keeping(KEEPER_MAIN))
+    if (ending)
+        begin_keeping();
+    return ending;
+}
+
+void begin_keeping()
+{
+    // The thread that found the display lost keeps it already: it ends the run.
+    if (on_main_thread() && !claim_keeping(KEEPER_MAIN))
         for (;;)
             sleep_ms(1000);
-    return ending;
 }
 
 void watch_display_connection(void (*keep)())

@@ -20,9 +20,14 @@ void claim_end_signals();
 int end_signal();
 
 // True once the run should end: a signal noted or the display lost. From the main thread, the
-// keeping of what is left is then its own, unless another thread keeps it already: then the
-// call never returns, and that thread ends the run.
+// keeping of what is left is then its own (begin_keeping).
 bool end_requested();
+
+// The main thread begins to keep the score or the recording: a lost display found by another
+// thread from now on leaves the keeping to it, until the keeping's bound. When that thread
+// keeps already (the main thread was held past its second), this never returns: that thread
+// ends the run. Nothing on other threads.
+void begin_keeping();
 
 // A lost X connection ends the run without calling the library again: what the game still
 // keeps is done by `keep` (the score and the recording; no drawing), called once from the

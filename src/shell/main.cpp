@@ -80,6 +80,7 @@ int main(int argc, char* argv[])
         return 2;
     watch_display_connection(keep_without_display);
     const int result = game_main();
+    begin_keeping();
     const bool finished = finish_recording_session(result >= 0);
     run_kept();
     if (display_lost()) {
