@@ -99,10 +99,7 @@ void sleep_ms(int ms)
     }
 }
 
-bool on_main_thread()
-{
-    return end_watch.main_thread_known && pthread_equal(pthread_self(), end_watch.main_thread);
-}
+bool on_main_thread() { return end_watch.main_thread_known && pthread_equal(pthread_self(), end_watch.main_thread); }
 
 // The keeping claimed for this thread (as the main thread or another); false when another
 // thread has it.
