@@ -17,8 +17,8 @@ X_DEADLINE=${X_DEADLINE:-60}
 RUN="$WORK/run"
 SHOTS="$WORK/shots"
 mkdir -p "$WORK" "$SHOTS"
-XVFB_PID=""
-WM_PID=""
+XVFB_PID="" XVFB_START=""
+WM_PID="" WM_START=""
 GAME_PID=""
 # The game's settings (fullscreen, scale, mute) are the run's own, never the caller's.
 export XDG_CONFIG_HOME="$WORK/config"
@@ -26,13 +26,19 @@ SETTINGS="$XDG_CONFIG_HOME/dravnor/settings"
 WHITE="255,255,255"
 BLACK="0,0,0"
 
+# own_kill PID START: TERM to a process this session started, known by its number and its
+# start time (noted when it was started): key_log and openbox end by themselves with their
+# screen, and the shell takes their end at once, so their numbers may already be another
+# process's (numbers come round within minutes on a busy machine), another test's perhaps.
+own_kill() { [[ -n "$1" && "$(process_start "$1" 2>/dev/null)" == "$2" ]] && kill "$1" 2>/dev/null; return 0; }
+
 x_session_stop() {
   stop_game
-  if [[ -n "${KEY_LOG_PID:-}" ]]; then kill "$KEY_LOG_PID" 2>/dev/null || true; wait "$KEY_LOG_PID" 2>/dev/null || true; fi
+  if [[ -n "${KEY_LOG_PID:-}" ]]; then own_kill "$KEY_LOG_PID" "$KEY_LOG_START"; wait "$KEY_LOG_PID" 2>/dev/null || true; fi
   KEY_LOG_PID="" KEY_LOG_WINDOW=""
-  if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; fi
+  if [[ -n "$WM_PID" ]]; then own_kill "$WM_PID" "$WM_START"; wait "$WM_PID" 2>/dev/null || true; fi
   WM_PID=""
-  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  if [[ -n "$XVFB_PID" ]]; then own_kill "$XVFB_PID" "$XVFB_START"; fi
   XVFB_PID=""
   return 0
 }
@@ -51,6 +57,7 @@ start_x() {
   rm -f "$number"
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset "$@" 3>"$number" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
+  XVFB_START=$(process_start "$XVFB_PID") || true
   while (( SECONDS - start < X_DEADLINE )); do
     if [[ -s "$number" ]]; then
       export DISPLAY=":$(head -n 1 "$number")"
@@ -71,6 +78,7 @@ start_x() {
 start_wm() {
   openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
+  WM_START=$(process_start "$WM_PID") || true
   if ! wait_until "$X_DEADLINE" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
     echo "openbox did not start" >&2
     cat "$WORK/openbox.log" >&2
@@ -215,6 +223,7 @@ watch_keys() {
   from=$(wc -l <"$KEYS")
   "$KEY_LOG" "$window" >>"$KEYS" 2>>"$WORK/key_log.err" &
   KEY_LOG_PID=$! KEY_LOG_WINDOW=$window KEY_LOG_OWN=""
+  KEY_LOG_START=$(process_start "$KEY_LOG_PID") || true
   while (( SECONDS - start < X_DEADLINE )) && kill -0 "$KEY_LOG_PID" 2>/dev/null; do
     KEY_LOG_OWN=$(tail -n "+$((from + 1))" "$KEYS" | awk '$1 == "ready" { print $2; exit }')
     [[ -n "$KEY_LOG_OWN" ]] && return 0
