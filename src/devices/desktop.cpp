@@ -31,7 +31,7 @@ DesktopLink desktop;
 // those it supports answers it, though a loaded machine or a manager still starting (it names
 // itself on the root before it reads its first request) may take seconds; one that does not
 // list it may answer all the same, and is given a moment.
-constexpr int FRAME_EXTENTS_PROMISED_WAIT_MS = 5000;
+constexpr int FRAME_EXTENTS_PROMISED_WAIT_MS = 10000;
 constexpr int FRAME_EXTENTS_WAIT_MS = 500;
 
 Display* connection()
