@@ -1,8 +1,8 @@
 // Opening the display and switching it. The library cannot follow a resize of its window, so
 // a switch opens the graphics mode anew (memory bitmaps survive it) and the presenter sends
-// its picture again; the window tells the manager it cannot be resized (the library's min =
-// max size hints), and the manager's fullscreen (or maximise) is answered with the game's own
-// whole screen, its taking back with the window.
+// its picture again; the window tells the manager it may take the screen's size and no other,
+// and the manager's fullscreen (or maximise, or a resize to the screen's size) is answered
+// with the game's own whole screen, its taking back with the window.
 #include "devices/display_mode.h"
 
 #include <allegro.h>
@@ -48,14 +48,16 @@ DisplaySwitching display_switching;
 // and the focus work there as in the window.
 bool set_mode(const DisplayPlan& plan)
 {
-    ask_manager_fullscreen(plan.fullscreen);
+    if (screen)
+        leave_game_window(!display_switching.fullscreen_now, plan.fullscreen);
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, plan.w, plan.h, 0, 0) != 0)
         return false;
     display_switching.fullscreen_now = plan.fullscreen;
-    ask_manager_fullscreen(plan.fullscreen);
     set_presentation(plan.scale, plan.fullscreen ? (SCREEN_W - FRAME_W * plan.scale) / 2 : 0,
                      plan.fullscreen ? (SCREEN_H - FRAME_H * plan.scale) / 2 : 0);
     dress_game_window();
+    // Once, on the window as it is mapped for this mode.
+    show_game_window(plan.fullscreen);
     display_switching.manager_quiet_until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGER_QUIET_MS);
     return true;
