@@ -316,6 +316,24 @@ bool state_comes(Window w, const char* name)
     return true;
 }
 
+constexpr int FOCUS_WAIT_MS = 400;
+
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The focus set on the window if it is viewable; the error of a window that stopped being so
+// in between is swallowed (it would end the program).
+void take_focus(Window w)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(desktop.desk, w, &a) || a.map_state != IsViewable)
+        return;
+    XSync(desktop.desk, False);
+    XErrorHandler was = XSetErrorHandler(ignore_x_error);
+    XSetInputFocus(desktop.desk, w, RevertToParent, CurrentTime);
+    XSync(desktop.desk, False);
+    XSetErrorHandler(was);
+}
+
 bool manager_supports(const char* name)
 {
     const Atom wanted = atom(name);
@@ -481,6 +499,16 @@ void show_game_window(bool fullscreen)
         tell_manager(w, "_NET_ACTIVE_WINDOW", 1, now, active.empty() ? 0 : active[0], 0);
     }
     XFlush(desktop.desk);
+    // A manager that keeps it from a window it finds mapped anew (metacity, now and then):
+    // the player's key was the game's, and the game takes the focus back itself.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FOCUS_WAIT_MS);
+    while (!game_keeps_focus()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            take_focus(w);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool game_keeps_focus()

@@ -7,13 +7,15 @@
 // driver gives left Shift as KEY_LSHIFT and right Shift as KEY_RSHIFT.
 #include "devices/input.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 #include "devices/clock.h"
-#include "devices/ending.h"
+#include "devices/desktop.h"
 #include "devices/display_mode.h"
+#include "devices/ending.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ extern const InputSource real_keyboard;
 struct KeyboardWiring {
     const InputSource* active = &real_keyboard;
     bool edge_started = false;  // the real keyboard is wired up to the library's handlers
+    // The library told of a focus lost: the game's thread asks the server whether the focus
+    // really left (a manager's shortcut grabs the keyboard and leaves the focus where it is).
+    std::atomic<bool> focus_in_doubt{false};
 };
 
 KeyEdge key_edge;
@@ -115,7 +120,24 @@ void on_close_button() { edge_window_event(KEY_WINDOW_CLOSE); }
 
 // The typed characters of the display's keys are dropped: Alt+Enter ends no name.
 int drop_display_switch_chars(int key) { return display_switch_char(key >> 8) ? 0 : key; }
-void on_focus_lost() { edge_window_event(KEY_FOCUS_LOST); }
+void on_focus_lost()
+{
+    keyboard_wiring.focus_in_doubt = true;
+    std::lock_guard<std::mutex> guard(key_event_lock);
+    wake_waits();
+}
+void on_focus_back() { keyboard_wiring.focus_in_doubt = false; }
+
+// A focus loss told by the library counts once the focus is seen elsewhere; while the game's
+// window keeps it (the manager's own shortcut holds the keyboard) nothing pauses, and its
+// return ends the doubt.
+void weigh_focus_loss()
+{
+    if (!keyboard_wiring.focus_in_doubt || game_keeps_focus())
+        return;
+    keyboard_wiring.focus_in_doubt = false;
+    edge_window_event(KEY_FOCUS_LOST);
+}
 
 void sample(bool pass)
 {
@@ -185,6 +207,7 @@ void start_keyboard_edge()
     // The game goes on drawing in the background; losing the focus pauses it.
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_display_switch_callback(SWITCH_OUT, on_focus_lost);
+    set_display_switch_callback(SWITCH_IN, on_focus_back);
     keyboard_wiring.edge_started = true;
 }
 
@@ -198,8 +221,11 @@ namespace {
 // A focus lost that was noted as a switch began is the switch's too.
 void serve_display()
 {
-    if (!serve_display_requests())
+    if (!serve_display_requests()) {
+        weigh_focus_loss();
         return;
+    }
+    keyboard_wiring.focus_in_doubt = false;
     std::lock_guard<std::mutex> guard(key_event_lock);
     key_edge.window_event[KEY_FOCUS_LOST] = false;
 }
@@ -272,7 +298,11 @@ void reset_keyboard_wiring()
         keyboard_callback = nullptr;
         set_close_button_callback(nullptr);
         remove_display_switch_callback(on_focus_lost);
+        remove_display_switch_callback(on_focus_back);
         three_finger_flag = TRUE;
     }
-    keyboard_wiring = KeyboardWiring();
+    // Field by field: the atomic cannot be assigned whole.
+    keyboard_wiring.active = &real_keyboard;
+    keyboard_wiring.edge_started = false;
+    keyboard_wiring.focus_in_doubt = false;
 }
