@@ -4,7 +4,7 @@
 # (extracted, no chroot) and starts the installed launcher under a virtual X screen until
 # its name box shows. The packages, the lintian report and the build log end up in
 # build/deb/. Installs what the package build needs when it is missing.
-# The packages as installed for real are tried by debian/tests (autopkgtest): see README.
+# The packages as installed for real are tried by debian/tests (autopkgtest): see docs/building.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build/deb"

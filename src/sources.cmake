@@ -1,5 +1,5 @@
 # The sources of the game's core, the rules and the drawing, one list per folder of the stack
-# (README.md), bottom first. Included by the top CMakeLists.txt (dravnor_core, and the tables
+# (docs/building.md), bottom first. Included by the top CMakeLists.txt (dravnor_core, and the tables
 # that tools/castlec compiles in) and by the sanitizer build (tests/sanitize/, core_san). A new
 # source is added to its folder's list here.
 # shell/main.cpp, the program's entry, is DRAVNOR_MAIN_SOURCE and not part of the core.
@@ -11,6 +11,7 @@ set(DRAVNOR_STATE_SOURCES
   state/messages.cpp
   state/monster_table.cpp
   state/new_game.cpp
+  state/shown_text.cpp
   state/treasures.cpp)
 
 set(DRAVNOR_DEVICES_SOURCES
@@ -21,6 +22,7 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/desktop.cpp
   devices/display_mode.cpp
   devices/input.cpp
+  devices/kept_file.cpp
   devices/presenter.cpp
   devices/random.cpp
   devices/recording.cpp
@@ -77,6 +79,7 @@ set(DRAVNOR_SHELL_SOURCES
   shell/item_keys.cpp
   shell/main_loop.cpp
   shell/options.cpp
+  shell/pass_commands.cpp
   shell/recording_session.cpp
   shell/save_keys.cpp
   shell/settings_keeper.cpp

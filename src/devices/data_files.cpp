@@ -98,6 +98,12 @@ std::string player_path(const char* name)
 
 void set_player_folder(const std::string& folder) { data_folders.player_folder = folder; }
 
+std::string castle_path() { return data_path(CASTLE_FILE); }
+
+std::string saved_game_path() { return player_path(SAVED_GAME_FILE); }
+
+std::string high_score_path() { return player_path(HIGH_SCORE_FILE); }
+
 FileKind file_kind(const char* path)
 {
     // A name that cannot even be looked at (a folder on the way that may not be searched)

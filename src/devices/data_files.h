@@ -22,7 +22,18 @@ std::string patches_setting();
 // Removes the link once the synthesiser has loaded its instruments; nothing when none was made.
 void remove_patches_link();
 
-// Where the player's own files (dravnor.sav, hiscore.dat) are kept: the working directory,
+// The game's own files, each named here once: the castle among the data files, the saved
+// game and the high score among the player's.
+constexpr char CASTLE_FILE[] = "dravnor.dat";
+constexpr char SAVED_GAME_FILE[] = "dravnor.sav";
+constexpr char HIGH_SCORE_FILE[] = "hiscore.dat";
+
+// The name to open each by (data_path or player_path of it): the one place that chooses it.
+std::string castle_path();
+std::string saved_game_path();
+std::string high_score_path();
+
+// Where the player's own files (the saved game, the high score) are kept: the working directory,
 // or the folder given to set_player_folder (a replay's private copy). The name to open one
 // of them by.
 std::string player_path(const char* name);

@@ -6,6 +6,7 @@
 //     its data length, and the data:
 //       "BMP ": bits (16), width (16), height (16), the pixels row by row
 //       any kind the loader does not parse ("DATA", "info"): raw bytes, copied as they are
+//       (but -1, the mark of an empty slot in the loader's table of kinds, which it cannot load)
 //       "FONT": 0 (16), the range count (16), per range: mono (8), first and last character
 //               (32 each), per glyph width and height (16 each) and its bits, each row
 //               rounded up to a byte (the game's font is one-coloured: mono 1)
@@ -35,6 +36,10 @@ constexpr uint32_t FONT_KIND = id('F', 'O', 'N', 'T');
 constexpr uint32_t PARSED_KINDS[] = {id('F', 'I', 'L', 'E'), id('S', 'A', 'M', 'P'), id('M', 'I', 'D', 'I'),
                                      id('P', 'A', 'T', ' '), id('F', 'L', 'I', 'C'), id('R', 'L', 'E', ' '),
                                      id('C', 'M', 'P', ' '), id('X', 'C', 'M', 'P'), id('P', 'A', 'L', ' ')};
+
+// The kind that marks an empty slot of the loader's table of kinds: an object of it reaches
+// that slot, whose loader is missing, and the library calls a null function.
+constexpr uint32_t EMPTY_SLOT_KIND = 0xffffffffu;
 
 bool parsed_kind(uint32_t kind)
 {
@@ -166,6 +171,8 @@ std::string walk_objects(In& in)
         }
         if (in.short_read)
             return "truncated: it ends at " + where;
+        if (kind == EMPTY_SLOT_KIND)
+            return "malformed: " + where + ": an object of kind -1, which no resource file holds";
         if (parsed_kind(kind))
             return "malformed: " + where + ": a kind of object the game does not use";
         // The library's own chunk reader: it also unpacks a chunk packed on its own.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -19,7 +20,10 @@
 namespace {
 
 constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-constexpr int KEEP_GRACE_MS = 4000;  // what the main thread is given to keep the score when the display is lost
+// From the first end (a signal or the lost display) the game has this long to keep the score
+// and the recording: a signal within it is only noted, one after it ends the run at once.
+constexpr int64_t KEEP_BOUND_MS = 3000;
+static_assert(std::atomic<int64_t>::is_always_lock_free, "read and changed by the signal handler");
 constexpr int DISPLAY_LOST_STATUS = 1;
 
 // The abrupt end's list: filled by the main thread, read by a handler.
@@ -36,6 +40,7 @@ struct EndWatch {
     std::atomic<bool> lost{false};
     std::atomic<bool> kept{false};
     std::atomic<bool> keeping{false};
+    std::atomic<int64_t> end_began_ms{0};  // when the first end came (0: none yet)
     pthread_t main_thread = {};
     bool main_thread_known = false;
     bool ignored_from_start[sizeof END_SIGNALS / sizeof END_SIGNALS[0]] = {};  // as nohup leaves HUP
@@ -45,13 +50,36 @@ struct EndWatch {
 
 EndWatch end_watch;
 
+// Milliseconds of the monotonic clock (never 0): safe in a signal handler.
+int64_t clock_ms()
+{
+    timespec t = {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000 + 1;
+}
+
+// The time the first end came, noted now if this is the first.
+int64_t note_end_began()
+{
+    int64_t began = 0;
+    const int64_t now = clock_ms();
+    return end_watch.end_began_ms.compare_exchange_strong(began, now) ? now : began;
+}
+
+bool past_keep_bound() { return clock_ms() - note_end_began() >= KEEP_BOUND_MS; }
+
+// A signal ends the run at once only when nothing is left to keep, or the keeping has had its
+// time: whatever order a logout's TERM and the lost display come in, the score is kept first.
 void on_end_signal(int signal)
 {
-    if (end_watch.first_signal != 0 || end_watch.lost) {
+    const bool again = end_watch.first_signal != 0 || end_watch.lost;
+    if (end_watch.first_signal == 0)
+        end_watch.first_signal = signal;
+    if (again && (end_watch.kept || past_keep_bound())) {
         remove_abrupt_leftovers();
         _exit(128 + signal);
     }
-    end_watch.first_signal = signal;
+    note_end_began();
 }
 
 void sleep_ms(int ms)
@@ -65,6 +93,7 @@ void sleep_ms(int ms)
 // returns. The library is never called again: its lock may be held by the thread here.
 int on_display_lost(void*)
 {
+    note_end_began();
     end_watch.lost = true;
     const bool on_main = end_watch.main_thread_known && pthread_equal(pthread_self(), end_watch.main_thread);
     if (on_main && !end_watch.kept && end_watch.keep_on_loss && !end_watch.keeping.exchange(true)) {
@@ -72,7 +101,7 @@ int on_display_lost(void*)
         end_watch.kept = true;
     }
     // Another thread: the main thread sees the loss at its next poll and keeps what it can.
-    for (int waited = 0; !end_watch.kept && waited < KEEP_GRACE_MS; waited += 10)
+    while (!end_watch.kept && !past_keep_bound())
         sleep_ms(10);
     tell_display_lost();
     remove_abrupt_leftovers();
@@ -195,6 +224,7 @@ void reset_ending()
     end_watch.lost = false;
     end_watch.kept = false;
     end_watch.keeping = false;
+    end_watch.end_began_ms = 0;
     end_watch.main_thread = {};
     end_watch.main_thread_known = false;
     for (bool& ignored : end_watch.ignored_from_start)

@@ -1,8 +1,10 @@
 // What ends a run from outside: the signals that end programs (TERM, INT, HUP, QUIT) and an
 // X display that has gone away. The signal handler only notes the signal: the game sees the
 // note at its next poll and ends as the quit question's Y ends it, its score kept and a
-// recording finished. A second signal, or a lost display, ends the run at once (after what
-// can still be kept in a few seconds), removing the temporary files and folders it made.
+// recording finished. From the first end (a signal or a lost display) the game has a few
+// seconds to keep the score and the recording, in whatever order a logout's lost display and
+// TERM come: a signal within them is only noted. A signal after them, or once all is kept,
+// ends the run at once, removing the temporary files and folders it made.
 #pragma once
 
 #include <string>
@@ -22,7 +24,7 @@ bool end_requested();
 // A lost X connection ends the run without calling the library again: what the game still
 // keeps is done by `keep` (the score and the recording; no drawing), called once from the
 // main thread, then the run ends with status 1. When another thread finds the connection
-// lost, it gives the main thread a few seconds for that, then ends the run itself.
+// lost, it gives the main thread what is left of the few seconds, then ends the run itself.
 void watch_display_connection(void (*keep)());
 bool display_lost();
 // "dravnor: the X display was lost" on stderr, once in the run whichever thread comes first;

@@ -26,25 +26,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "devices/kept_file.h"
 #include "state/le_bytes.h"
 
 namespace {
 
-// Opens a file for reading only when it is a regular file, without ever waiting (a FIFO
-// without a writer would hold the open for ever). nullptr with errno EINVAL for anything else.
-std::FILE* open_regular_file(const char* path)
+// A regular file opened for reading without waiting; nullptr with errno EINVAL for anything else.
+std::FILE* open_regular_stream(const char* path)
 {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
-    std::FILE* f = fdopen(fd, "rb");
-    if (!f)
+    const int fd = open_regular_file(path);
+    std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (fd >= 0 && !f)
         close(fd);
     return f;
 }
@@ -108,7 +100,7 @@ uint32_t crc32_of(const unsigned char* bytes, size_t length)
 
 bool crc32_of_file(const char* path, uint32_t& sum)
 {
-    std::FILE* f = open_regular_file(path);
+    std::FILE* f = open_regular_stream(path);
     if (!f)
         return false;
     std::vector<unsigned char> bytes;
@@ -211,7 +203,7 @@ std::string decode_recording(const std::vector<unsigned char>& bytes, Recording&
 
 std::string read_recording_file(const char* path, uint32_t castle_sum, Recording& rec)
 {
-    std::FILE* f = open_regular_file(path);
+    std::FILE* f = open_regular_stream(path);
     if (!f)
         return errno == EINVAL ? "not a regular file" : "cannot be opened";
     std::vector<unsigned char> bytes;

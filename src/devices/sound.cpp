@@ -23,6 +23,9 @@ struct SoundDevice {
     bool ready = false;
     bool muted = false;
     MIDI* tune = nullptr;
+    // The tune is first played when the sound is first on: the library's pause straight
+    // after its play leaves the tune stopped for good, so a muted start waits for the unmute.
+    bool tune_started = false;
     LazySample step = {"step.wav", nullptr, false};
     LazySample trap = {"oops.wav", nullptr, false};
 };
@@ -67,6 +70,15 @@ void restore_stderr(int saved)
     close(saved);
 }
 
+// The tune's first play loads its instruments from patches.dat, found through a link that
+// is then no longer needed.
+void start_tune()
+{
+    play_midi(sound_device.tune, 1);
+    sound_device.tune_started = true;
+    remove_patches_link();
+}
+
 }  // namespace
 
 bool start_sound()
@@ -98,12 +110,10 @@ void start_music()
         return;
     const std::string music = data_path("lost.mid");
     sound_device.tune = file_kind(music.c_str()) == FileKind::regular ? load_midi(music.c_str()) : nullptr;
-    if (sound_device.tune) {
-        play_midi(sound_device.tune, 1);
-        if (sound_device.muted)
-            midi_pause();
-    }
-    remove_patches_link();  // the instruments are loaded by now
+    if (sound_device.tune && !sound_device.muted)
+        start_tune();
+    if (!sound_device.tune)
+        remove_patches_link();
 }
 
 void play_step_sound() { play(sound_device.step); }
@@ -116,10 +126,14 @@ bool toggle_mute()
         if (sound_device.muted && s->sample)
             stop_sample(s->sample);
     if (sound_device.ready && sound_device.tune) {
-        if (sound_device.muted)
-            midi_pause();
-        else
+        if (sound_device.muted) {
+            if (sound_device.tune_started)
+                midi_pause();
+        } else if (!sound_device.tune_started) {
+            start_tune();
+        } else {
             midi_resume();
+        }
     }
     return sound_device.muted;
 }

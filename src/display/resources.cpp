@@ -7,6 +7,7 @@
 #include "devices/data_walk.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
+#include "world/tiles.h"
 
 const int monster_frame_base[MONSTER_SETS] = {25, 33, 41, 49, 57, 65, 73, 81};
 
@@ -83,12 +84,18 @@ std::string check_castle_tiles(const DATAFILE* data)
                     return where;
                 }
             }
+    for (int c = 1; c < 256; ++c) {
+        if (!play_writes_tile(static_cast<char>(c)))
+            continue;
+        const std::string why = check_bitmap(data, count, tile_object(static_cast<char>(c)), TILE, TILE);
+        if (!why.empty()) {
+            char what[240];
+            std::snprintf(what, sizeof what, "tile character 0x%02x, which play writes, has no picture (%s)", c,
+                          why.c_str());
+            return what;
+        }
+    }
     return "";
-}
-
-bool tile_has_picture(const DATAFILE* data, char c)
-{
-    return data && check_bitmap(data, object_count(data), tile_object(c), TILE, TILE).empty();
 }
 
 std::string load_resources(const std::string& path)

@@ -32,9 +32,8 @@ BITMAP* object_bitmap(int index);
 std::string load_resources(const std::string& path);
 
 // Empty when the datafile holds every object the game addresses with the right type and
-// size, and a tile picture for every character in the loaded rooms; else what is wrong.
+// size (check_resources), and a tile picture for every character in the loaded rooms and every
+// one that play writes into them (check_castle_tiles, once as the castle loads: the castle's
+// alphabet, which the save check goes by, is then all drawn); else what is wrong.
 std::string check_resources(const DATAFILE* data);
 std::string check_castle_tiles(const DATAFILE* data);
-
-// True when the datafile holds a 32 x 32 picture for map character c.
-bool tile_has_picture(const DATAFILE* data, char c);

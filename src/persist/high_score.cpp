@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "devices/data_files.h"
+#include "devices/kept_file.h"
 #include "persist/packed_file.h"
 #include "state/game_state.h"
 #include "state/le_bytes.h"
+#include "state/shown_text.h"
 
 namespace {
 
@@ -25,10 +27,7 @@ struct Record {
     int32_t score;
 };
 
-std::string file_or_default(const char* filename)
-{
-    return filename ? std::string(filename) : player_path("hiscore.dat");
-}
+std::string file_or_default(const char* filename) { return filename ? std::string(filename) : high_score_path(); }
 
 // The game font holds the printable ASCII characters only.
 bool name_shows(const char* name)
@@ -99,7 +98,8 @@ KeepResult keep_high_score_within(int score, const char* holder, int wait_ms, co
     const FileRead status = read_record(path.c_str(), now);
     if (status == FileRead::unreadable || status == FileRead::not_regular) {
         std::fprintf(stderr, "dravnor: %s: the high score is not kept, the file %s and is left as it is\n",
-                     path.c_str(), status == FileRead::unreadable ? "cannot be read" : "is not a regular file");
+                     shown_text(path).c_str(),
+                     status == FileRead::unreadable ? "cannot be read" : "is not a regular file");
         return KeepResult::failed;
     }
     Record mine = {};
@@ -114,23 +114,35 @@ KeepResult keep_high_score_within(int score, const char* holder, int wait_ms, co
         }
         best = mine;
     }
+    std::string target;
+    const std::string refused = file_to_replace(path.c_str(), target);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "dravnor: %s: the high score is not kept: %s; the file is left as it is\n",
+                     shown_text(path).c_str(), shown_text(refused).c_str());
+        return KeepResult::failed;
+    }
     if (status == FileRead::damaged) {
-        // Kept beside the file itself: a link stays a link, as the writes go through it.
-        std::string damaged;
-        if (!resolve_file_links(path.c_str(), damaged))
-            damaged = path;
-        const std::string kept = damaged + ".bad";
-        if (std::rename(damaged.c_str(), kept.c_str()) != 0) {
-            std::fprintf(stderr, "dravnor: %s: damaged, and it could not be kept as %s\n", path.c_str(), kept.c_str());
+        // Kept beside the file itself (a link of the player's stays a link, as the writes go
+        // through it), no more of it than the largest high score the game writes.
+        SetAside aside;
+        const std::string why = set_aside_damaged_file(path.c_str(), largest_packed_file(FILE_BYTES), aside);
+        if (!why.empty()) {
+            std::fprintf(stderr, "dravnor: %s: damaged, and it could not be kept as .bad (%s)\n",
+                         shown_text(path).c_str(), shown_text(why).c_str());
             return KeepResult::failed;
         }
-        std::fprintf(stderr, "dravnor: %s: damaged; kept as %s and replaced\n", path.c_str(), kept.c_str());
+        if (aside.was > static_cast<long long>(aside.bytes))
+            std::fprintf(stderr, "dravnor: %s: damaged; its first %zu of %lld bytes kept as %s, and replaced\n",
+                         shown_text(path).c_str(), aside.bytes, aside.was, shown_text(aside.kept).c_str());
+        else
+            std::fprintf(stderr, "dravnor: %s: damaged; kept as %s and replaced\n", shown_text(path).c_str(),
+                         shown_text(aside.kept).c_str());
     }
     if (!lock.locked())
-        std::fprintf(stderr, "dravnor: %s: its folder could not be locked\n", path.c_str());
+        std::fprintf(stderr, "dravnor: %s: its folder could not be locked\n", shown_text(path).c_str());
     take_record(best);
     if (!write_record(path.c_str(), best)) {
-        std::fprintf(stderr, "dravnor: %s: the high score could not be written\n", path.c_str());
+        std::fprintf(stderr, "dravnor: %s: the high score could not be written\n", shown_text(path).c_str());
         return KeepResult::failed;
     }
     return KeepResult::kept;

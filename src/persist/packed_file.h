@@ -1,6 +1,7 @@
 // Whole packed files of the library: read with a length limit, written so that a crash or a
 // full disk never leaves a half-written file in place of a good one. Only regular files are
-// read or replaced: a FIFO, a device or a folder under the name is refused at once.
+// read or replaced: a FIFO, a device or a folder under the name is refused at once. Also the
+// lock on the folder of the player's files.
 #pragma once
 
 #include <cstddef>
@@ -23,33 +24,14 @@ FileRead read_packed_file_status(const char* path, size_t max_bytes, std::vector
 // The same, true only for FileRead::ok.
 bool read_packed_file(const char* path, size_t max_bytes, std::vector<uint8_t>& bytes);
 
-// Writes the bytes as a packed file in a temporary file of its own beside the old one
-// ("<file>.new-<pid>-XXXXXX", made by mkstemp: two writers never share one), reads it back, flushes it to the disk and only
-// then renames it over the old file, so that the last rename wins whole. A symbolic link is
-// written through: the new file is made beside the link's final target and replaces it, and
-// the link stays. False when any step fails or the name (or the link's target) is not a
-// regular file: the old file is then as it was and the temporary file is gone.
+// Writes the bytes as a packed file through replace_file (devices/kept_file.h): beside the old
+// one, read back and unpacked again, flushed, renamed over it, never through a link of
+// someone else's. False when any step fails: the old file is then as it was.
 bool write_packed_file_safely(const char* path, const std::vector<uint8_t>& bytes);
-
-// True once a write of this game failed on the file-size limit (SIGXFSZ is ignored by the
-// program, so such a write fails like a full disk).
-bool write_hit_size_limit();
-
-// As a new game finds it: no write has hit the file-size limit.
-void reset_write_notes();
 
 // The longest a packed file of a stream of stream_bytes can be (stored or packed): a file
 // larger than that was not written by the game.
 size_t largest_packed_file(size_t stream_bytes);
-
-// The end of path's chain of symbolic links, as the writer above replaces it (path itself
-// when it is no link). False when that is not a regular file or the chain is too long.
-bool resolve_file_links(const char* path, std::string& target);
-
-// Removes the temporary files that writes of path (through its links) left when their
-// writer was killed: only names of the writer's own pattern whose process is gone, and
-// only regular files of this user. How many were removed.
-int remove_stale_temporary_files(const char* path);
 
 // Holds an exclusive lock (flock) on the folder that holds path while it lives; other
 // copies of the game wait for it, at most wait_ms (a negative wait: as long as it takes).

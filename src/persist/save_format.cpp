@@ -101,16 +101,14 @@ bool same_as_table(const SavedItem& it, int i)
     return it.col == t.col && it.row == t.row && it.room == t.room;
 }
 
-const char* tiles_fault(const SavedGame& s, const DATAFILE* data, TilePictureCheck has_picture, TileFacts& facts)
+const char* tiles_fault(const SavedGame& s, TileFacts& facts)
 {
-    bool allowed[256];
-    for (int c = 0; c < 256; ++c)
-        allowed[c] = castle_tile_char(static_cast<char>(c)) && has_picture(data, static_cast<char>(c));
+    const TileAlphabet alphabet = castle_alphabet();
     for (const auto& room : s.tiles)
         for (const auto& row : room)
             for (char c : row)
-                if (!allowed[static_cast<unsigned char>(c)])
-                    return "a tile holds a character that is not drawn";
+                if (!alphabet.has(c))
+                    return "a tile holds a character that the castle does not";
 
     static Grid expected[ROOM_COUNT];
     std::memcpy(expected, castle_tiles, sizeof expected);
@@ -377,13 +375,13 @@ bool parse_saved_game(const std::vector<uint8_t>& stream, SavedGame& s)
     return true;
 }
 
-const char* saved_game_fault(const SavedGame& s, const DATAFILE* data, TilePictureCheck has_picture)
+const char* saved_game_fault(const SavedGame& s)
 {
     for (int r = 0; r < SAVED_VISITED_ROOMS; ++r)
         if (!within(s.visited[r], 0, 1))
             return "a visited flag";
     TileFacts facts;
-    const char* fault = tiles_fault(s, data, has_picture, facts);
+    const char* fault = tiles_fault(s, facts);
     if (!fault)
         fault = player_fault(s);
     if (!fault)

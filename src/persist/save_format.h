@@ -17,8 +17,6 @@
 
 #include "state/game_state.h"
 
-struct DATAFILE;
-
 constexpr int SAVED_VISITED_ROOMS = ROOM_COUNT - 1;
 constexpr size_t SAVE_TILES_AT = 0;
 constexpr size_t SAVE_MONSTERS_AT = SAVE_TILES_AT + ROOM_COUNT * ROOM_ROWS * ROOM_COLS;
@@ -51,14 +49,13 @@ std::vector<uint8_t> saved_game_stream();
 // Splits a stream into its fields; false unless it is exactly SAVE_STREAM_BYTES long.
 bool parse_saved_game(const std::vector<uint8_t>& stream, SavedGame& out);
 
-// Null when the stream holds a game that play can reach: every tile as the castle has it or as
-// play changes it (item letters where their items lie, the rows the Scepter and the Magic Wand
-// rewrite, the dark room's door), the items agreeing with their letters and with what is
-// carried, the monsters as their table and their rooms allow, the visited flags agreeing with
-// their count; otherwise a short description of the first value that does not.
-// Whether the datafile holds a picture for map character c: the drawing side answers it.
-using TilePictureCheck = bool (*)(const DATAFILE* data, char c);
-const char* saved_game_fault(const SavedGame& saved, const DATAFILE* data, TilePictureCheck has_picture);
+// Null when the stream holds a game that play can reach: every tile one of the castle's
+// alphabet (castle_alphabet) and as the castle has it or as play changes it (item letters where
+// their items lie, the rows the Scepter and the Magic Wand rewrite, the dark room's door), the
+// items agreeing with their letters and with what is carried, the monsters as their table and
+// their rooms allow, the visited flags agreeing with their count; otherwise a short
+// description of the first value that does not.
+const char* saved_game_fault(const SavedGame& saved);
 
 // Puts the saved fields into the running game and leaves every other field alone. The
 // monsters' rooms follow from the file: a Vampire or Fairy saved driven off (drive_off) is

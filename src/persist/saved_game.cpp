@@ -1,7 +1,6 @@
 // Keeping one game in "dravnor.sav": the checked write and the checked read.
 #include "persist/saved_game.h"
 
-#include <allegro.h>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -24,12 +23,11 @@ bool something_at(const std::string& path)
 }
 
 // The running game's stream, when the load check would accept it; else says why on stderr.
-bool loadable_save_stream(std::vector<uint8_t>& stream, TilePictureCheck has_picture)
+bool loadable_save_stream(std::vector<uint8_t>& stream)
 {
     static SavedGame saved;  // 40 kB: kept off the stack
     stream = saved_game_stream();
-    const char* fault =
-        parse_saved_game(stream, saved) ? saved_game_fault(saved, game.datafile, has_picture) : "its length";
+    const char* fault = parse_saved_game(stream, saved) ? saved_game_fault(saved) : "its length";
     if (fault)
         std::fprintf(stderr, "dravnor: the game is not saved, it would not load again: %s\n", fault);
     return !fault;
@@ -37,28 +35,28 @@ bool loadable_save_stream(std::vector<uint8_t>& stream, TilePictureCheck has_pic
 
 }  // namespace
 
-std::string save_file() { return player_path("dravnor.sav"); }
+std::string save_file() { return saved_game_path(); }
 
 bool game_has_ended() { return player_drowned || game.health <= 0 || game.current_room == WAY_OUT_ROOM; }
 
 bool saved_game_exists() { return something_at(save_file()); }
 
-bool load_saved_game_file(const char* path, TilePictureCheck has_picture)
+bool load_saved_game_file(const char* path)
 {
     std::vector<uint8_t> stream;
     static SavedGame saved;  // 40 kB: kept off the stack
     if (!read_packed_file(path, SAVE_STREAM_BYTES, stream) || !parse_saved_game(stream, saved) ||
-        saved_game_fault(saved, game.datafile, has_picture))
+        saved_game_fault(saved))
         return false;
     apply_saved_game(saved);
     return true;
 }
 
-void write_saved_game(TilePictureCheck has_picture, const char* saved_message)
+void write_saved_game(const char* saved_message)
 {
     // Every file written must load again: a stream the load would refuse is not written.
     std::vector<uint8_t> stream;
-    if (!loadable_save_stream(stream, has_picture)) {
+    if (!loadable_save_stream(stream)) {
         say("Unable To Save Game!");
         return;
     }
@@ -66,8 +64,7 @@ void write_saved_game(TilePictureCheck has_picture, const char* saved_message)
     say(write_packed_file_safely(save_file().c_str(), stream) ? saved : "Unable To Save Game!");
 }
 
-void read_saved_game(TilePictureCheck has_picture)
+void read_saved_game()
 {
-    say(load_saved_game_file(save_file().c_str(), has_picture) ? "Game Loaded Successful!"
-                                                               : "The Saved Game Is Damaged!");
+    say(load_saved_game_file(save_file().c_str()) ? "Game Loaded Successful!" : "The Saved Game Is Damaged!");
 }

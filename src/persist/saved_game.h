@@ -16,13 +16,13 @@ bool saved_game_exists();
 
 // Writes the running game. Reports on the message lines: saved_message ("Game Saved
 // Successful!" unless given), or "Unable To Save Game!" with the old file untouched.
-void write_saved_game(TilePictureCheck has_picture, const char* saved_message = nullptr);
+void write_saved_game(const char* saved_message = nullptr);
 
 // Replaces the running game with the saved one: "Game Loaded Successful!", or, for a file
 // that is unreadable, short, long or holds values play cannot produce, "The Saved Game Is
 // Damaged!" with the game unchanged.
-void read_saved_game(TilePictureCheck has_picture);
+void read_saved_game();
 
 // Reads and checks a saved game and, only when all of it is sound, puts it into the running
 // game. False when the file was refused.
-bool load_saved_game_file(const char* path, TilePictureCheck has_picture);
+bool load_saved_game_file(const char* path);

@@ -13,6 +13,7 @@
 #include "persist/high_score.h"
 #include "persist/score.h"
 #include "state/game_state.h"
+#include "state/shown_text.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void finish_keeping_score()
 {
     if (score_keeping.waiting_for_lock && !try_keeping(KEEP_WAIT_MS))
         std::fprintf(stderr, "dravnor: %s: the high score is not kept: another program held the lock on its folder\n",
-                     player_path("hiscore.dat").c_str());
+                     shown_text(high_score_path()).c_str());
     score_keeping.waiting_for_lock = false;
 }
 

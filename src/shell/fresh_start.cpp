@@ -4,6 +4,7 @@
 
 #include "devices/clock.h"
 #include "devices/data_files.h"
+#include "devices/kept_file.h"
 #include "devices/desktop.h"
 #include "devices/display_mode.h"
 #include "devices/ending.h"

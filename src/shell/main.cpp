@@ -6,6 +6,7 @@
 
 #include "devices/data_files.h"
 #include "devices/ending.h"
+#include "devices/kept_file.h"
 #include "persist/packed_file.h"
 #include "shell/end_of_game.h"
 #include "shell/main_loop.h"
@@ -39,8 +40,8 @@ int main(int argc, char* argv[])
         return status;
     apply_settings(options);
     // A save or a high score killed while written left its temporary file beside it.
-    for (const char* name : {"dravnor.sav", "hiscore.dat"})
-        remove_stale_temporary_files(player_path(name).c_str());
+    for (const std::string& kept : {saved_game_path(), high_score_path()})
+        remove_stale_temporary_files(kept.c_str());
     if (!start_recording_session(options))
         return 2;
     watch_display_connection(keep_without_display);

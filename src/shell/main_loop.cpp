@@ -13,12 +13,12 @@
 #include "shell/fresh_start.h"
 #include "display/screen.h"
 #include "shell/item_keys.h"
+#include "shell/pass_commands.h"
 #include "shell/save_keys.h"
 #include "shell/settings_keeper.h"
 #include "state/game_state.h"
 #include "devices/clock.h"
 #include "devices/ending.h"
-#include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
 #include "items/pickup_search.h"
@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int PASS_REST_MS = 100;
-constexpr int ARROW_ORDER[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
 
 // Nothing changes while paused: no pass runs, and the monster timer's ticks meanwhile are dropped.
 BoxResult pause_game()
@@ -39,17 +38,6 @@ BoxResult pause_game()
     restore_monster_tick(tick);
     return how;
 }
-
-// The command keys in the order a pass runs them. Every command acts once per press: it acts
-// again only after its key has been released. The presses are all read before the first
-// command runs, so keys pressed together all act, in this order, whatever the boxes wait for;
-// but once the close button has closed a command's box, the rest wait and the quit question
-// comes.
-struct Command {
-    int key;
-    int other_key;       // a second way to ask for it, or 0
-    BoxResult (*run)();  // the answer of the box it asked; CHOSEN when it asks none
-};
 
 BoxResult add_health()
 {
@@ -83,73 +71,70 @@ BoxResult look_command()
     return BoxResult::CHOSEN;
 }
 
-// One arrow key: a step into stairs waits for the key's release before the room changes,
-// so that one press takes one flight.
-void arrow_key_pass(int arrow)
+// What each command runs: the answer of the box it asked, CHOSEN when it asks none.
+struct CommandRun {
+    Command command;
+    BoxResult (*run)();
+};
+
+// clang-format off
+constexpr CommandRun COMMAND_RUNS[] = {
+    {Command::INVENTORY,  show_inventory},
+    {Command::LOOK,       look_command},
+    {Command::SEARCH,     search_command},
+    {Command::DROP,       cmd_drop},
+    {Command::USE,        cmd_use},
+    {Command::LOOK_ITEM,  cmd_look_item},
+    {Command::WEAR,       cmd_wear},
+    {Command::LOAD,       load_game},
+    {Command::SAVE,       save_game},
+    {Command::ADD_HEALTH, add_health},
+    {Command::PAUSE,      pause_game},
+    {Command::SOUND,      switch_sound},
+    {Command::HELP,       help_key},
+};
+// clang-format on
+
+constexpr bool runs_in_command_order()
 {
-    if (step_arrow(arrow).stairs_met)
-        wait_key_release(arrow);
-    take_stairs(arrow);
+    int i = 0;
+    for (const CommandRun& c : COMMAND_RUNS)
+        if (c.command != static_cast<Command>(i++))
+            return false;
+    return i == COMMAND_COUNT;
+}
+static_assert(runs_in_command_order(), "a run for every command, in the order of Command");
+
+// The directions held, in their order. A step into stairs waits for the direction's release
+// before the room changes, so that one press takes one flight; the wait polls, so the
+// directions after it are read anew.
+void step_held_directions(PassCommands& asks)
+{
+    for (Direction dir : STEP_ORDER) {
+        if (!asks.held[dir])
+            continue;
+        if (step_arrow(dir).stairs_met) {
+            wait_direction_release(dir);
+            read_held(asks);
+        }
+        take_stairs(dir);
+    }
 }
 
-const Command COMMANDS[] = {
-    {KEY_I, 0, show_inventory},
-    {KEY_L, 0, look_command},
-    {KEY_SPACE, 0, search_command},
-    {KEY_D, 0, cmd_drop},
-    {KEY_U, 0, cmd_use},
-    {KEY_LSHIFT, 0, cmd_look_item},
-    {KEY_RSHIFT, 0, cmd_wear},
-    {KEY_F2, 0, load_game},
-    {KEY_F1, 0, save_game},
-    {KEY_Q, 0, add_health},
-    {KEY_P, KEY_FOCUS_LOST, pause_game},
-    {KEY_M, 0, switch_sound},
-    {KEY_H, 0, help_key},
-};
-constexpr int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
-
-// True when the close button closed the box of a command.
-bool run_command_keys()
+// The commands pressed, in their order, whatever the boxes wait for; but once the close button
+// has closed a command's box, the rest wait and the quit question comes. True then.
+bool run_commands(const PassCommands& asks)
 {
-    bool pressed[COMMAND_COUNT];
-    for (int i = 0; i < COMMAND_COUNT; ++i) {
-        // Both ways are taken, so a pause that both asked for comes once.
-        const bool second = COMMANDS[i].other_key && key_pressed(COMMANDS[i].other_key);
-        pressed[i] = key_pressed(COMMANDS[i].key) || second;
-    }
     for (int i = 0; i < COMMAND_COUNT; ++i)
-        if (pressed[i] && COMMANDS[i].run() == BoxResult::WINDOW_CLOSED)
+        if (asks.pressed[i] && COMMAND_RUNS[i].run() == BoxResult::WINDOW_CLOSED)
             return true;
     return false;
-}
-
-// F10, ESC or the close button in play.
-bool quit_keys_pressed()
-{
-    // Each is taken, so one question answers a press of several.
-    const bool f10 = key_pressed(KEY_F10);
-    const bool esc = key_pressed(KEY_ESC);
-    const bool close = key_pressed(KEY_WINDOW_CLOSE);
-    return f10 || esc || close;
 }
 
 // The close button on the quit question itself answers it: it always leads out.
 bool ask_quit() { return confirm_box("Are You Sure That You", "Want To Quit? <Y/N>") != BoxResult::CANCELLED; }
 
 }  // namespace
-
-void search_key()
-{
-    search_here();
-    wait_key_release(KEY_SPACE);
-}
-
-void look_key()
-{
-    look_room();
-    wait_key_release(KEY_L);
-}
 
 void show_flood()
 {
@@ -161,19 +146,32 @@ void show_flood()
     }
 }
 
+void search_key()
+{
+    search_here();
+    wait_command_release(Command::SEARCH);
+}
+
+void look_key()
+{
+    look_room();
+    wait_command_release(Command::LOOK);
+}
+
 bool run_pass(bool box_closed_before)
 {
     pass_poll();
-    show_position_line(key_down(KEY_T));
+    PassCommands asks;
+    read_held(asks);
+    show_position_line(asks.position_line);
     draw_screen();
-    for (int arrow : ARROW_ORDER)
-        if (key_down(arrow))
-            arrow_key_pass(arrow);
+    step_held_directions(asks);
     check_special_rooms();
     show_flood();
     if (take_monster_tick())
         monster_step();
-    const bool box_closed_by_window = run_command_keys();
+    take_commands(asks);
+    const bool box_closed_by_window = run_commands(asks);
     if (game.current_room == WAY_OUT_ROOM)
         game_over = true;
     // A signal ends the game as the quit question's Y does, without the question.
@@ -181,8 +179,8 @@ bool run_pass(bool box_closed_before)
         return true;
     bool quit = false;
     // Both are read: a quit key held while the close button closed a box asks once.
-    const bool quit_keys = quit_keys_pressed();
-    if (box_closed_before || box_closed_by_window || quit_keys)
+    take_quit(asks);
+    if (box_closed_before || box_closed_by_window || asks.quit)
         quit = ask_quit();
     return quit || game_over;
 }

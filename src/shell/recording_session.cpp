@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const PLAYER_FILES[] = {"dravnor.sav", "hiscore.dat"};
+const char* const PLAYER_FILES[] = {SAVED_GAME_FILE, HIGH_SCORE_FILE};
 constexpr char REPLAY_FOLDER_PREFIX[] = "dravnor-replay-";
 
 // The files of the run's recording or replay.
@@ -146,7 +146,7 @@ bool start_recording_session(const Options& options)
     // Left by replays that were killed: nobody else will remove them.
     remove_abandoned_folders(temporary_root(), REPLAY_FOLDER_PREFIX);
     uint32_t castle_sum = 0;
-    const bool castle_read = crc32_of_file(data_path("dravnor.dat").c_str(), castle_sum);
+    const bool castle_read = crc32_of_file(castle_path().c_str(), castle_sum);
     if (options.replay) {
         if (!castle_read)
             return refuse_recording(options.replay, "dravnor.dat, the castle it must match, cannot be read");

@@ -2,7 +2,6 @@
 #include "shell/save_keys.h"
 
 #include "display/boxes.h"
-#include "display/resources.h"
 #include "persist/saved_game.h"
 #include "shell/recording_session.h"
 #include "state/messages.h"
@@ -19,7 +18,7 @@ BoxResult save_game()
             return overwrite;
     }
     // Once a replay has run out, the save lasts only until the game ends.
-    write_saved_game(tile_has_picture, replay_keeps_nothing() ? REPLAY_SAVE_MESSAGE : nullptr);
+    write_saved_game(replay_keeps_nothing() ? REPLAY_SAVE_MESSAGE : nullptr);
     return BoxResult::CHOSEN;
 }
 
@@ -34,6 +33,6 @@ BoxResult load_game()
     const BoxResult load =
         confirm_box("Are You Sure You Want To Load A Saved Game", "This Will End The Current Game? <Y/N>");
     if (load == BoxResult::CHOSEN)
-        read_saved_game(tile_has_picture);
+        read_saved_game();
     return load;
 }

@@ -13,6 +13,7 @@
 
 #include "devices/clock.h"
 #include "devices/data_files.h"
+#include "devices/kept_file.h"
 #include "devices/ending.h"
 #include "devices/desktop.h"
 #include "devices/display_mode.h"
@@ -89,7 +90,7 @@ int install_keyboard_in_c_locale()
 
 std::string load_game_castle()
 {
-    const std::string castle = data_path("dravnor.dat");
+    const std::string castle = castle_path();
     const FileKind kind = file_kind(castle.c_str());
     if (kind != FileKind::regular)
         return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
@@ -149,7 +150,7 @@ int init_system()
     const std::string castle_fault = load_game_castle();
     if (!castle_fault.empty()) {
         release_resources();
-        return stop_start_up(data_path("dravnor.dat").c_str(), castle_fault);
+        return stop_start_up(castle_path().c_str(), castle_fault);
     }
     start_new_game();
     const BoxResult name_box = enter_player_name();

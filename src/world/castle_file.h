@@ -8,4 +8,4 @@ constexpr int TEXT_LINE_BYTES = 27;  // 26 kept, the last one dropped
 
 // Fills tiles, texts and exits of all rooms from the file and clears every visited flag.
 // Empty on success; otherwise what is wrong, and the rooms are left as they were.
-std::string load_castle(const char* filename = "dravnor.dat");
+std::string load_castle(const char* filename);

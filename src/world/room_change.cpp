@@ -1,43 +1,27 @@
 // Room changes: edge exits, stairs and the swap of active monsters.
 #include "world/room_change.h"
 
-#include <allegro.h>
-
 #include "state/game_state.h"
 #include "state/messages.h"
 #include "world/monster_units.h"
 
 namespace {
 
-struct ArrowRule {
-    int key;
-    int direction;
+// What a direction leads to: the edge it leaves by, and the facing after stairs.
+struct DirectionRule {
     int exit_slot;
     int facing_after_stairs;
 };
 
-constexpr ArrowRule arrow_rules[] = {
-    {KEY_LEFT, DIR_LEFT, EXIT_LEFT, DIR_RIGHT},
-    {KEY_RIGHT, DIR_RIGHT, EXIT_RIGHT, DIR_LEFT},
-    {KEY_UP, DIR_UP, EXIT_UP, DIR_DOWN},
-    {KEY_DOWN, DIR_DOWN, EXIT_DOWN, DIR_UP},
+// By Direction.
+constexpr DirectionRule direction_rules[] = {
+    {EXIT_UP, DIR_DOWN},
+    {EXIT_DOWN, DIR_UP},
+    {EXIT_LEFT, DIR_RIGHT},
+    {EXIT_RIGHT, DIR_LEFT},
 };
 
-const ArrowRule* rule_for(int arrow_key)
-{
-    for (const ArrowRule& r : arrow_rules)
-        if (r.key == arrow_key)
-            return &r;
-    return nullptr;
-}
-
 }  // namespace
-
-int arrow_direction(int arrow_key)
-{
-    const ArrowRule* r = rule_for(arrow_key);
-    return r ? r->direction : DIR_DOWN;
-}
 
 void deactivate_room_monsters(int room)
 {
@@ -74,31 +58,30 @@ void enter_room(int n)
     }
 }
 
-void take_edge_exit(int arrow_key)
+void take_edge_exit(Direction dir)
 {
-    const ArrowRule* r = rule_for(arrow_key);
-    if (!r || !at_exit_edge(r->exit_slot, game.player_x, game.player_y))
+    const DirectionRule& r = direction_rules[dir];
+    if (!at_exit_edge(r.exit_slot, game.player_x, game.player_y))
         return;
-    const int target = current_room_record().exits[r->exit_slot];
+    const int target = current_room_record().exits[r.exit_slot];
     if (target == 0)
         return;
     enter_room(target);
-    const BoxCorner across = across_exit_edge(r->exit_slot, {game.player_x, game.player_y});
+    const BoxCorner across = across_exit_edge(r.exit_slot, {game.player_x, game.player_y});
     game.player_x = across.x;
     game.player_y = across.y;
 }
 
 int stair_exit_slot(int touched) { return touched == STAIR_N ? EXIT_STAIR_N : EXIT_STAIR_M; }
 
-void take_stairs(int arrow_key)
+void take_stairs(Direction dir)
 {
-    const ArrowRule* r = rule_for(arrow_key);
-    if (!r || stair_touch == STAIR_NONE)
+    if (stair_touch == STAIR_NONE)
         return;
     const int target = current_room_record().exits[stair_exit_slot(stair_touch)];
     // A stair without a room behind it leaves the player where he stands.
     if (target != 0) {
-        game.player_dir = r->facing_after_stairs;
+        game.player_dir = direction_rules[dir].facing_after_stairs;
         enter_room(target);
     }
     stair_touch = STAIR_NONE;

@@ -13,8 +13,8 @@ void deactivate_room_monsters(int room);
 void activate_room_monsters(int room);
 
 // The rule of the edge exits, for a box with its corner at (x, y) and the exit slot of an edge
-// (EXIT_UP, EXIT_DOWN, EXIT_RIGHT, EXIT_LEFT): whether it stands at that edge, so that an arrow
-// key towards it takes the exit ...
+// (EXIT_UP, EXIT_DOWN, EXIT_RIGHT, EXIT_LEFT): whether it stands at that edge, so that a step
+// towards it takes the exit ...
 constexpr bool at_exit_edge(int exit_slot, int x, int y)
 {
     switch (exit_slot) {
@@ -39,11 +39,12 @@ constexpr BoxCorner across_exit_edge(int exit_slot, BoxCorner at)
     }
 }
 
-// For one held arrow key: the exit across the room's edge, before the step ...
-void take_edge_exit(int arrow_key);
-// ... and the stairs the step ran into (stair_touch), after it. The main loop waits for the
-// arrow key's release before it, so that one press takes one flight.
-void take_stairs(int arrow_key);
+// For one direction held: the exit across the room's edge, before the step ...
+void take_edge_exit(Direction dir);
+// ... and the stairs the step ran into (stair_touch), after it, the knight then facing away
+// from them. The main loop waits for the direction's release before it, so that one press
+// takes one flight.
+void take_stairs(Direction dir);
 
 // What stair_touch holds: no stairs, or the stairs whose room is in exit slot
 // EXIT_STAIR_M ('m' tiles) or EXIT_STAIR_N ('n' tiles).
@@ -51,6 +52,3 @@ constexpr int STAIR_NONE = 0;
 constexpr int STAIR_M = 1;
 constexpr int STAIR_N = 2;
 int stair_exit_slot(int touched);
-
-// The step direction of an arrow key (KEY_LEFT 2, KEY_RIGHT 3, KEY_UP 0, KEY_DOWN 1).
-int arrow_direction(int arrow_key);

@@ -1,8 +1,12 @@
 // Tile tests shared by movement, searching and the room descriptions.
 #include "world/tiles.h"
 
+#include "state/castle_copy.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
+#include "world/castle_places.h"
+
+#include <initializer_list>
 
 bool in_stored_grid(int col, int row) { return col >= 0 && col < ROOM_COLS && row >= 0 && row < ROOM_ROWS; }
 
@@ -23,4 +27,29 @@ bool castle_tile_char(char c)
 {
     return c == TILE_FLOOR || c == TILE_SEARCH_SPOT || c == TILE_GROUND || (c >= 'a' && c <= 'z') ||
            item_of_letter(c) >= 0;
+}
+
+bool play_writes_tile(char c)
+{
+    if (c == TILE_FLOOR || item_of_letter(c) >= 0)
+        return true;
+    for (const char* row : {GATE_OPENED, WAND_A_EDGE_ROW, WAND_A_MIDDLE_ROW, WAND_B_OPENED})
+        for (const char* t = row; *t; ++t)
+            if (*t == c)
+                return true;
+    return false;
+}
+
+TileAlphabet castle_alphabet()
+{
+    TileAlphabet a;
+    for (int c = 0; c < 256; ++c)
+        a.holds[c] = play_writes_tile(static_cast<char>(c));
+    for (const auto& room : castle_tiles)
+        for (const auto& row : room)
+            for (char c : row)
+                a.holds[static_cast<unsigned char>(c)] = true;
+    for (int c = 0; c < 256; ++c)
+        a.holds[c] = a.holds[c] && castle_tile_char(static_cast<char>(c));
+    return a;
 }

@@ -46,3 +46,17 @@ bool player_on_search_spot();
 
 // The characters a room's grid may hold: those of the castle file, plus the item letters.
 bool castle_tile_char(char c);
+
+// The characters that play writes into the rooms: the item letters, the floor that a taken
+// item and the opened door leave, and those of the rows that the Scepter and the Magic Wand
+// open. The castle is checked for a picture of each as it loads (check_castle_tiles).
+bool play_writes_tile(char c);
+
+// The loaded castle's tile alphabet: the characters that may stand in its rooms in play, those
+// of its rooms as a new game found them (castle_tiles) and those play writes, each one of
+// castle_tile_char. Every one of them has a picture, as the castle was checked when it loaded.
+struct TileAlphabet {
+    bool holds[256] = {};
+    bool has(char c) const { return holds[static_cast<unsigned char>(c)]; }
+};
+TileAlphabet castle_alphabet();

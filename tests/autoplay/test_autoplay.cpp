@@ -166,7 +166,7 @@ TEST(Autoplay, WinsTheCastleWithAllThirteenTreasures)
         const size_t bit = std::uniform_int_distribution<size_t>(0, b.size() * 8 - 1)(flips);
         b[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
         ASSERT_TRUE(parse_saved_game(b, saved));
-        if (saved_game_fault(saved, game.datafile, tile_has_picture))
+        if (saved_game_fault(saved))
             continue;
         ++accepted;
         const std::string field = field_of_byte(bit / 8);
@@ -196,7 +196,7 @@ TEST(Autoplay, WinsTheCastleWithAllThirteenTreasures)
         b[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
         write_plain(path, b);
         game = watch.fresh;
-        if (!load_saved_game_file(path.c_str(), tile_has_picture))
+        if (!load_saved_game_file(path.c_str()))
             continue;
         ++loaded;
         changed += saved_game_stream() != watch.real_save;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "actors/arrow_step.h"
+#include "shell/pass_commands.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
 
@@ -80,7 +81,7 @@ void StepSim::step(int arrow_key)
 {
     touch(game.current_room);
     const int before = game.current_room;
-    const ArrowStep step = handle_arrow(arrow_key);
+    const ArrowStep step = handle_arrow(direction_of_arrow_key(arrow_key));
     touch(before);
     touch(step.room);
     touch(game.current_room);

@@ -3,7 +3,8 @@
 # QUIT at rest, in a box, at the end box and during a replay end it as the quit question's Y
 # does (the better score kept, a recording finished, the replay's folder removed, status
 # 128 + the signal); a logout (the X server killed with TERM to the game) never hangs it;
-# no shared memory segment of the game outlives it, SIGKILL included; Ctrl+Alt+End asks the
+# no shared memory segment of the game outlives it, SIGKILL included; a logout's lost display
+# and TERM in either order keep the best score; Ctrl+Alt+End asks the
 # quit question; a start removes what killed runs left; another copy's lock never holds the
 # end box; FIFOs are refused at once.
 source "$(dirname "$0")/common.sh"
@@ -124,25 +125,50 @@ press Return
 kill -TERM "$GAME_PID"
 check "nohup: TERM ends it" expect_exit 143 "$END_LIMIT"
 
-# A second signal while the first is acted on ends the game at once: the first waits for a
-# lock held elsewhere, the second comes meanwhile. The unfinished recording is removed and
-# the older one stays.
+# A second signal while the first is acted on is only noted while the keeping has its few
+# seconds: the first waits for a lock held elsewhere, the second comes meanwhile, the lock is
+# let go, and the score is kept and the recording finished all the same.
 fresh_run
-printf 'an older recording' >"$WORK/twice.rec"
 hold_lock
 start_game --record "$WORK/twice.rec"
 check "second signal: into the game" enter_game twice "Al"
 kill -TERM "$GAME_PID"
 kill -HUP "$GAME_PID"
-# Two signals pending together are taken lowest first: the status is the second one taken's.
+let_lock_go
 rc=0
 wait_until "$END_LIMIT" game_ended || { game_running && kill -KILL "$GAME_PID"; }
 wait "$GAME_PID" || rc=$?
 GAME_PID=""
-check "second signal: ends at once with the status of one of them ($rc)" test "$rc" -eq 129 -o "$rc" -eq 143
-check "second signal: the older recording stays, no FILE.new" \
+# Two signals pending together are taken lowest first: the status is the first one taken's.
+check "second signal: ends with the status of one of them ($rc)" test "$rc" -eq 129 -o "$rc" -eq 143
+check "second signal: the better score is kept" \
+  test "$(score_of "$RUN/hiscore.dat"):$(holder_of "$RUN/hiscore.dat")" == "3:Sir Al"
+check "second signal: the recording is finished" \
+  test "$(head -c 8 "$WORK/twice.rec")" == DRAVDEMO -a ! -e "$WORK/twice.rec.new"
+
+# Past those seconds a second signal ends the game at once: the first waits for a lock that
+# is never let go (two waits of two seconds), HUP follows every fifth of a second, and the
+# game ends on one of them, before its ordered end would say the score is not kept. The
+# unfinished recording is removed and the older one stays.
+fresh_run
+printf 'an older recording' >"$WORK/twice.rec"
+hold_lock
+start_game --record "$WORK/twice.rec"
+check "late second signal: into the game" enter_game late "Al"
+kill -TERM "$GAME_PID"
+start=$SECONDS
+while game_running && ((SECONDS - start < END_LIMIT)); do
+  kill -HUP "$GAME_PID" 2>/dev/null || true
+  sleep 0.2
+done
+game_running && kill -KILL "$GAME_PID"
+rc=0
+wait "$GAME_PID" || rc=$?
+GAME_PID=""
+check "late second signal: ends on HUP ($rc)" test "$rc" -eq 129
+check "late second signal: the older recording stays, no FILE.new" \
   test "$(cat "$WORK/twice.rec")" == "an older recording" -a ! -e "$WORK/twice.rec.new"
-check "second signal: it did not wait for the lock" bash -c "! grep -q 'not kept' '$WORK/stderr'"
+check "late second signal: it did not wait out the lock" bash -c "! grep -q 'not kept' '$WORK/stderr'"
 let_lock_go
 
 # SIGKILL: no shared memory is left either.
@@ -195,6 +221,59 @@ check "logout: never a hang in 20 tries" test "$hung" -eq 0
 check "logout: no shared memory left in 20 tries" test "$leaked" -eq 0
 check "logout: the replays' folders are removed" test -z "$(ls -A "$TMPDIR")"
 start_x
+
+# ---- Logout: the X server goes away, then the desktop's TERM ---------------------------------
+# The best score is kept whatever order they come in: the X server (under openbox) ended with
+# TERM, the game's TERM 0, 10, 30 or 100 ms later, in play, in the inventory and at the end
+# box. The twelve cases run side by side, each on a screen of its own (its server is ended);
+# each says its checks in its own log, shown here.
+logout_case() {
+  local place=$1 delay=$2 pid rc=0
+  WORK="$LOGOUTS/${place}_$delay" RUN="$LOGOUTS/${place}_$delay/run" SHOTS="$LOGOUTS/${place}_$delay/shots"
+  XDG_CONFIG_HOME="$WORK/config" FAILURES=0
+  mkdir -p "$WORK" "$SHOTS"
+  trap x_session_stop EXIT
+  start_x
+  start_wm
+  fresh_run
+  start_game
+  pid=$GAME_PID
+  if ! $place "logout"; then
+    fail "logout $place +${delay}ms: the game did not reach its place"
+    return 1
+  fi
+  kill -TERM "$XVFB_PID"
+  sleep "$(printf '0.%03d' "$delay")"
+  # The game may be gone already, its display lost: then there is none to signal.
+  kill -TERM "$GAME_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+  wait_until "$END_LIMIT" game_ended || { game_running && kill -KILL "$GAME_PID"; }
+  wait "$GAME_PID" || rc=$?
+  GAME_PID=""
+  # Lost display first (1) or TERM first (143): either, but never cut short by the other.
+  check "logout $place +${delay}ms: ends with status 1 or 143 ($rc)" test "$rc" -eq 1 -o "$rc" -eq 143
+  check "logout $place +${delay}ms: the better score is kept" \
+    test "$(score_of "$RUN/hiscore.dat"):$(holder_of "$RUN/hiscore.dat")" == "3:Sir Al"
+  check "logout $place +${delay}ms: no shared memory left" no_segment_of "$pid"
+  check "logout $place +${delay}ms: stderr says no more than the lost display" \
+    bash -c "! grep -v '^dravnor: the X display was lost\$' '$WORK/stderr'"
+  show_stderr
+  ((FAILURES == 0))
+}
+LOGOUTS="$WORK/logouts"
+mkdir -p "$LOGOUTS"
+logout_jobs=()
+for place in at_rest in_box at_end_box; do
+  for delay in 0 10 30 100; do
+    (logout_case "$place" "$delay" >"$LOGOUTS/${place}_$delay.log" 2>&1) &
+    logout_jobs+=("$!:${place}_$delay")
+  done
+done
+for job in "${logout_jobs[@]}"; do
+  wait "${job%%:*}" || fail "logout ${job#*:} (its log follows)"
+  sed 's/^/  /' "$LOGOUTS/${job#*:}.log"
+done
 
 # ---- Ctrl+Alt+End: the quit question, as ESC -------------------------------------------
 fresh_run

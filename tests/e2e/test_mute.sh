@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # M mutes the music and the sounds and M brings them back: the game's sound, sent to a file
-# through ALSA, is silent while muted and sounds again after.
+# through ALSA, is silent while muted and sounds again after. A game started muted (the mute
+# remembered) is silent until the first M, which brings the tune.
 source "$(dirname "$0")/common.sh"
 
 # Silence is 32768 in each unsigned 16-bit sample.
@@ -46,4 +47,20 @@ press m 0.05
 check "M again brings the music back" wait_sound_after "$muted_to"
 check "quit question, end box, ENTER" quit_game end 0.05
 check "the game ends with status 1" expect_exit 1
+check "the mute is remembered as off" grep -qx 'mute no' "$SETTINGS"
+
+# Started muted: three seconds of play are silent, from the first byte the game wrote.
+sed -i 's/^mute no$/mute yes/' "$SETTINGS"
+rm -f "$WORK/sound.raw"
+start_game
+check "muted start: into the game" enter_game muted b 0.05
+wait_growth 529200 0
+muted_to=$(size)
+echo "muted start: $(sounding_between 0 "$muted_to") sounding samples in $muted_to bytes"
+check "a muted start is silent" test "$(sounding_between 0 "$muted_to")" -eq 0
+press m 0.05
+check "the first M after a muted start brings the music" wait_sound_after "$muted_to"
+check "the unmute is remembered" wait_until "$X_DEADLINE" grep -qx 'mute no' "$SETTINGS"
+check "muted start: quit question, end box, ENTER" quit_game muted_end 0.05
+check "muted start: the game ends with status 1" expect_exit 1
 finish

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game at home under a window manager (openbox), on a laptop's 1366x768 screen and on a
-# 2560x1440 one: the window and its decorations fit, else the whole screen with the frame
-# centred; F11 and Alt+Enter switch both ways and are remembered across a restart; the
+# The game at home under a window manager (openbox), on a laptop's 1366x768 screen, on a
+# 2560x1440 one and on a 2560x1600 one: the window and its decorations fit, else the whole
+# screen with the frame centred; F11 and Alt+Enter switch both ways and are remembered across a restart; the
 # manager's own fullscreen request; the knight as the window's icon; Alt+Tab away and back,
 # then one ENTER goes on; "Muted" shown and remembered; bad lines in the settings file; a
 # --scale too large for the desktop.
@@ -287,4 +287,16 @@ press y 0.05
 check "Y: the end box" frame_pixel close_end 512 "$END_BOX_Y" "$WHITE"
 close_button
 check "the close button at the end box ends the game with status 1" expect_exit 1
+x_session_stop
+
+# ---- 2560x1600: a window at twice the size, the work area's width and height each counted ---
+# Its width allows x2 and its height x2; a work area read the wrong way round (1600 wide)
+# would allow only x1.
+start_x 2560x1600x24
+start_wm
+rm -f "$SETTINGS"
+start_game
+check "2560x1600: a window at twice the size" wait_until "$X_DEADLINE" window_sized 2048 1536
+check "2560x1600: the window and its decorations fit the work area" frame_fits
+stop_game
 finish

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The file as the game reads it.
     reset_to_new_game();
     std::memcpy(&before, &game, sizeof game);
-    if (!load_saved_game_file(write_input_file(data, size).c_str(), tile_has_picture))
+    if (!load_saved_game_file(write_input_file(data, size).c_str()))
         require(game_unchanged(), "a refused saved game changed the running game");
     else
         require(game_invariant_fault().empty(), "a loaded saved game breaks the game's invariants");
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     require(size == SAVE_STREAM_BYTES, "a stream of the wrong length was split");
-    if (saved_game_fault(saved, fixture_datafile(), tile_has_picture))
+    if (saved_game_fault(saved))
         return 0;
     apply_saved_game(saved);
     require(saved_game_stream() == stream, "an accepted stream does not save back as it was");

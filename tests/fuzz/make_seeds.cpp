@@ -3,7 +3,8 @@
 //   make_seeds GAME_DIR OUT_DIR
 // OUT_DIR/seeds/saved_game: two saved games and the unpacked stream of one;
 // OUT_DIR/seeds/high_score: two hiscore.dat files; OUT_DIR/seeds/castle: the built dravnor.dat;
-// OUT_DIR/seeds/recording: a short recording.
+// OUT_DIR/seeds/recording: a short recording; OUT_DIR/seeds/data: the stream of the built
+// data.dat and a file whose one object is of kind -1, which crashed the library's loader.
 // OUT_DIR/corpus/<target> is where each target keeps what it finds from run to run.
 #include <allegro.h>
 
@@ -39,7 +40,7 @@ void answer_yes()
     use_scripted_keys(forget_taken_keys);
 }
 
-const char* const TARGETS[] = {"saved_game", "high_score", "castle", "recording"};
+const char* const TARGETS[] = {"saved_game", "high_score", "castle", "recording", "data"};
 
 int fail(const std::string& what)
 {
@@ -159,6 +160,21 @@ int main(int argc, char** argv)
         rec.ticks.push_back(pass % 3 != 0);
     if (!write_bytes(out + "/seeds/recording/walk.rec", encode_recording(rec)))
         return fail("the recording seed was not written");
+    // The resource file's stream as the library unpacks it, and the file of one object of
+    // kind -1 as the library writes it.
+    PACKFILE* data = pack_fopen((game_dir + "/data.dat").c_str(), F_READ_PACKED);
+    std::vector<uint8_t> stream;
+    for (int c; data && (c = pack_getc(data)) != EOF;)
+        stream.push_back(static_cast<uint8_t>(c));
+    if (!data || pack_fclose(data) != 0 || !write_bytes(out + "/seeds/data/data.stream", stream))
+        return fail("the stream of data.dat was not written");
+    PACKFILE* empty_slot = pack_fopen((out + "/seeds/data/kind_minus_one.dat").c_str(), F_WRITE_PACKED);
+    if (!empty_slot)
+        return fail("the file of kind -1 was not written");
+    pack_mputl(DAT_MAGIC, empty_slot);
+    pack_mputl(1, empty_slot);
+    pack_mputl(-1, empty_slot);
+    pack_fclose(pack_fclose_chunk(pack_fopen_chunk(empty_slot, FALSE)));
     std::printf("make_seeds: seeds written under %s\n", out.c_str());
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "devices/input.h"
+#include "devices/kept_file.h"
 #include "devices/stand_in_keys.h"
 #include "state/item_table.h"
 #include "display/resources.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
             ++found_second;
         else
             return fail("after a kill dravnor.sav held neither game");
-        if (!load_saved_game_file("dravnor.sav", tile_has_picture))
+        if (!load_saved_game_file("dravnor.sav"))
             return fail("after a kill dravnor.sav did not load");
         bool all_gone = true;
         left_new += remove_temporary_files(all_gone);

@@ -91,7 +91,7 @@ std::string save_round_trip_fault(const GameState& fresh)
     const std::vector<uint8_t> stream = saved_game_stream();
     if (!parse_saved_game(stream, saved))
         return "the stream has the wrong length";
-    if (const char* fault = saved_game_fault(saved, game.datafile, tile_has_picture))
+    if (const char* fault = saved_game_fault(saved))
         return std::string("the load check refuses the running game: ") + fault;
     game = fresh;
     game.datafile = now.datafile;

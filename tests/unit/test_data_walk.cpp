@@ -13,7 +13,11 @@
 
 namespace {
 
-constexpr int32_t kind_of(const char* k) { return (k[0] << 24) | (k[1] << 16) | (k[2] << 8) | k[3]; }
+int32_t kind_of(const char* k)
+{
+    const auto byte = [&](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(k[i])); };
+    return static_cast<int32_t>((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3));
+}
 
 // Writes a resource file of these objects: each its kind and what its chunk holds.
 struct Object {
@@ -90,7 +94,7 @@ TEST(DataWalk, EveryGlyphOfAFontRangeIsWalkedToTheLast)
 }
 
 // Every kind the library's loader parses, and the game never uses, is refused before the
-// loader sees it; raw data passes.
+// loader sees it, and so is -1, which it cannot load; raw data passes.
 TEST(DataWalk, KindsTheLoaderParsesAreRefusedAndRawDataPasses)
 {
     const auto raw = [](PACKFILE* f) {
@@ -103,6 +107,12 @@ TEST(DataWalk, KindsTheLoaderParsesAreRefusedAndRawDataPasses)
         EXPECT_NE(fault.find("a kind of object the game does not use"), std::string::npos) << kind << ": " << fault;
         std::remove(path.c_str());
     }
+    // -1 marks the empty slots of the loader's table of kinds: the library would call a null
+    // function for it.
+    const std::string empty_slot = write_resource_file({{"BMP ", small_picture}, {"\xff\xff\xff\xff", raw}});
+    EXPECT_NE(resource_file_fault(empty_slot.c_str()).find("object 1: an object of kind -1"), std::string::npos)
+        << resource_file_fault(empty_slot.c_str());
+    std::remove(empty_slot.c_str());
     for (const char* kind : {"DATA", "info"}) {
         const std::string path = write_resource_file({{"BMP ", small_picture}, {kind, raw}});
         EXPECT_EQ(resource_file_fault(path.c_str()), "") << kind;

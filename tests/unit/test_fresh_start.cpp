@@ -13,6 +13,7 @@
 
 #include "devices/clock.h"
 #include "devices/data_files.h"
+#include "devices/kept_file.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
 #include "devices/random.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "actors/monster_step.h"
+#include "devices/kept_file.h"
 #include "items/item_commands.h"
 #include "display/resources.h"
 #include "persist/high_score.h"
@@ -434,7 +435,7 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
     for (const Row& r : rows) {
         ASSERT_TRUE(parse_saved_game(stream, saved));
         r.change(saved);
-        EXPECT_EQ(saved_game_fault(saved, game.datafile, tile_has_picture) == nullptr, r.accepted) << r.label;
+        EXPECT_EQ(saved_game_fault(saved) == nullptr, r.accepted) << r.label;
     }
 }
 

@@ -141,12 +141,21 @@ TEST_F(Resources, ATileCharacterWithoutAPictureIsReportedByPlace)
 
 TEST_F(Resources, AShortFileStillServesACastleThatUsesOnlyItsTiles)
 {
-    // Walls ('c', object 92) and floor only: a file ending after object 92 is enough.
+    // Walls ('c', object 92) and floor only, and the 'd' (object 93) that the Magic Wand's
+    // rows write: a file ending after object 93 is enough.
+    std::vector<DATAFILE> copy = fixture_copy();
+    truncate_at(copy, 94);
+    EXPECT_EQ(check_castle_tiles(copy.data()), "");
+    game.rooms[40].tiles[9][9] = 'e';  // object 94
+    EXPECT_TRUE(names(check_castle_tiles(copy.data()), "room", 41));
+}
+
+TEST_F(Resources, ACharacterThatPlayWritesNeedsAPictureThoughNoRoomHoldsIt)
+{
+    // No room of this castle holds a 'd', but the Magic Wand's rows write one.
     std::vector<DATAFILE> copy = fixture_copy();
     truncate_at(copy, 93);
-    EXPECT_EQ(check_castle_tiles(copy.data()), "");
-    game.rooms[40].tiles[9][9] = 'd';  // object 93
-    EXPECT_TRUE(names(check_castle_tiles(copy.data()), "room", 41));
+    EXPECT_NE(check_castle_tiles(copy.data()).find("0x64"), std::string::npos);
 }
 
 }  // namespace

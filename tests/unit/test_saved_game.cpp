@@ -508,25 +508,37 @@ TEST_F(DamagedSave, AFloorTileHoldsOnlyWhatPlayLeavesThere)
     }
 }
 
-TEST_F(DamagedSave, ACastleCharacterWhosePictureIsMissingFromTheResourceFileIsRefused)
+TEST_F(DamagedSave, TheCastleItselfTellsWhichCharactersAStoredTileMayHold)
 {
-    // The same resource file, but the picture of one tile is the wrong size: a castle that
-    // holds it cannot be drawn, one that does not is as good as before.
+    // The datafile was held to the castle's alphabet as the castle loaded: the check of a saved
+    // game asks the castle alone, whatever the datafile in use draws.
     DATAFILE* real = game.datafile;
-    int count = 0;
-    while (real[count].type != DAT_END)
-        ++count;
-    for (char tile : {'c', 'z'}) {
-        std::vector<DATAFILE> copy(real, real + count + 1);
-        BITMAP* small = create_bitmap(16, 16);
-        copy[size_t(tile_object(tile))].dat = small;
-        game.datafile = copy.data();
-        EXPECT_EQ(loads(good), tile == 'z') << tile;
+    game.datafile = nullptr;
+    EXPECT_TRUE(loads(good));
+    game.datafile = real;
+    reset_game();
+    play_a_little();
+
+    // The Magic Wand's rows write 'd', which this castle's rooms hold nowhere: play's
+    // characters are the castle's too. A character drawn but neither held nor written is not.
+    struct Case {
+        char tile;
+        bool taken;
+    } cases[] = {{'d', true}, {'z', false}};
+    for (const Case& c : cases) {
+        for (int col = 0; col < ROOM_COLS; ++col) {
+            game.rooms[WAND_ROOM_A - 1].tiles[WAND_A_FIRST_ROW][col] = WAND_A_EDGE_ROW[col];
+            for (int k = 1; k <= 2; ++k)
+                game.rooms[WAND_ROOM_A - 1].tiles[WAND_A_FIRST_ROW + k][col] = WAND_A_MIDDLE_ROW[col];
+            game.rooms[WAND_ROOM_A - 1].tiles[WAND_A_FIRST_ROW + 3][col] = WAND_A_EDGE_ROW[col];
+        }
+        std::vector<uint8_t> b = saved_game_stream();
+        const size_t at = ((WAND_ROOM_A - 1) * ROOM_ROWS + WAND_A_FIRST_ROW) * ROOM_COLS + 18;
+        ASSERT_EQ(b[at], 'd');
+        b[at] = static_cast<uint8_t>(c.tile);
+        EXPECT_EQ(loads(b), c.taken) << c.tile;
         reset_game();
-        game.datafile = copy.data();
         play_a_little();
-        game.datafile = real;
-        destroy_bitmap(small);
     }
 }
 

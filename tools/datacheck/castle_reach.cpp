@@ -1,4 +1,4 @@
-// Walks the castle with the game's own arrow-key handling (edge exit, step with its creep,
+// Walks the castle with the game's own handling of a held direction (edge exit, step with its creep,
 // stairs) from the new-game position, then drops, picks up and searches with the game's own
 // commands wherever the walk says they can happen.
 #include "castle_reach.h"
@@ -27,17 +27,17 @@
 namespace {
 
 constexpr long MAX_POSITIONS = 3000000;  // far above any castle; a bound, not a goal
-constexpr int ARROW_KEYS[4] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
+constexpr Direction WALK_ORDER[4] = {DIR_LEFT, DIR_RIGHT, DIR_UP, DIR_DOWN};
 const char* const DIR_NAMES[4] = {"up", "down", "left", "right"};
 
 struct Pos {
     int room, x, y;
 };
 
-// One arrow-key press from a position and where it left the knight.
+// One press of a direction from a position and where it left the knight.
 struct Move {
     Pos from;
-    int key;
+    Direction dir;
     Pos to;
 };
 
@@ -68,11 +68,11 @@ void place(const Pos& p, int dir)
 
 Pos here() { return {game.current_room, game.player_x, game.player_y}; }
 
-// One pass's handling of one held arrow key, as the main loop does it.
-Pos press(const Pos& from, int arrow_key, StepSpan* step = nullptr)
+// One pass's handling of one held direction, as the main loop does it.
+Pos press(const Pos& from, Direction dir, StepSpan* step = nullptr)
 {
     place(from, DIR_DOWN);
-    const ArrowStep s = handle_arrow(arrow_key);
+    const ArrowStep s = handle_arrow(dir);
     if (step)
         *step = {{s.room, s.from_x, s.from_y}, {s.room, s.to_x, s.to_y}};
     return here();
@@ -170,15 +170,15 @@ private:
                                          " positions; the castle is too open to check");
                 return;
             }
-            for (int key : ARROW_KEYS) {
+            for (Direction dir : WALK_ORDER) {
                 StepSpan step;
-                const Pos to = press(p, key, &step);
+                const Pos to = press(p, dir, &step);
                 const int facing = game.player_dir;
                 if (to.room == WAY_OUT_ROOM) {
                     report_.escaped = true;
                     continue;
                 }
-                moves_.push_back({p, key, to});
+                moves_.push_back({p, dir, to});
                 cover(to, step, static_cast<int>(moves_.size()) - 1);
                 reach(to, facing);
                 if (to.room == DARK_ROOM)
@@ -201,7 +201,7 @@ private:
     bool press_takes(const Move& m, int item)
     {
         const int32_t carried = game.carried, count = game.carried_count;
-        press(m.from, m.key);
+        press(m.from, m.dir);
         const bool taken = (game.carried & item_flag(item)) != 0;
         game.carried = carried;
         game.carried_count = count;

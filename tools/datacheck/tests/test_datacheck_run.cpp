@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "castle_parser.h"
@@ -43,11 +44,17 @@ struct Outcome {
     std::string errors;
 };
 
+// The castle and what datacheck said go in a folder of this run's own, so that test runs side
+// by side on one machine never read or remove each other's files.
 Outcome datacheck(const castlec::Castle& castle)
 {
-    const std::string dir = testing::TempDir();
-    const std::string castle_file = dir + "datacheck_run.dat";
-    const std::string err_file = dir + "datacheck_run.err";
+    std::string dir = testing::TempDir() + "datacheck_run.XXXXXX";
+    if (!mkdtemp(&dir[0])) {
+        ADD_FAILURE() << "no folder of its own under " << testing::TempDir();
+        return {-1, ""};
+    }
+    const std::string castle_file = dir + "/castle.dat";
+    const std::string err_file = dir + "/errors.txt";
     EXPECT_EQ(castlec::write_packed(castle_file, castlec::castle_bytes(castle)), "");
     const std::string command =
         std::string("'") + DATACHECK + "' '" + DATA_FILE + "' '" + castle_file + "' >/dev/null 2>'" + err_file + "'";
@@ -57,6 +64,7 @@ Outcome datacheck(const castlec::Castle& castle)
     errors << in.rdbuf();
     std::remove(castle_file.c_str());
     std::remove(err_file.c_str());
+    EXPECT_EQ(rmdir(dir.c_str()), 0) << dir;
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, errors.str()};
 }
 
