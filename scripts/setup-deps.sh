@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Dravnor need, or with
-# package names only those (the packaging scripts' own tools).
+# package names only those (the packaging scripts' own tools), or with --desktops the
+# desktops scripts/check-desktops.sh runs the game under.
 # Silent when nothing is missing; safe to run any number of times.
 set -euo pipefail
 
@@ -19,11 +20,24 @@ packages=(
   appstream                             # install test: appstreamcli validates the metainfo
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
   openbox wmctrl                        # end-to-end tests: a window manager, and its requests
+  metacity i3-wm fluxbox                # end-to-end tests: the managers whose placement and focus differ most
   clang libclang-rt-14-dev              # fuzzing and the sanitizer build (libFuzzer, ASan, UBSan)
   libbenchmark-dev libx11-dev           # benchmarks (bench/run-all.sh): Google Benchmark, Xlib
 )
 
-(($# == 0)) || packages=("$@")
+# scripts/check-desktops.sh: the other desktops, run headless (not needed by the tests).
+desktops=(
+  marco mate-settings-daemon-common dbus  # MATE's manager, the settings it reads, a session bus
+  xfwm4                                   # Xfce's manager
+  weston sway mutter kwin-wayland xwayland  # the Wayland compositors, with Xwayland
+  util-linux                              # unshare: each compositor in a namespace of its own
+)
+
+if [[ ${1:-} == --desktops ]]; then
+  packages=("${desktops[@]}")
+elif (($# > 0)); then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
