@@ -14,7 +14,7 @@ DESKTOPS=("$@")
 ((${#DESKTOPS[@]})) || DESKTOPS=("${ALL[@]}")
 SIZE=${DESKTOP_SIZE:-1920x1080}
 SW=${SIZE%x*} SH=${SIZE#*x}
-CHECKS=(place title+icon F11 Alt+Enter manager pause close keys server-death)
+CHECKS=(place title+icon F11 Alt+Enter manager "manager's key" maximise pause close keys server-death)
 
 if [[ ${INNER:-} == "" ]]; then
   "$root/scripts/setup-deps.sh" --desktops
@@ -23,12 +23,14 @@ if [[ ${INNER:-} == "" ]]; then
   for d in "${DESKTOPS[@]}"; do
     case $d in
       weston | sway | mutter | kwin)
-        INNER=$d OUT=$OUT timeout 300 unshare --user --map-root-user --mount "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
+        HOST_UID=$(id -u) HOST_GID=$(id -g) INNER=$d OUT=$OUT timeout 300 unshare --user --map-root-user --mount "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
       *) INNER=$d OUT=$OUT timeout 300 "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
     esac
     [[ -s "$OUT/$d.row" ]] || echo "$d | did not start: $(grep -v '^ok\|^FAIL' "$OUT/$d.log" | tail -1)" >"$OUT/$d.row"
   done
-  printf '| desktop | %s |\n' "$(IFS='|'; echo "${CHECKS[*]}" | sed 's/|/ | /g')"
+  header="| desktop"
+  for c in "${CHECKS[@]}"; do header+=" | $c"; done
+  echo "$header |"
   printf '|---%s|\n' "$(printf '|---%.0s' "${CHECKS[@]}")"
   for d in "${DESKTOPS[@]}"; do echo "| $(cat "$OUT/$d.row") |"; done
   grep -h '^FAIL' "$OUT"/*.log | sed 's/^/  /'
@@ -57,8 +59,10 @@ start_compositor() {
   case $d in
     weston) weston --backend=headless-backend.so --xwayland --width="$SW" --height="$SH" --socket=wl-dravnor >"$WORK/$d.log" 2>&1 & ;;
     sway)
-      printf 'xwayland enable\noutput HEADLESS-1 resolution %s\nexec %s\n' "$SIZE" "env DISPLAY=:0 true" >"$WORK/sway.config"
-      WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 sway -c "$WORK/sway.config" >"$WORK/$d.log" 2>&1 & ;;
+      printf 'xwayland enable\noutput HEADLESS-1 resolution %s\n' "$SIZE" >"$WORK/sway.config"
+      # sway will not run as root, which the namespace's owner is: a namespace within, as the user.
+      WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 unshare --map-user="$HOST_UID" --map-group="$HOST_GID" \
+        sway -c "$WORK/sway.config" >"$WORK/$d.log" 2>&1 & ;;
     mutter) dbus-run-session -- mutter --wayland --headless --virtual-monitor "$SIZE" >"$WORK/$d.log" 2>&1 & ;;
     kwin)
       # A copy without the program's file capabilities, which an unprivileged run may not take.
@@ -67,16 +71,15 @@ start_compositor() {
         >"$WORK/$d.log" 2>&1 & ;;
   esac
   COMP_PID=$!
-  local s
-  for _ in $(seq 300); do
-    s=$(ls /tmp/.X11-unix 2>/dev/null | head -1)
-    if [[ -n $s ]]; then
-      export DISPLAY=":${s#X}"
-      wait_until 20 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" && return 0
-    fi
-    kill -0 "$COMP_PID" 2>/dev/null || break
+  local s="" start=$SECONDS
+  while [[ -z $s ]] && ((SECONDS - start < 60)) && kill -0 "$COMP_PID" 2>/dev/null; do
     sleep 0.1
+    s=$(ls /tmp/.X11-unix 2>/dev/null | head -1)
   done
+  if [[ -n $s ]]; then
+    export DISPLAY=":${s#X}"
+    wait_until 60 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" && return 0
+  fi
   echo "the compositor gave no X display"; tail -3 "$WORK/$d.log"
   return 1
 }
@@ -131,6 +134,13 @@ run_checks() {
   both_ways F11 "press F11 0.05" "press F11 0.05"
   both_ways Alt+Enter "xdotool keydown alt key Return sleep 0.1 keyup alt" "xdotool keydown alt key Return sleep 0.1 keyup alt"
   both_ways manager "wmctrl -i -r $(game_window) -b add,fullscreen" "wmctrl -i -r $(game_window) -b remove,fullscreen"
+  # The manager's own fullscreen key, where it has one for any window (back by the same key).
+  case $d in
+    xfwm4) both_ways "manager's key" "xdotool key alt+F11" "xdotool key alt+F11" ;;
+    i3) both_ways "manager's key" "xdotool key alt+f" "xdotool key alt+f" ;;
+    *) note "manager's key" "-" "(none for any window)" ;;
+  esac
+  both_ways maximise "wmctrl -i -r $(game_window) -b add,maximized_vert,maximized_horz" "press F11 0.05"
   # Into play; another window takes the focus: Paused; back, one ENTER goes on.
   press b 0.05; press Return 0.05
   window_pixel intro 512 627 || true

@@ -32,6 +32,7 @@ struct DesktopLink {
     bool placed = false;
     int placed_x = 0, placed_y = 0;
     int window_w = 0, window_h = 0;  // the window's size as the server last told it
+    bool focus_out_seen = false;     // the window lost the focus, or a grab took the keyboard
 };
 
 DesktopLink desktop;
@@ -432,7 +433,7 @@ void dress_game_window()
     }
     set_size_hints(w);
     if (w != desktop.dressed) {
-        XSelectInput(desktop.desk, w, PropertyChangeMask | StructureNotifyMask);
+        XSelectInput(desktop.desk, w, PropertyChangeMask | StructureNotifyMask | FocusChangeMask);
         desktop.dressed = w;
     }
     XFlush(desktop.desk);
@@ -521,6 +522,13 @@ bool game_keeps_focus()
     return focus == _xwin.wm_window || focus == _xwin.window;
 }
 
+bool take_focus_out()
+{
+    const bool seen = desktop.focus_out_seen;
+    desktop.focus_out_seen = false;
+    return seen;
+}
+
 int window_manager_wish()
 {
     if (!desktop.desk || !desktop.dressed)
@@ -532,6 +540,8 @@ int window_manager_wish()
         XNextEvent(desktop.desk, &e);
         if (e.type == PropertyNotify && e.xproperty.window == desktop.dressed && e.xproperty.atom == state)
             state_changed = true;
+        if (e.type == FocusOut && e.xfocus.window == desktop.dressed)
+            desktop.focus_out_seen = true;
         if (e.type == ConfigureNotify && e.xconfigure.window == desktop.dressed &&
             (e.xconfigure.width != desktop.window_w || e.xconfigure.height != desktop.window_h)) {
             desktop.window_w = e.xconfigure.width;

@@ -40,6 +40,10 @@ void show_game_window(bool fullscreen);
 // only grabs the keyboard for a shortcut of its own.
 bool game_keeps_focus();
 
+// Whether the window was told of a focus out (a real loss or a grab of the keyboard) in the
+// events window_manager_wish read since the last call, and clears it.
+bool take_focus_out();
+
 // What the window manager did with the game's window since the last call: 1 it made it
 // fullscreen, maximised or as large as the screen (its key, its menu, a request such as
 // `wmctrl -b add,fullscreen`), -1 it took that back, 0 nothing.

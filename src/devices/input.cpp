@@ -126,13 +126,17 @@ void on_focus_lost()
     std::lock_guard<std::mutex> guard(key_event_lock);
     wake_waits();
 }
-void on_focus_back() { keyboard_wiring.focus_in_doubt = false; }
 
 // A focus loss told by the library counts once the focus is seen elsewhere; while the game's
-// window keeps it (the manager's own shortcut holds the keyboard) nothing pauses, and its
-// return ends the doubt.
+// window keeps it (the manager's own shortcut holds the keyboard) nothing pauses. The
+// library's focus-in does not end the doubt: a manager that moves the focus by way of the
+// root (fluxbox) gives the window under the pointer a passing one.
 void weigh_focus_loss()
 {
+    // The game's own connection sees every focus out, also one the library takes for no
+    // change (it still counts itself out after a passing focus-in it did not take).
+    if (take_focus_out())
+        keyboard_wiring.focus_in_doubt = true;
     if (!keyboard_wiring.focus_in_doubt || game_keeps_focus())
         return;
     keyboard_wiring.focus_in_doubt = false;
@@ -207,7 +211,6 @@ void start_keyboard_edge()
     // The game goes on drawing in the background; losing the focus pauses it.
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_display_switch_callback(SWITCH_OUT, on_focus_lost);
-    set_display_switch_callback(SWITCH_IN, on_focus_back);
     keyboard_wiring.edge_started = true;
 }
 
@@ -226,6 +229,7 @@ void serve_display()
         return;
     }
     keyboard_wiring.focus_in_doubt = false;
+    take_focus_out();
     std::lock_guard<std::mutex> guard(key_event_lock);
     key_edge.window_event[KEY_FOCUS_LOST] = false;
 }
@@ -298,7 +302,6 @@ void reset_keyboard_wiring()
         keyboard_callback = nullptr;
         set_close_button_callback(nullptr);
         remove_display_switch_callback(on_focus_lost);
-        remove_display_switch_callback(on_focus_back);
         three_finger_flag = TRUE;
     }
     // Field by field: the atomic cannot be assigned whole.

@@ -84,7 +84,12 @@ start_wm() {
       printf 'font pango:monospace 8\nbindsym Mod1+f fullscreen toggle\n' >"$WORK/i3.config"
       i3 -c "$WORK/i3.config" >"$log" 2>&1 &
       ;;
-    fluxbox) mkdir -p "$WORK/fluxbox-home" && HOME="$WORK/fluxbox-home" fluxbox >"$log" 2>&1 & ;;
+    fluxbox)
+      # No wallpaper: setting one without a picture tool opens a message over the screen.
+      mkdir -p "$WORK/fluxbox-home/.fluxbox"
+      printf 'background: none\n' >"$WORK/fluxbox-home/.fluxbox/overlay"
+      HOME="$WORK/fluxbox-home" fluxbox >"$log" 2>&1 &
+      ;;
     *) echo "no such window manager here: $wm" >&2; exit 1 ;;
   esac
   WM_PID=$!
