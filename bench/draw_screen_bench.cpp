@@ -193,6 +193,50 @@ void BM_walk_pass(benchmark::State& state)
     destroy_bitmap(big);
 }
 
+// The same pass at fit on the whole of a screen of the frame's shape's height (1920x1080:
+// the picture 1440x1080; 2560x1440: 1920x1440), centred: what changed is mixed and sent.
+void BM_walk_pass_fit(benchmark::State& state)
+{
+    const int screen_w = static_cast<int>(state.range(0)), screen_h = screen_w * 9 / 16;
+    const int pic_h = screen_h, pic_w = pic_h * 4 / 3;
+    BITMAP* big = create_bitmap(screen_w, screen_h);
+    set_display_surface(big);
+    set_fit_presentation(pic_w, pic_h, (screen_w - pic_w) / 2, 0);
+    const int x = game.player_x, frame = game.player_frame;
+    draw_screen();
+    int step = 0;
+    for (auto _ : state) {
+        game.player_x = x + ((step & 1) ? 16 : 0);
+        game.player_frame = (step & 1) ? 6 : 7;
+        ++step;
+        draw_screen();
+        benchmark::DoNotOptimize(big->line[0][0]);
+    }
+    game.player_x = x;
+    game.player_frame = frame;
+    set_presentation(1, 0, 0);
+    set_display_surface(on_x11 ? nullptr : memory_display);
+    destroy_bitmap(big);
+}
+
+// Presenting a whole composed frame at fit on such a screen (a new room, the display opened anew).
+void BM_present_fit(benchmark::State& state)
+{
+    const int screen_w = static_cast<int>(state.range(0)), screen_h = screen_w * 9 / 16;
+    const int pic_h = screen_h, pic_w = pic_h * 4 / 3;
+    BITMAP* big = create_bitmap(screen_w, screen_h);
+    set_display_surface(big);
+    set_fit_presentation(pic_w, pic_h, (screen_w - pic_w) / 2, 0);
+    draw_screen();
+    for (auto _ : state) {
+        present_frame(game.back_buffer);
+        benchmark::DoNotOptimize(big->line[0][0]);
+    }
+    set_presentation(1, 0, 0);
+    set_display_surface(on_x11 ? nullptr : memory_display);
+    destroy_bitmap(big);
+}
+
 // What knowing an unchanged frame by its pixels would cost: comparing two equal frames.
 void BM_compare_frames(benchmark::State& state)
 {
@@ -237,6 +281,8 @@ void register_benchmarks()
         benchmark::RegisterBenchmark("BM_compare_frames", BM_compare_frames),
         benchmark::RegisterBenchmark("BM_present", BM_present)->Arg(1)->Arg(2),
         benchmark::RegisterBenchmark("BM_walk_pass", BM_walk_pass)->Arg(1)->Arg(2)->Arg(4),
+        benchmark::RegisterBenchmark("BM_walk_pass_fit", BM_walk_pass_fit)->Arg(1920)->Arg(2560),
+        benchmark::RegisterBenchmark("BM_present_fit", BM_present_fit)->Arg(1920)->Arg(2560),
     };
     for (benchmark::internal::Benchmark* b : all) {
         b->Unit(benchmark::kMicrosecond);
@@ -290,5 +336,9 @@ int main(int argc, char** argv)
     if (w1.cpu > 0)
         std::printf("a walking pass: CPU %.1f us at x1, %.1f us at x2 (%.2fx), %.1f us at x4 (%.2fx)\n", w1.cpu, w2.cpu,
                     w2.cpu / w1.cpu, w4.cpu, w4.cpu / w1.cpu);
+    const auto f1920 = reporter.medians["BM_walk_pass_fit/1920"], f2560 = reporter.medians["BM_walk_pass_fit/2560"];
+    if (w1.cpu > 0 && f1920.cpu > 0)
+        std::printf("a walking pass at fit: CPU %.1f us on 1920x1080 (%.2fx x1), %.1f us on 2560x1440 (%.2fx x1)\n",
+                    f1920.cpu, f1920.cpu / w1.cpu, f2560.cpu, f2560.cpu / w1.cpu);
     return 0;
 }

@@ -16,7 +16,7 @@ source "$ROOT/bench/lib.sh"
 seconds=${1:-8}
 rest_seconds=10
 
-"$ROOT/scripts/setup-deps.sh"
+"$ROOT/scripts/setup-deps.sh" --tests
 "$ROOT/scripts/build.sh" dravnor castle_data art_data sound_data screen_probe >/dev/null
 cmake --build "$ROOT/build" --target benchmarks -j2 >/dev/null
 BIN="$ROOT/build/bench"

@@ -18,6 +18,10 @@ set(DRAVNOR_HOMEPAGE "" CACHE STRING "The game's home page (none when empty)")
 set(DRAVNOR_SCREENSHOT_URL "" CACHE STRING
     "Where the pictures of docs/ are served, for the metainfo's screenshots (none when empty)")
 
+# The README's name in the installed documents, as the manual page names it: a distribution
+# that compresses its documents (Debian: README.md.gz) says so here.
+set(DRAVNOR_README_NAME README.md CACHE STRING "The installed README's file name, as the manual page names it")
+
 set(DRAVNOR_INSTALL_SOURCES ${CMAKE_SOURCE_DIR}/assets/install)
 set(DRAVNOR_PROGRAM_DEST ${CMAKE_INSTALL_LIBEXECDIR}/dravnor)
 set(DRAVNOR_DATA_DEST ${DRAVNOR_INSTALL_DATADIR})
@@ -97,6 +101,7 @@ install(CODE "
   set(DRAVNOR_PAGE \"${CMAKE_BINARY_DIR}/man/dravnor.6\")
   set(DRAVNOR_DATA_DEST \"${DRAVNOR_DATA_DEST}\")
   set(DRAVNOR_DOC_DEST \"${CMAKE_INSTALL_DOCDIR}\")
+  set(DRAVNOR_README_NAME \"${DRAVNOR_README_NAME}\")
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   set(DRAVNOR_RELEASE_DATE \"${DRAVNOR_RELEASE_DATE}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/manual_page.cmake\")")

@@ -2,7 +2,8 @@
 # install script, where CMAKE_INSTALL_PREFIX is the prefix of this install): the version, the
 # release date, and the data folder and the README where this install puts them.
 # In: DRAVNOR_PAGE_SOURCE, DRAVNOR_PAGE (the page to write), DRAVNOR_DATA_DEST and
-# DRAVNOR_DOC_DEST (under the prefix, or absolute), PROJECT_VERSION, DRAVNOR_RELEASE_DATE.
+# DRAVNOR_DOC_DEST (under the prefix, or absolute), DRAVNOR_README_NAME (the README's name
+# there), PROJECT_VERSION, DRAVNOR_RELEASE_DATE.
 
 # A folder of the install as the page names it: absolute, and roff's escape character doubled.
 function(dravnor_page_folder dest out_var)

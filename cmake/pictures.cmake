@@ -6,7 +6,7 @@
 # from what the build draws. This file is also run as a script (cmake -P) by that target.
 
 # The pictures kept in docs/.
-set(DRAVNOR_DOCS_PICTURES knight monster chooser inventory trap end_box castle_map_1)
+set(DRAVNOR_DOCS_PICTURES knight monster chooser inventory trap end_box castle_map_1 fit_1920x1080 fit_2560x1440)
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # ---- Script mode: write docs/ from build/pictures -----------------------------------

@@ -120,17 +120,28 @@ note() { RESULT[$1]=$2; echo "$2: $1 ${3:-}"; }
 judge() { local what=$1; shift; if "$@"; then note "$what" ok; else note "$what" FAIL; fi; }
 both_ways() {
   local what=$1 there=$2 back=$3 ok=1
-  $there; wait_until "$X_DEADLINE" on_whole_screen || { ok=0; echo "FAIL: $what: no whole screen with the focus"; }
+  $there
+  if ! wait_until "$X_DEADLINE" on_whole_screen; then
+    echo "FAIL: $what: no whole screen with the focus"
+    # The way back only from the whole screen: from a window it would lead there.
+    read_window && [[ "$WIN_W" == "$SW" ]] || { note "$what" FAIL; return; }
+    ok=0
+  fi
   $back; wait_until "$X_DEADLINE" in_window || { ok=0; echo "FAIL: $what: back, no window inside the work area with the focus"; }
   ((ok)) && note "$what" ok || note "$what" FAIL
 }
 
 run_checks() {
   prepare_run_dir
+  # The window as the game chooses it; from then on at scale 1, where the frame's pixels are
+  # the window's.
   start_game
-  judge place wait_until "$X_DEADLINE" in_window
+  judge place wait_until "$X_DEADLINE" window_fits
   judge title+icon bash -c "xprop -id $(game_window) WM_NAME | grep -q '\"Dravnor\"' &&
     xprop -len 1000000 -id $(game_window) _NET_WM_ICON | grep -q 'Icon (16 x 16)'"
+  stop_game
+  start_game --scale 1
+  wait_until "$X_DEADLINE" window_fits || true
   both_ways F11 "press F11 0.05" "press F11 0.05"
   both_ways Alt+Enter "xdotool keydown alt key Return sleep 0.1 keyup alt" "xdotool keydown alt key Return sleep 0.1 keyup alt"
   both_ways manager "wmctrl -i -r $(game_window) -b add,fullscreen" "wmctrl -i -r $(game_window) -b remove,fullscreen"
@@ -140,7 +151,10 @@ run_checks() {
     i3) both_ways "manager's key" "xdotool key alt+f" "xdotool key alt+f" ;;
     *) note "manager's key" "-" "(none for any window)" ;;
   esac
-  both_ways maximise "wmctrl -i -r $(game_window) -b add,maximized_vert,maximized_horz" "press F11 0.05"
+  # (i3 maximises nothing.)
+  if [[ $d == i3 ]]; then note maximise "-" "(none)"; else
+    both_ways maximise "wmctrl -i -r $(game_window) -b add,maximized_vert,maximized_horz" "press F11 0.05"
+  fi
   # Into play; another window takes the focus: Paused; back, one ENTER goes on.
   press b 0.05; press Return 0.05
   window_pixel intro 512 627 || true
@@ -171,7 +185,7 @@ run_checks() {
   fi
   ((close_ok)) && note close ok || note close FAIL
   # Keys all the way: a name, the introduction, ESC, Y, ENTER ends the game.
-  start_game
+  start_game --scale 1
   local keys_ok=0
   if wait_until "$X_DEADLINE" in_window && window_pixel keys_name 512 487; then
     press b 0.05; press Return 0.05
@@ -181,7 +195,7 @@ run_checks() {
   fi
   ((keys_ok)) && note keys ok || note keys FAIL
   # The server's death: the end with status 1, said once, no shared memory left.
-  start_game
+  start_game --scale 1
   wait_until "$X_DEADLINE" in_window || true
   local pid=$GAME_PID
   if [[ -n "$COMP_PID" ]]; then kill -KILL "$COMP_PID"; wait "$COMP_PID" 2>/dev/null; COMP_PID=""

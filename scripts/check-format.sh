@@ -9,18 +9,20 @@ cd "$root"
 [[ $# -gt 0 ]] || set -- src
 
 # Another major version lays some code out differently: only 14 is the style of the tree.
+# Where it is not installed (trixie and later offer no clang-format 14), the check steps
+# aside with exit status 77, which the test suite counts as skipped, saying why.
+SKIPPED=77
 tool=""
 for candidate in clang-format-14 clang-format; do
-  if command -v "$candidate" >/dev/null; then tool=$candidate; break; fi
+  if command -v "$candidate" >/dev/null && [[ $("$candidate" --version) =~ version\ 14\. ]]; then
+    tool=$candidate
+    break
+  fi
 done
 if [[ -z "$tool" ]]; then
-  echo "check-format: clang-format 14 is missing (Debian package clang-format)" >&2
-  exit 2
-fi
-version=$("$tool" --version)
-if [[ ! "$version" =~ version\ 14\. ]]; then
-  echo "check-format: $tool is not clang-format 14: $version" >&2
-  exit 2
+  found=$(clang-format --version 2>/dev/null || echo "no clang-format at all")
+  echo "check-format: skipped: the tree's layout is clang-format 14's, which is not installed ($found)"
+  exit "$SKIPPED"
 fi
 
 for folder in "$@"; do

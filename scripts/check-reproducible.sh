@@ -18,8 +18,8 @@ case ${1:-} in
   *) echo "usage: check-reproducible.sh [--with-tests]" >&2; exit 2 ;;
 esac
 
-"$root/scripts/setup-deps.sh"
-"$root/scripts/setup-deps.sh" debhelper dpkg-dev fakeroot faketime reprotest diffoscope-minimal
+"$root/scripts/setup-deps.sh" --package
+"$root/scripts/setup-deps.sh" reprotest diffoscope-minimal
 
 # The second build's locale is reprotest's et_EE.UTF-8 (its sort order and number format
 # differ from English): made when the machine lacks it, or the build would fall back to C.

@@ -10,8 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build/deb"
 
 # ---- What the build needs -------------------------------------------------------------
-"$root/scripts/setup-deps.sh"
-"$root/scripts/setup-deps.sh" debhelper dpkg-dev fakeroot lintian
+"$root/scripts/setup-deps.sh" --package
 
 # The version of debian/changelog must be the project's.
 version=$(sed -n 's/^project(dravnor VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -43,12 +42,27 @@ grep -E '^[0-9]+% tests passed|tests passed' "$out/build.log" | sed 's/^/make-de
 echo "make-deb: the package build's tests (build/deb/tests.txt): $(grep -c 'Test *#' "$out/tests.txt" || true)"
 
 # ---- lintian -------------------------------------------------------------------------
-echo "make-deb: lintian $(basename "$changes")"
-lintian --info --display-info --pedantic --fail-on error,warning "$changes" | tee "$out/lintian.txt" || {
-  echo "make-deb: lintian reports errors or warnings" >&2
+# The package follows the Policy of the current release (debian/control's
+# Standards-Version). An older release's lintian knows only the Policy of its day and warns
+# that the package names a newer one (newer-standards-version): that says what the tool
+# knows, not what the package does, and it alone is let pass, with a line saying so.
+echo "make-deb: lintian $(lintian --version) on $(basename "$changes")"
+lintian --info --display-info --pedantic --fail-on none "$changes" >"$out/lintian.txt" 2>&1 || {
+  cat "$out/lintian.txt"
+  echo "make-deb: lintian could not check the packages" >&2
   exit 1
 }
-echo "make-deb: lintian: $(grep -c '^[EW]:' "$out/lintian.txt" || true) errors and warnings"
+grep -v '^N:' "$out/lintian.txt" || true
+newer=$(grep -E '^W: dravnor source: newer-standards-version ' "$out/lintian.txt" || true)
+if [[ -n $newer ]]; then
+  echo "make-deb: this lintian knows an older Policy than the package follows (${newer#*: newer-standards-version }): let pass"
+fi
+faults=$(grep -E '^[EW]:' "$out/lintian.txt" | grep -vxF -e "$newer" | grep -c . || true)
+if ((faults)); then
+  echo "make-deb: lintian reports $faults errors and warnings" >&2
+  exit 1
+fi
+echo "make-deb: lintian: no errors or warnings"
 
 # ---- Installed into a scratch root and started -----------------------------------------
 scratch="$out/root"
@@ -63,6 +77,10 @@ done
 for f in dravnor.dat data.dat step.wav oops.wav lost.mid patches.dat; do
   [[ -s "$scratch/usr/share/games/dravnor/$f" ]] || { echo "make-deb: /usr/share/games/dravnor/$f missing" >&2; exit 1; }
 done
+# The manual page's SEE ALSO names the README as the package ships it.
+readme=$(zcat "$scratch/usr/share/man/man6/dravnor.6.gz" | sed -n 's|^\.IR \(/usr/share/doc/dravnor/[^ ]*\) :$|\1|p')
+[[ -n $readme && -f "$scratch$readme" ]] ||
+  { echo "make-deb: the manual page names '${readme:-no README}', which the packages do not ship" >&2; exit 1; }
 said=$("$scratch/usr/libexec/dravnor/dravnor" --version)
 [[ "$said" == "dravnor $version" ]] || { echo "make-deb: --version says '$said'" >&2; exit 1; }
 

@@ -1,7 +1,10 @@
 // Locating the read-only data files: the folder named by the launcher, or the working directory.
 #include "devices/data_files.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +115,27 @@ FileKind file_kind(const char* path)
     if (stat(path, &st) != 0)
         return FileKind::missing;
     return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
+}
+
+std::string data_file_unreadable(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        const int fault = errno;
+        if (fault == ENOENT)
+            return "the file is missing";
+        if (fault == EACCES)
+            return std::string("cannot be reached: ") + std::strerror(fault) +
+                   " (a folder on its way may not be searched)";
+        return std::string("cannot be looked at: ") + std::strerror(fault);
+    }
+    if (!S_ISREG(st.st_mode))
+        return "it is not a regular file";
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::string("cannot be opened: ") + std::strerror(errno);
+    close(fd);
+    return "";
 }
 
 std::vector<std::string> library_setting_files()

@@ -49,6 +49,14 @@ void reset_data_folders();
 enum class FileKind { missing, regular, other };
 FileKind file_kind(const char* path);
 
+// Why a data file cannot be read, naming the cause, or empty when it opens for reading:
+// "the file is missing", "it is not a regular file" (a folder, a FIFO, a device: refused
+// without opening it), or what the system said when the name could not be looked at or the
+// file not opened ("cannot be opened: Permission denied"; "cannot be reached: Permission
+// denied" when a folder on its way may not be searched). Whether its bytes are a packed file
+// is for its reader to say.
+std::string data_file_unreadable(const char* path);
+
 // The library's own settings files, which it reads as it starts (beside the program, in
 // $ALLEGRO, in the home folder, in /etc): the names it looks for.
 std::vector<std::string> library_setting_files();

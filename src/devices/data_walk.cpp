@@ -12,13 +12,20 @@
 //               rounded up to a byte (the game's font is one-coloured: mono 1)
 //
 // The loader allocates what these sizes ask for and reads on without checking, so a
-// truncated or damaged file crashes it. The walk reads every byte the loader would read and
+// truncated or damaged file crashes it. The library's unpacker sets only part of its LZSS
+// window before it starts, so a packed file (or chunk) copying from the rest would be read
+// differently by the loader than by the walk: such files are refused. The walk reads every byte the loader would read and
 // refuses sizes no picture of the game can have.
 #include "devices/data_walk.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdint>
+#include <unistd.h>
 #include <vector>
+
+#include "devices/kept_file.h"
+#include "state/lzss_window.h"
 
 namespace {
 
@@ -149,6 +156,61 @@ std::string walk_font(In& in)
     return "";
 }
 
+// True when the packed file's LZSS stream copies from a part of the window it has not yet
+// written and the library's unpacker never sets: the loader would read whatever its memory
+// held there, other bytes than this walk read. A stored file ("slh.") has no window.
+bool reads_unset_window(int fd)
+{
+    uint8_t block[8192];
+    size_t at = 0, end = 0;
+    auto next = [&]() -> int {
+        if (at == end) {
+            ssize_t n;
+            do
+                n = read(fd, block, sizeof block);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return -1;
+            at = 0;
+            end = static_cast<size_t>(n);
+        }
+        return block[at++];
+    };
+    const char packed[] = {'s', 'l', 'h', '!'};
+    for (const char c : packed)
+        if (next() != static_cast<uint8_t>(c))
+            return false;
+    bool set[LZSS_WINDOW];
+    for (int i = 0; i < LZSS_WINDOW; ++i)
+        set[i] = i < LZSS_START;
+    int r = LZSS_START;
+    for (;;) {
+        const int flags = next();
+        if (flags < 0)
+            return false;
+        for (int bit = 0; bit < 8; ++bit) {
+            const int c = next();
+            if (c < 0)
+                return false;
+            if (flags & (1 << bit)) {
+                set[r] = true;
+                r = (r + 1) & (LZSS_WINDOW - 1);
+                continue;
+            }
+            const int j = next();
+            if (j < 0)
+                return false;
+            const int from = c | ((j & 0xf0) << 4);
+            for (int k = 0; k < (j & 0x0f) + LZSS_MIN_MATCH; ++k) {
+                if (!set[(from + k) & (LZSS_WINDOW - 1)])
+                    return true;
+                set[r] = true;
+                r = (r + 1) & (LZSS_WINDOW - 1);
+            }
+        }
+    }
+}
+
 std::string walk_objects(In& in)
 {
     if (in.number(4) != MAGIC)
@@ -175,10 +237,16 @@ std::string walk_objects(In& in)
             return "malformed: " + where + ": an object of kind -1, which no resource file holds";
         if (parsed_kind(kind))
             return "malformed: " + where + ": a kind of object the game does not use";
-        // The library's own chunk reader: it also unpacks a chunk packed on its own.
+        // The library's own chunk reader, which the loader uses too.
         PACKFILE* chunk = pack_fopen_chunk(in.f, FALSE);
         if (!chunk)
             return "truncated: it ends at " + where;
+        // The game's files hold none, and the library's unpacker of such a chunk sets only
+        // part of its window: refused, as a packed file reaching into that part is.
+        if (chunk->normal.flags & PACKFILE_FLAG_PACK) {
+            in.f = pack_fclose_chunk(chunk);
+            return "malformed: " + where + ": a chunk packed on its own, which the game does not use";
+        }
         In body{chunk};
         std::string fault;
         if (kind == BITMAP_KIND)
@@ -205,6 +273,13 @@ std::string walk_objects(In& in)
 
 std::string resource_file_fault(const char* path)
 {
+    const int fd = open_regular_file(path);
+    if (fd >= 0) {
+        const bool unset = reads_unset_window(fd);
+        close(fd);
+        if (unset)
+            return "malformed: its packed stream copies bytes it never wrote";
+    }
     PACKFILE* f = pack_fopen(path, "rp");
     if (!f)
         return "the file could not be read as a resource file (not a packed file)";

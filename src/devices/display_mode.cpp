@@ -27,7 +27,9 @@ SteadyTicks steady_now() { return std::chrono::steady_clock::now().time_since_ep
 struct DisplaySwitching {
     int requested_scale = 0;
     bool whole_screen_wished = false;
+    bool window_asked = false;
     bool fullscreen_now = false;
+    DisplayPlan shown;                      // the plan of the mode set last
     std::atomic<bool> switch_asked{false};  // by the keyboard's thread
     // The manager's answers to the game's own switch are not the player's wishes.
     std::chrono::steady_clock::time_point manager_quiet_until;
@@ -53,8 +55,9 @@ bool set_mode(const DisplayPlan& plan)
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, plan.w, plan.h, 0, 0) != 0)
         return false;
     display_switching.fullscreen_now = plan.fullscreen;
-    set_presentation(plan.scale, plan.fullscreen ? (SCREEN_W - FRAME_W * plan.scale) / 2 : 0,
-                     plan.fullscreen ? (SCREEN_H - FRAME_H * plan.scale) / 2 : 0);
+    display_switching.shown = plan;
+    set_fit_presentation(plan.pic_w, plan.pic_h, plan.fullscreen ? (SCREEN_W - plan.pic_w) / 2 : 0,
+                         plan.fullscreen ? (SCREEN_H - plan.pic_h) / 2 : 0);
     dress_game_window();
     // Once, on the window as it is mapped for this mode.
     show_game_window(plan.fullscreen);
@@ -70,14 +73,13 @@ DisplayPlan plain_window()
     return p;
 }
 
-// The other mode than the one shown: a window where the player asks for one even when it
-// does not fit whole (then at scale 1), the whole screen otherwise.
+// The other mode than the one shown: a window where the player asks for one even where the
+// unscaled one does not fit (then the largest fit window), the whole screen otherwise.
 bool switch_mode(bool to_fullscreen)
 {
     const DesktopRoom room = read_desktop_room();
-    DisplayPlan plan = plan_display(room, display_switching.requested_scale, to_fullscreen);
-    if (!to_fullscreen && plan.fullscreen)
-        plan = plain_window();
+    const DisplayPlan plan = to_fullscreen ? plan_display(room, display_switching.requested_scale, true)
+                                           : plan_window(room, display_switching.requested_scale);
     display_switching.switching = true;
     const bool done = set_mode(plan);
     display_switching.switch_ended = steady_now();
@@ -92,20 +94,25 @@ bool switch_mode(bool to_fullscreen)
 
 }  // namespace
 
-void choose_display(int scale, bool whole_screen)
+void choose_display(int scale, bool whole_screen, bool window_asked)
 {
     display_switching.requested_scale = scale;
     display_switching.whole_screen_wished = whole_screen;
+    display_switching.window_asked = window_asked && !whole_screen;
 }
 
 bool open_display()
 {
     const DesktopRoom room = read_desktop_room();
-    const DisplayPlan plan =
-        plan_display(room, display_switching.requested_scale, display_switching.whole_screen_wished);
-    if (plan.scale_reduced)
+    const DisplayPlan plan = display_switching.window_asked ? plan_window(room, display_switching.requested_scale)
+                                                            : plan_display(room, display_switching.requested_scale,
+                                                                           display_switching.whole_screen_wished);
+    if (plan.scale_reduced && !plan.fit)
         std::fprintf(stderr, "dravnor: scale %d does not fit this desktop; the game is shown at scale %d\n",
                      display_switching.requested_scale, plan.scale);
+    else if (plan.scale_reduced)
+        std::fprintf(stderr, "dravnor: scale %d does not fit this desktop; the game is shown %d by %d\n",
+                     display_switching.requested_scale, plan.pic_w, plan.pic_h);
     if (set_mode(plan))
         return true;
     // The window at scale 1 as a last try.
@@ -113,6 +120,16 @@ bool open_display()
 }
 
 bool display_is_fullscreen() { return display_switching.fullscreen_now; }
+
+void describe_display(char* out, size_t size)
+{
+    const DisplayPlan& p = display_switching.shown;
+    const char* where = p.fullscreen ? "on the whole screen" : "in a window";
+    if (p.fit)
+        std::snprintf(out, size, "fit, %d by %d %s", p.pic_w, p.pic_h, where);
+    else
+        std::snprintf(out, size, "scale %d, %d by %d %s", p.scale, p.pic_w, p.pic_h, where);
+}
 
 bool focus_moves_with_switch()
 {
@@ -159,7 +176,9 @@ void reset_display_mode()
     DisplaySwitching& d = display_switching;
     d.requested_scale = 0;
     d.whole_screen_wished = false;
+    d.window_asked = false;
     d.fullscreen_now = false;
+    d.shown = DisplayPlan();
     d.switch_asked = false;
     d.manager_quiet_until = {};
     d.manager_wish_pending = false;

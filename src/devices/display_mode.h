@@ -2,15 +2,23 @@
 // the frame centred, and the switch between them at any moment.
 #pragma once
 
-// What open_display opens: a window at this whole-number scale (0: the largest that fits),
-// or with whole_screen the whole screen.
-void choose_display(int scale, bool whole_screen);
+#include <cstddef>
+
+// What open_display opens: a window at this scale (a whole number, SCALE_AUTO or SCALE_FIT
+// of devices/window_fit.h), or with whole_screen the whole screen. With window_asked (the
+// player's own choice, remembered) a window even where the unscaled one does not fit: the
+// largest fit window.
+void choose_display(int scale, bool whole_screen, bool window_asked = false);
 
 // Opens the display by the desktop's room (devices/window_fit.h); says on stderr when the
 // scale asked for does not fit. False when no graphics mode could be set.
 bool open_display();
 
 bool display_is_fullscreen();
+
+// The picture shown, in words: "fit, 1440 by 1080 on the whole screen", "scale 2, 2048 by
+// 1536 in a window".
+void describe_display(char* out, size_t size);
 
 // Asks for the other mode: carried out by the game's thread at its next poll (the keyboard's
 // thread asks on F11 and Alt+Enter).

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "devices/kept_file.h"
+
 namespace {
 
 constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
@@ -269,17 +271,9 @@ int remove_abandoned_folders(const std::string& parent, const char* prefix)
     DIR* dir = opendir(parent.c_str());
     if (!dir)
         return 0;
-    const size_t prefix_length = std::strlen(prefix);
     int removed = 0;
     while (const dirent* e = readdir(dir)) {
-        if (std::strncmp(e->d_name, prefix, prefix_length) != 0)
-            continue;
-        char* end = nullptr;
-        const long pid = std::strtol(e->d_name + prefix_length, &end, 10);
-        if (pid <= 0 || pid > INT_MAX || *end != '-' || std::strlen(end) != 7)
-            continue;
-        // Alive, or another user's (whom we may not even signal): left alone.
-        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        if (!left_by_gone_writer(e->d_name, prefix))
             continue;
         const std::string folder = parent + "/" + e->d_name;
         struct stat st;

@@ -12,9 +12,17 @@ BITMAP* display_surface();
 // display. Scale 1 at (0, 0) until set. Counts as a drawing on the display (display_changes).
 void set_presentation(int scale, int x, int y);
 int presentation_scale();
+// Frames presented w by h, their top-left corner at (x, y): a whole scale where w by h is one
+// (as set_presentation), else every display pixel the average of the frame's area it covers.
+void set_fit_presentation(int w, int h, int x, int y);
+bool presentation_fit();
+// The size of the presented picture, in the display's pixels.
+int presented_w();
+int presented_h();
 
 // Size of a frame as the game composes it, read afresh each time: the display's size less
-// the margins, divided by the scale (SCREEN_W and SCREEN_H on an unscaled screen).
+// the margins, divided by the scale (SCREEN_W and SCREEN_H on an unscaled screen); the
+// frame's own size at a fit size.
 int screen_w();
 int screen_h();
 

@@ -230,9 +230,4 @@ std::string read_recording_file(const char* path, uint32_t castle_sum, Recording
     return "";
 }
 
-bool write_recording_file(std::FILE* file, const Recording& rec)
-{
-    const std::vector<unsigned char> bytes = encode_recording(rec);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return (std::fclose(file) == 0) && written;
-}
+bool write_recording_file(const char* path, const Recording& rec) { return replace_file(path, encode_recording(rec)); }

@@ -48,5 +48,6 @@ std::string decode_recording(const std::vector<unsigned char>& bytes, Recording&
 // Reads a recording and checks that it was made on the castle with this checksum.
 // Empty on success, else the fault in words; `rec` is left alone on a fault.
 std::string read_recording_file(const char* path, uint32_t castle_sum, Recording& rec);
-// Writes the whole recording to an open file and closes it; false when that failed.
-bool write_recording_file(std::FILE* file, const Recording& rec);
+// Writes the whole recording as the file path through the kept files' writer (replace_file in
+// devices/kept_file.h); false when that failed, the old file then as it was.
+bool write_recording_file(const char* path, const Recording& rec);

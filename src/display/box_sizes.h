@@ -5,8 +5,12 @@
 // Boxes as wide as their widest line and this much more: the question, the name entry and
 // "Game Over" (8 pixels each side of their centred lines) ...
 constexpr int CENTRED_BOX_SPARE_W = 16;
-// ... the introduction and the help (their lines start 8 pixels in from the left).
-constexpr int TEXT_BOX_SPARE_W = 8;
+// ... the introduction and the help (their lines start TEXT_BOX_LEFT pixels in from the left,
+// and end as far from the right).
+constexpr int TEXT_BOX_LEFT = 8;
+constexpr int TEXT_BOX_SPARE_W = 2 * TEXT_BOX_LEFT;
+// Between the help's two columns, the introduction and how to play.
+constexpr int HELP_COLUMN_GAP = 24;
 
 constexpr int QUESTION_BOX_H = 136;  // "Are You Sure?" and its two lines
 constexpr int INTRO_BOX_H = 488;     // the introduction's fourteen rows under its title
@@ -25,4 +29,10 @@ constexpr int PAUSE_BOX_W = ITEM_BOX_W;
 constexpr int PAUSE_BOX_H = ITEM_BOX_EMPTY_H;
 
 constexpr int END_BOX_H = 296;
+// The rows of the "Game Over" box, from its top: the outcome, the treasures' heading, the
+// monsters' heading, the score and the perfect score (the blank ones unused), and the two rows
+// of 32-pixel pictures (or "None"), 12 pixels clear of the 20-pixel lines above and below them.
+constexpr int END_BOX_LINE_Y[8] = {24, 0, 68, 0, 144, 0, 220, 252};
+constexpr int END_BOX_TREASURE_ROW_Y = 100;
+constexpr int END_BOX_MONSTER_ROW_Y = 176;
 constexpr int END_BOX_MIN_TEXT_W = 416;  // wide enough for all 13 treasure icons

@@ -32,6 +32,23 @@ const char intro_lines[INTRO_LINES][40] = {
     "treasures. To  see the High Score, look",
     "at the wall in the courtyard.          ",
 };
+
+const char how_to_play_lines[INTRO_LINES][40] = {
+    "You may carry six items at a time; D",
+    "drops one. A treasure counts only if",
+    "carried or lying in the courtyard at",
+    "the end. Use the Scepter there to open",
+    "the gate: the way out.",
+    "",
+    "Arrows walk, SPACE search, L look,",
+    "I inventory, D drop, U use an item,",
+    "Left Shift look at it, Right Shift",
+    "wear it, F1 save, F2 load, P pause,",
+    "M sound on or off, H this help, T",
+    "where you are, F11 or Alt+Enter the",
+    "whole screen or a window, Q 100 more",
+    "health, F10 or ESC quit.",
+};
 // clang-format on
 
 namespace {
@@ -133,7 +150,7 @@ BoxResult show_intro()
     const int w = widest(intro_lines, INTRO_LINES) + TEXT_BOX_SPARE_W;
     BITMAP* box = open_box(w, INTRO_BOX_H, "Dravnor");
     for (int i = 0; i < INTRO_LINES; ++i)
-        draw_text(box, intro_lines[i], 8, 24 + 32 * i, white());
+        draw_text(box, intro_lines[i], TEXT_BOX_LEFT, 24 + 32 * i, white());
     show_box(box);
     const BoxResult how = wait_for_close_key();
     destroy_bitmap(box);
@@ -152,13 +169,16 @@ void fit_tail(char* out, size_t size, const char* label, const char* text, int w
 
 }  // namespace
 
-BoxResult show_help(const char* files_folder, const char* settings_folder)
+BoxResult show_help(const char* files_folder, const char* settings_folder, const char* picture)
 {
-    const int w = widest(intro_lines, INTRO_LINES) + TEXT_BOX_SPARE_W;
-    const int lines = INTRO_LINES + 4;
+    const int right_x = TEXT_BOX_LEFT + widest(intro_lines, INTRO_LINES) + HELP_COLUMN_GAP;
+    const int w = right_x + widest(how_to_play_lines, INTRO_LINES) + TEXT_BOX_SPARE_W - TEXT_BOX_LEFT;
+    const int lines = INTRO_LINES + 5;
     BITMAP* box = open_box(w, 24 + 32 * lines + 8, "Help");
-    for (int i = 0; i < INTRO_LINES; ++i)
-        draw_text(box, intro_lines[i], 8, 24 + 32 * i, white());
+    for (int i = 0; i < INTRO_LINES; ++i) {
+        draw_text(box, intro_lines[i], TEXT_BOX_LEFT, 24 + 32 * i, white());
+        draw_text(box, how_to_play_lines[i], right_x, 24 + 32 * i, white());
+    }
     char line[160];
     std::snprintf(line, sizeof line, "Best Score: %d by %.*s", static_cast<int>(game.high_score),
                   static_cast<int>(sizeof game.high_score_name), game.high_score_name);
@@ -167,6 +187,8 @@ BoxResult show_help(const char* files_folder, const char* settings_folder)
     draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 2), white());
     fit_tail(line, sizeof line, "Settings: ", settings_folder[0] ? settings_folder : "(none)", w - 16);
     draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 3), white());
+    std::snprintf(line, sizeof line, "Picture: %s", picture);
+    draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 4), white());
     show_box(box);
     const BoxResult how = wait_for_close_key();
     destroy_bitmap(box);

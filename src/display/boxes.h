@@ -19,10 +19,14 @@ BoxResult show_intro();
 constexpr int INTRO_LINES = 14;
 BoxResult show_inventory();
 
-// The help box: the introduction's text, the best score and its holder, the folder of the
-// player's saved game and high score and that of the settings (each cut at the front to fit);
-// until ENTER, keypad ENTER, ESC or SPACE.
-BoxResult show_help(const char* files_folder, const char* settings_folder);
+// The help box: the introduction's text and beside it how to play (six items carried, what
+// a treasure counts, the Scepter's gate, every key); under them the best score and its holder,
+// the folder of the player's saved game and high score and that of the settings (each cut at
+// the front to fit), and the picture in use ("fit, 1440 by 1080 on the whole screen"); until
+// ENTER, keypad ENTER, ESC or SPACE.
+BoxResult show_help(const char* files_folder, const char* settings_folder, const char* picture);
+// The rows of how to play, beside the introduction's.
+extern const char how_to_play_lines[INTRO_LINES][40];
 
 // Asks for the player's name ("Sir " and at most 11 more) in a box over the game's screen,
 // drawn as the game stands (a new game: state/new_game.h first). CHOSEN once a name is

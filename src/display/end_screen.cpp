@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int LINES = 8;
-constexpr int TREASURE_ROW_Y = 120;
-constexpr int MONSTER_ROW_Y = 184;
 constexpr int SHOWN_MONSTERS = 9;  // the two Fairies are never shown
 
 const char* const outcome_texts[] = {"You Have Escaped the Castle!", "You Died!", "You Are A Cowered!"};
@@ -58,20 +56,21 @@ BITMAP* build_end_box(int outcome, int score)
     draw_box_frame(box, w, END_BOX_H, BOX_STYLE);
     draw_text_centre(box, "Game Over", w / 2, 0, white());
     for (int i = 0; i < LINES; ++i)
-        draw_text_centre(box, lines[i], w / 2, 24 + 32 * i, white());
+        if (lines[i][0])
+            draw_text_centre(box, lines[i], w / 2, END_BOX_LINE_Y[i], white());
 
     int treasures[ITEM_COUNT], n = 0;
     for (int i = FIRST_TREASURE; i < ITEM_COUNT; ++i)
         if (treasure_collected(i))
             treasures[n++] = i;
-    draw_row(box, TREASURE_ROW_Y, n, makecol(0, 255, 0),
+    draw_row(box, END_BOX_TREASURE_ROW_Y, n, makecol(0, 255, 0),
              [&](int k) { return object_bitmap(OBJ_FIRST_ICON + game.items[treasures[k]].sprite); });
 
     int killed[SHOWN_MONSTERS], m = 0;
     for (int i = 0; i < SHOWN_MONSTERS; ++i)
         if (monster_killed(i))
             killed[m++] = i;
-    draw_row(box, MONSTER_ROW_Y, m, makecol(255, 0, 0), [&](int k) -> BITMAP* {
+    draw_row(box, END_BOX_MONSTER_ROW_Y, m, makecol(255, 0, 0), [&](int k) -> BITMAP* {
         const int set = game.monsters[killed[k]].sprite_set;
         return (set >= 0 && set < MONSTER_SETS) ? object_bitmap(monster_frame_base[set] + PORTRAIT_FRAME) : nullptr;
     });

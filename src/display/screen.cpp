@@ -33,7 +33,7 @@ bool valid_set(int set) { return set >= 0 && set < MONSTER_SETS; }
 // What the screen is asked to do beside the game's records.
 struct ScreenSwitches {
     bool frame_cache_on = true;
-    bool position_line = false;  // T held: the knight's place under the playfield
+    bool position_line = false;  // T held: the knight's place in the top-left corner
 };
 
 ScreenSwitches switches;
@@ -131,8 +131,8 @@ bool compose_frame(BITMAP* target, bool from_room_layer)
         char line[64];
         std::snprintf(line, sizeof line, "Room %d, (%d,%d)", static_cast<int>(game.current_room),
                       static_cast<int>(game.player_x), static_cast<int>(game.player_y));
-        textout_ex(target, font, line, 0, 0, white(), -1);
-        note_drawn_over(target, 0, 0, text_length(font, line), text_height(font));
+        textout_ex(target, font, line, POSITION_LINE_X, POSITION_LINE_Y, white(), makecol(0, 0, 0));
+        note_drawn_over(target, POSITION_LINE_X, POSITION_LINE_Y, text_length(font, line), text_height(font));
     }
     draw_box_frame(target, screen_w(), screen_h(), BORDER_STYLE);
     return layered;

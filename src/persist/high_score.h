@@ -12,9 +12,10 @@ void read_high_score(const char* filename = nullptr);
 
 // Keeps a game's score the moment it is known. Under a lock on the file's folder the file is
 // read again, and it is replaced only when score is strictly better than what it holds now
-// (a missing file holds nothing; a damaged one is first kept beside as "<file>.bad"). A file
-// that exists but cannot be read, or is not a regular file, is never replaced: stderr says
-// why. Afterwards the game's high score is the best of the file and the game. False when
+// (a missing file holds nothing; a damaged one is first kept beside as "<file>.bad", no more
+// of it than the largest good file holds). A file that exists but cannot be read, is not a
+// regular file, or may not be replaced (a link of someone else's, a file of another user:
+// see file_to_replace in devices/kept_file.h) is never replaced: stderr says why. Afterwards the game's high score is the best of the file and the game. False when
 // the best score could not be kept.
 bool keep_high_score(int score, const char* holder, const char* filename = nullptr);
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "devices/data_files.h"
+#include "devices/kept_file.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
 #include "state/game_state.h"
 #include "state/messages.h"
+#include "state/shown_text.h"
 #include "world/castle_places.h"
 
 namespace {
@@ -61,7 +63,15 @@ void write_saved_game(const char* saved_message)
         return;
     }
     const char* saved = saved_message ? saved_message : "Game Saved Successful!";
-    say(write_packed_file_safely(save_file().c_str(), stream) ? saved : "Unable To Save Game!");
+    // A name the game may not replace (a link of someone else's, a file of another user) is
+    // said on stderr too: the box's words cannot name it.
+    const std::string path = save_file();
+    std::string target;
+    const std::string refused = file_to_replace(path.c_str(), target);
+    if (!refused.empty())
+        std::fprintf(stderr, "dravnor: %s: the game is not saved: %s; the file is left as it is\n",
+                     shown_text(path).c_str(), shown_text(refused).c_str());
+    say(refused.empty() && write_packed_file_safely(path.c_str(), stream) ? saved : "Unable To Save Game!");
 }
 
 void read_saved_game()

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "devices/kept_file.h"
+#include "state/shown_text.h"
+
 namespace {
 
 constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
@@ -50,12 +53,12 @@ std::string read_line(const std::string& raw, Settings& s)
         return "";
     }
     if (name == "scale") {
-        if (value == "auto") {
-            s.scale = 0;
+        if (value == "auto" || value == "fit") {
+            s.scale = value == "fit" ? SCALE_FIT : SCALE_AUTO;
             return "";
         }
         if (value.size() != 1 || value[0] < '1' || value[0] > '8')
-            return "scale takes a whole number from 1 to 8, or auto";
+            return "scale takes a whole number from 1 to 8, fit or auto";
         s.scale = value[0] - '0';
         return "";
     }
@@ -102,7 +105,14 @@ std::string format_settings(const Settings& s)
 {
     std::string text = "# dravnor settings: written by the game when one changes; a line it cannot read is ignored\n";
     text += std::string("fullscreen ") + (s.fullscreen ? "yes" : "no") + "\n";
-    text += s.scale > 0 ? "scale " + std::to_string(s.scale) + "\n" : "scale auto\n";
+    text +=
+        "# scale: 1 to 8 a whole scale; fit the largest picture the screen or the window holds; auto fit on\n"
+        "# the whole screen, and in a window where no whole scale above 1 fits (the game's choice)\n";
+    if (!s.in_use.empty())
+        text += "# in use when written: " + s.in_use + "\n";
+    text += s.scale > 0            ? "scale " + std::to_string(s.scale) + "\n"
+            : s.scale == SCALE_FIT ? "scale fit\n"
+                                   : "scale auto\n";
     text += std::string("mute ") + (s.muted ? "yes" : "no") + "\n";
     return text;
 }
@@ -118,59 +128,71 @@ std::string settings_path()
     return "";
 }
 
+std::string settings_folder_fault(const std::string& path)
+{
+    const std::string folder = folder_of_file(path);
+    struct stat st;
+    if (path.empty() || lstat(folder.c_str(), &st) != 0)
+        return "";
+    return player_folder_fault(folder);
+}
+
 Settings read_settings(const std::string& path)
 {
     Settings none;
     if (path.empty())
         return none;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT)
-            std::fprintf(stderr, "dravnor: %s: cannot be read (%s); the settings are the defaults\n", path.c_str(),
+    const std::string refused = settings_folder_fault(path);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "dravnor: %s: refused: %s; the settings are the defaults and are not kept\n",
+                     shown_text(folder_of_file(path)).c_str(), shown_text(refused).c_str());
+        return none;
+    }
+    const std::string shown = shown_text(path);
+    const int fd = open_regular_file(path.c_str());
+    if (fd < 0) {
+        if (errno == EINVAL)
+            std::fprintf(stderr,
+                         "dravnor: %s: not a settings file (not a regular file); the settings are the defaults\n",
+                         shown.c_str());
+        else if (errno != ENOENT)
+            std::fprintf(stderr, "dravnor: %s: cannot be read (%s); the settings are the defaults\n", shown.c_str(),
                          std::strerror(errno));
         return none;
     }
-    if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(MAX_SETTINGS_BYTES)) {
-        std::fprintf(stderr, "dravnor: %s: not a settings file (%s); the settings are the defaults\n", path.c_str(),
-                     S_ISREG(st.st_mode) ? "too long" : "not a regular file");
+    std::string text;
+    char block[4096];
+    bool failed = false;
+    for (ssize_t n; text.size() <= MAX_SETTINGS_BYTES && (n = read(fd, block, sizeof block)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        text.append(block, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (text.size() > MAX_SETTINGS_BYTES) {
+        std::fprintf(stderr, "dravnor: %s: not a settings file (too long); the settings are the defaults\n",
+                     shown.c_str());
         return none;
     }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        std::fprintf(stderr, "dravnor: %s: cannot be read (%s); the settings are the defaults\n", path.c_str(),
-                     std::strerror(errno));
-        return none;
-    }
-    std::string text(MAX_SETTINGS_BYTES + 1, '\0');
-    text.resize(std::fread(&text[0], 1, text.size(), f));
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed || text.size() > MAX_SETTINGS_BYTES) {
-        std::fprintf(stderr, "dravnor: %s: cannot be read whole; the settings are the defaults\n", path.c_str());
+    if (failed) {
+        std::fprintf(stderr, "dravnor: %s: cannot be read whole; the settings are the defaults\n", shown.c_str());
         return none;
     }
     std::vector<std::string> faults;
     const Settings s = parse_settings(text, faults);
     for (const std::string& fault : faults)
-        std::fprintf(stderr, "dravnor: %s: %s\n", path.c_str(), fault.c_str());
+        std::fprintf(stderr, "dravnor: %s: %s\n", shown.c_str(), shown_text(fault).c_str());
     return s;
 }
 
 bool write_settings(const std::string& path, const Settings& settings)
 {
-    if (path.empty() || !make_folder_of(path))
-        return false;
-    std::string fresh = path + ".XXXXXX";
-    const int fd = mkstemp(&fresh[0]);
-    if (fd < 0)
+    if (path.empty() || !make_folder_of(path) || !settings_folder_fault(path).empty())
         return false;
     const std::string text = format_settings(settings);
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || std::rename(fresh.c_str(), path.c_str()) != 0) {
-        std::remove(fresh.c_str());
-        return false;
-    }
-    return true;
+    return replace_file(path.c_str(), std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -1,19 +1,25 @@
 // The program's entry: the command line, then the game inside a recording or a replay if asked.
 #include <allegro.h>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "devices/data_files.h"
 #include "devices/ending.h"
 #include "devices/kept_file.h"
 #include "persist/packed_file.h"
+#include "persist/settings_file.h"
 #include "shell/end_of_game.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/recording_session.h"
 #include "shell/settings_keeper.h"
 #include "shell/startup.h"
+#include "state/shown_text.h"
 
 namespace {
 
@@ -24,6 +30,19 @@ void keep_without_display()
     finish_keeping_score();
     finish_recording_session(played);
     std::fflush(stdout);
+}
+
+// The working directory by the way the shell reached it ($PWD, links and all, when it names
+// this very folder), so that a link on the way is judged too; else its own name.
+std::string working_folder_as_reached()
+{
+    const char* pwd = std::getenv("PWD");
+    struct stat here, there;
+    if (pwd && pwd[0] == '/' && stat(".", &here) == 0 && stat(pwd, &there) == 0 && here.st_dev == there.st_dev &&
+        here.st_ino == there.st_ino)
+        return pwd;
+    char name[PATH_MAX];
+    return getcwd(name, sizeof name) ? name : ".";
 }
 
 }  // namespace
@@ -38,10 +57,19 @@ int main(int argc, char* argv[])
     const int status = read_options(argc, argv, options);
     if (status >= 0)
         return status;
+    // The saved game and the high score are kept in the working directory: it must be the
+    // player's own, as the launcher also holds it to.
+    const std::string folder = working_folder_as_reached();
+    const std::string refused = player_folder_fault(folder);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "dravnor: %s: refused: %s\n", shown_text(folder).c_str(), shown_text(refused).c_str());
+        return 1;
+    }
     apply_settings(options);
-    // A save or a high score killed while written left its temporary file beside it.
-    for (const std::string& kept : {saved_game_path(), high_score_path()})
-        remove_stale_temporary_files(kept.c_str());
+    // A save, a high score or the settings killed while written left a temporary file beside it.
+    for (const std::string& kept : {saved_game_path(), high_score_path(), settings_path()})
+        if (!kept.empty())
+            remove_stale_temporary_files(kept.c_str());
     if (!start_recording_session(options))
         return 2;
     watch_display_connection(keep_without_display);

@@ -18,6 +18,7 @@
 #include "shell/settings_keeper.h"
 #include "state/game_state.h"
 #include "devices/clock.h"
+#include "devices/display_mode.h"
 #include "devices/ending.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
@@ -50,7 +51,9 @@ BoxResult help_key()
     char here[PATH_MAX];
     if (!getcwd(here, sizeof here))
         std::snprintf(here, sizeof here, "%s", "(unknown)");
-    return show_help(here, settings_folder().c_str());
+    char picture[100];
+    describe_display(picture, sizeof picture);
+    return show_help(here, settings_folder().c_str(), picture);
 }
 
 BoxResult switch_sound()
@@ -192,6 +195,14 @@ int decide_outcome()
     return (game.health <= 0 || player_drowned) ? OUTCOME_DIED : OUTCOME_ESCAPED;
 }
 
+void show_the_end(bool named)
+{
+    const int outcome = decide_outcome();
+    if (outcome == OUTCOME_DIED && !end_requested())
+        draw_screen();
+    show_end_screen(outcome, named);
+}
+
 int game_main()
 {
     // Ended before it began: no window is opened.
@@ -233,7 +244,7 @@ int game_main()
         quit = end_requested() || run_pass(intro_closed);
         intro_closed = false;
     }
-    show_end_screen(decide_outcome(), named);
+    show_the_end(named);
     finish_keeping_score();
     shutdown_game();
     return 1;

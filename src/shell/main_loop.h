@@ -18,6 +18,11 @@ void look_key();
 // How the game ended: 0 escaped, 1 died, 2 quit.
 int decide_outcome();
 
+// The end box over the last frame (shell/end_of_game.h). After a death the frame is drawn
+// again first: the pass that killed the knight changed the health and the message lines after
+// its own frame, and the box stands over the killing blow.
+void show_the_end(bool named);
+
 // The program: start-up, sound, introduction, the loop, shutdown. -1 when the game
 // could not start, 1 otherwise.
 int game_main();

@@ -4,17 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devices/window_fit.h"
 #include "shell/version.h"
+#include "state/shown_text.h"
 
 namespace {
 
 const char HELP[] =
-    "Usage: dravnor [--scale N] [--fullscreen] [--record FILE | --replay FILE [--fast]]\n"
+    "Usage: dravnor [--scale N|fit] [--fullscreen] [--record FILE | --replay FILE [--fast]]\n"
     "A knight's escape from a deserted castle. The saved game and the high score are kept in the\n"
     "working directory; the data files are read from $DRAVNOR_DATA_DIR when it is set (the\n"
     "installed launcher sets it), else from the working directory too.\n"
     "\n"
-    "  --record FILE   play as usual and record the game in FILE (written as FILE.new and\n"
+    "  --record FILE   play as usual and record the game in FILE (written beside it and\n"
     "                  moved over FILE when the game ends)\n"
     "  --replay FILE   replay the game recorded in FILE in the window; when the recording\n"
     "                  runs out, the keyboard takes over. Its saves and high score go to a\n"
@@ -22,8 +24,10 @@ const char HELP[] =
     "  --fast          with --replay: leave out the pauses, and at the end of the replay print\n"
     "                  the passes, the seconds, the mean, worst, median, p99 and p99.9 time\n"
     "                  of a pass, and the most CPU time a pass used\n"
-    "  --scale N       show the game N times larger (1 to 8); by default the window has the\n"
-    "                  largest scale that fits the desktop (a larger one falls back to it)\n"
+    "  --scale N       show the game N times larger (1 to 8; a larger one than fits falls\n"
+    "                  back to the largest that does), or with fit as large as the screen or\n"
+    "                  the window holds; by default fit on the whole screen, and in a window\n"
+    "                  where no whole scale above 1 fits\n"
     "  --fullscreen    cover the whole desktop, the game centred, without changing the\n"
     "                  screen's mode\n"
     "  --version       show the version and stop\n"
@@ -67,19 +71,30 @@ int read_options(int argc, char** argv, Options& options)
         }
         if (std::strcmp(arg, "--scale") == 0) {
             const char* n = i + 1 < argc ? argv[++i] : "";
+            if (std::strcmp(n, "fit") == 0) {
+                options.scale = SCALE_FIT;
+                continue;
+            }
             if (std::strlen(n) != 1 || n[0] < '1' || n[0] > '8')
-                return refuse_option("--scale needs a whole number from 1 to 8");
+                return refuse_option("--scale needs a whole number from 1 to 8, or fit");
             options.scale = n[0] - '0';
             continue;
         }
         const bool record = std::strcmp(arg, "--record") == 0;
         if (!record && std::strcmp(arg, "--replay") != 0) {
             char what[160];
-            std::snprintf(what, sizeof what, "unknown option '%s'", arg);
+            std::snprintf(what, sizeof what, "unknown option '%.100s'", shown_text(arg).c_str());
             return refuse_option(what);
         }
         if (i + 1 >= argc || argv[i + 1][0] == '\0')
             return refuse_option(record ? "--record needs a FILE" : "--replay needs a FILE");
+        // An option is never taken for the FILE: a file of such a name is given as ./--name.
+        if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+            char what[200];
+            std::snprintf(what, sizeof what, "%s needs a FILE, and '%.40s' is an option (a file of that name: ./%.40s)",
+                          arg, shown_text(argv[i + 1]).c_str(), shown_text(argv[i + 1]).c_str());
+            return refuse_option(what);
+        }
         const char*& slot = record ? options.record : options.replay;
         if (slot)
             return refuse_option(record ? "--record given twice" : "--replay given twice");

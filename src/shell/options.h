@@ -5,7 +5,7 @@ struct Options {
     const char* record = nullptr;  // --record FILE
     const char* replay = nullptr;  // --replay FILE
     bool fast = false;             // --fast, with --replay
-    int scale = 0;                 // --scale N, 1 to 8; 0: the largest that fits
+    int scale = 0;                 // --scale N, 1 to 8, or SCALE_FIT; 0: the settings' choice
     bool fullscreen = false;       // --fullscreen
 };
 

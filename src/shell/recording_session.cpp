@@ -12,10 +12,12 @@
 
 #include "devices/data_files.h"
 #include "devices/ending.h"
+#include "devices/kept_file.h"
 #include "devices/recording.h"
 #include "persist/high_score.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
+#include "state/shown_text.h"
 
 namespace {
 
@@ -24,9 +26,9 @@ constexpr char REPLAY_FOLDER_PREFIX[] = "dravnor-replay-";
 
 // The files of the run's recording or replay.
 struct SessionFiles {
-    std::FILE* record_file = nullptr;
+    bool recording = false;
     const char* record_path = nullptr;
-    std::string record_fresh;   // FILE.new, renamed over FILE at the end
+    Replacement record;         // FILE.new-<pid>-XXXXXX, renamed over FILE at the end
     std::string replay_folder;  // the replay's private player folder
 };
 
@@ -34,7 +36,7 @@ SessionFiles session_files;
 
 bool refuse_recording(const char* path, const char* fault)
 {
-    std::fprintf(stderr, "dravnor: %s: recording refused: %s\n", path, fault);
+    std::fprintf(stderr, "dravnor: %s: recording refused: %s\n", shown_text(path).c_str(), fault);
     return false;
 }
 
@@ -43,13 +45,15 @@ bool refuse_recording(const char* path, const char* fault)
 // (the replay then has no such file).
 std::string copy_file(const char* from, const std::string& to, size_t limit)
 {
-    const int in = open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int in = open_regular_file(from);
+    if (in < 0 && errno == EINVAL)
+        return "it is not a regular file";
     if (in < 0)
         return errno == ENOENT ? "" : std::string("it cannot be read: ") + std::strerror(errno);
     struct stat st;
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(in, &st) != 0) {
         close(in);
-        return "it is not a regular file";
+        return std::string("it cannot be read: ") + std::strerror(errno);
     }
     if (static_cast<unsigned long long>(st.st_size) > limit) {
         close(in);
@@ -120,8 +124,8 @@ bool make_replay_folder()
 {
     std::string folder = temporary_folder_pattern(temporary_root(), REPLAY_FOLDER_PREFIX);
     if (!mkdtemp(&folder[0])) {
-        std::fprintf(stderr, "dravnor: %s: a private folder for the replay cannot be made: %s\n", folder.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "dravnor: %s: a private folder for the replay cannot be made: %s\n",
+                     shown_text(folder).c_str(), std::strerror(errno));
         return false;
     }
     session_files.replay_folder = folder;
@@ -160,16 +164,17 @@ bool start_recording_session(const Options& options)
     }
     if (options.record) {
         // A missing castle is left to the start-up, which stops the game naming it. The
-        // recording goes to FILE.new, so an old FILE outlives a failed start or a kill.
-        session_files.record_fresh = std::string(options.record) + ".new";
-        session_files.record_file = std::fopen(session_files.record_fresh.c_str(), "wb");
-        if (session_files.record_file)
-            remove_if_ended_abruptly(session_files.record_fresh, false);
-        if (!session_files.record_file) {
-            std::fprintf(stderr, "dravnor: %s: cannot be written: %s\n", session_files.record_fresh.c_str(),
-                         std::strerror(errno));
+        // recording goes to a temporary file beside FILE, so an old FILE outlives a failed
+        // start or a kill; one a killed recording left is removed first.
+        remove_stale_temporary_files(options.record);
+        const std::string why = begin_replacement(options.record, session_files.record);
+        if (!why.empty()) {
+            std::fprintf(stderr, "dravnor: %s: cannot be written: %s\n", shown_text(options.record).c_str(),
+                         shown_text(why).c_str());
             return false;
         }
+        remove_if_ended_abruptly(session_files.record.fresh, false);
+        session_files.recording = true;
         session_files.record_path = options.record;
         begin_recording(castle_sum);
     }
@@ -180,23 +185,19 @@ bool finish_recording_session(bool played)
 {
     end_replay();
     remove_replay_folder();
-    if (!session_files.record_file)
+    if (!session_files.recording)
         return true;
     const Recording rec = end_recording();
-    std::FILE* file = session_files.record_file;
-    session_files.record_file = nullptr;
-    forget_abrupt_removal(session_files.record_fresh);
+    session_files.recording = false;
+    forget_abrupt_removal(session_files.record.fresh);
     if (!played) {
-        std::fclose(file);
-        unlink(session_files.record_fresh.c_str());
+        abandon_replacement(session_files.record);
         return true;
     }
-    const bool written = write_recording_file(file, rec) &&
-                         std::rename(session_files.record_fresh.c_str(), session_files.record_path) == 0;
-    if (!written) {
-        unlink(session_files.record_fresh.c_str());
-        std::fprintf(stderr, "dravnor: %s: the recording could not be written\n", session_files.record_path);
-    }
+    const bool written = finish_replacement(session_files.record, encode_recording(rec));
+    if (!written)
+        std::fprintf(stderr, "dravnor: %s: the recording could not be written\n",
+                     shown_text(session_files.record_path).c_str());
     return written;
 }
 

@@ -3,7 +3,7 @@
 
 #include "shell/options.h"
 
-// Before the game: opens "FILE.new" to record into, or reads and checks the recording to
+// Before the game: opens a temporary file beside FILE to record into (begin_replacement), or reads and checks the recording to
 // replay, and lays the recorder or the replay over the edges. A replay gets a private
 // temporary player folder holding copies of dravnor.sav and hiscore.dat (each only when no
 // larger than the game writes it; stderr says why a file was not copied), so that it never
@@ -22,6 +22,6 @@ bool finish_recording_session(bool played);
 // to the replay's private folder, removed at the end.
 bool replay_keeps_nothing();
 
-// For the tests: finished as a run that played no game finishes it (a recording's FILE.new
-// removed, FILE as it was; a replay's private folder removed), and no session.
+// For the tests: finished as a run that played no game finishes it (a recording's temporary
+// file removed, FILE as it was; a replay's private folder removed), and no session.
 void reset_recording_session();

@@ -6,6 +6,7 @@
 #include "devices/display_mode.h"
 #include "devices/sound.h"
 #include "persist/settings_file.h"
+#include "state/shown_text.h"
 
 namespace {
 
@@ -29,10 +30,14 @@ void keep()
 {
     if (!kept_settings.writable || same(kept_settings.wanted, kept_settings.on_file))
         return;
+    char in_use[100];
+    describe_display(in_use, sizeof in_use);
+    kept_settings.wanted.in_use = in_use;
     if (write_settings(kept_settings.path, kept_settings.wanted))
         kept_settings.on_file = kept_settings.wanted;
     else
-        std::fprintf(stderr, "dravnor: %s: the settings could not be written\n", kept_settings.path.c_str());
+        std::fprintf(stderr, "dravnor: %s: the settings could not be written\n",
+                     shown_text(kept_settings.path).c_str());
 }
 
 void keep_fullscreen(bool fullscreen)
@@ -49,10 +54,13 @@ void apply_settings(const Options& options)
     kept_settings.path = settings_path();
     kept_settings.on_file = read_settings(kept_settings.path);
     kept_settings.wanted = kept_settings.on_file;
-    kept_settings.writable = !kept_settings.path.empty() && !options.replay;
+    // A replay never writes the player's settings, nor does a run whose settings' folder is refused.
+    kept_settings.writable =
+        !kept_settings.path.empty() && !options.replay && settings_folder_fault(kept_settings.path).empty();
     const bool fullscreen =
         options.fullscreen || (kept_settings.on_file.fullscreen_given && kept_settings.on_file.fullscreen);
-    choose_display(options.scale ? options.scale : kept_settings.on_file.scale, fullscreen);
+    const bool window_asked = kept_settings.on_file.fullscreen_given && !fullscreen;
+    choose_display(options.scale ? options.scale : kept_settings.on_file.scale, fullscreen, window_asked);
     set_mute(kept_settings.on_file.muted);
     set_display_switch_hook(keep_fullscreen);
 }

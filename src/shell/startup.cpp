@@ -30,6 +30,7 @@
 #include "persist/packed_file.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
+#include "state/shown_text.h"
 #include "world/castle_file.h"
 
 // The library's X11 system: the window's name and its class (WM_CLASS).
@@ -50,7 +51,7 @@ int stop_start_up(const char* what, const std::string& why)
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         start_up.screen_is_up = false;
     }
-    std::fprintf(stderr, "dravnor: %s: %s\n", what, why.c_str());
+    std::fprintf(stderr, "dravnor: %s: %s\n", shown_text(what).c_str(), shown_text(why).c_str());
     // With a display the player also sees it in a message window, closed with ENTER.
     if (system_driver)
         allegro_message("%s:\n%s\n", what, why.c_str());
@@ -91,9 +92,9 @@ int install_keyboard_in_c_locale()
 std::string load_game_castle()
 {
     const std::string castle = castle_path();
-    const FileKind kind = file_kind(castle.c_str());
-    if (kind != FileKind::regular)
-        return kind == FileKind::missing ? "the file is missing" : "it is not a regular file";
+    const std::string unreadable = data_file_unreadable(castle.c_str());
+    if (!unreadable.empty())
+        return unreadable;
     const std::string why = load_castle(castle.c_str());
     return why.empty() ? check_castle_tiles(game.datafile) : why;
 }
@@ -130,8 +131,8 @@ int init_system()
     start_keyboard_edge();
 
     const std::string resources = data_path("data.dat");
-    const std::string resource_fault =
-        file_kind(resources.c_str()) == FileKind::other ? "it is not a regular file" : load_resources(resources);
+    const std::string unreadable = data_file_unreadable(resources.c_str());
+    const std::string resource_fault = unreadable.empty() ? load_resources(resources) : unreadable;
     if (!resource_fault.empty())
         return stop_start_up(resources.c_str(), resource_fault);
     set_window_icon(knight_icon());

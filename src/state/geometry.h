@@ -15,6 +15,11 @@ constexpr int PLAYFIELD_ROWS = 18;
 constexpr int PLAYFIELD_X = 8;  // screen offset of the playfield
 constexpr int PLAYFIELD_Y = 8;
 
+// The position line T shows (in the library's 8 by 8 font, on black): inside the frame's
+// border, 2 pixels clear of it and of the cut corner's pixel.
+constexpr int POSITION_LINE_X = 4;
+constexpr int POSITION_LINE_Y = 4;
+
 // A body's box (the knight, a monster, an item) is one tile square: from its corner at (x, y)
 // to its far edge at (x + BOX_FAR, y + BOX_FAR), both pixels inside it.
 constexpr int BOX_FAR = TILE - 1;

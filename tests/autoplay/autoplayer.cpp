@@ -289,8 +289,7 @@ AutoplayResult play_game(const AutoplayOptions& options)
         feed_hold({});
         rec = end_recording();
         cut_before_last_enter(rec);
-        std::FILE* file = std::fopen(options.record_path.c_str(), "wb");
-        result.recorded = file && write_recording_file(file, rec);
+        result.recorded = write_recording_file(options.record_path.c_str(), rec);
         result.recorded_polls = rec.polls;
     } else {
         end_recording();

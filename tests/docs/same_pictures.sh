@@ -16,12 +16,17 @@ for name in "$@"; do
   if [[ "$size_a" != "$size_b" ]]; then
     echo "FAIL $name: docs/ holds $size_b, the build draws $size_a"; faults=$((faults + 1)); continue
   fi
-  # -metric AE counts the pixels that differ (colour and opacity).
-  differ=$(compare -metric AE "$a" "$b" null: 2>&1)
-  if [[ "$differ" == 0 ]]; then
+  # -metric AE counts the pixels that differ (colour and opacity). The exit status says
+  # whether any does (0 none, 1 some, 2 not compared); the count is printed differently by
+  # ImageMagick 6 and 7, so it is only shown.
+  rc=0
+  differ=$(compare -metric AE "$a" "$b" null: 2>&1) || rc=$?
+  if ((rc == 0)); then
     echo "ok   $name"
-  else
+  elif ((rc == 1)); then
     echo "FAIL $name: $differ pixels differ from what the build draws"; faults=$((faults + 1))
+  else
+    echo "FAIL $name: compare could not compare them: $differ"; faults=$((faults + 1))
   fi
 done
 if ((faults)); then

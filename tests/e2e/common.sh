@@ -96,6 +96,94 @@ end_box_geometry() {
   END_X=$(( (1024 - END_W) / 2 ))
 }
 end_centred() { local w; read -r w _ < <(text_size "$GAME_DIR/data.dat" "$1"); echo $((END_X + END_W / 2 - w / 2)); }
+# Its rows on the screen (src/display/box_sizes.h): the outcome, the score, and the tops of the
+# treasures' and the monsters' pictures.
+END_OUTCOME_Y=$((236 + 24)) END_SCORE_Y=$((236 + 220)) END_TREASURES_Y=$((236 + 100)) END_MONSTERS_Y=$((236 + 176))
+
+# ---- The picture and the window under a window manager ----------------------------------
+
+# The game's window the manager manages, viewable, and its place and size: WIN_X WIN_Y WIN_W
+# WIN_H. (xwininfo without a window would wait for a click: the window is found first, each
+# time, since a switch of the display makes the game's window anew and there is none meanwhile.)
+window_viewable() {
+  local w
+  w=$(game_window)
+  [[ -n "$w" ]] && xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+read_window() {
+  local w info
+  w=$(game_window)
+  [[ -n "$w" ]] || return 1
+  info=$(xwininfo -id "$w" 2>/dev/null) || return 1
+  WIN_X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  WIN_Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
+  WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+# The game's window is viewable at this size (a window, or the whole screen: its size).
+window_sized() { window_viewable && read_window && [[ "$WIN_W $WIN_H" == "$1 $2" ]]; }
+
+# The largest picture of the frame's shape (4:3) within W by H: sets FIT_W and FIT_H.
+fit_within() {
+  local q=$(( $1 / 4 < $2 / 3 ? $1 / 4 : $2 / 3 ))
+  FIT_W=$((4 * q)) FIT_H=$((3 * q))
+}
+# The fit window the manager's work area holds, the window's decorations (_NET_FRAME_EXTENTS:
+# left, right, top, bottom) around it: FIT_W by FIT_H. Sets FRAME_L FRAME_R FRAME_T FRAME_B and
+# AREA_X AREA_Y AREA_W AREA_H.
+fit_window_size() {
+  local ext area
+  ext=$(xprop -id "$(game_window)" _NET_FRAME_EXTENTS 2>/dev/null | sed 's/.*= //; s/,//g')
+  read -r FRAME_L FRAME_R FRAME_T FRAME_B <<<"$ext"
+  [[ -n "$FRAME_B" ]] || return 1
+  area=$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+  read -r AREA_X AREA_Y AREA_W AREA_H _ <<<"$area"
+  fit_within $((AREA_W - FRAME_L - FRAME_R)) $((AREA_H - FRAME_T - FRAME_B))
+}
+# A window of the frame's shape whose decorations lie inside the work area, and which is the
+# largest such within FIT_SLACK rows: the game sizes it before it is mapped, by the decorations
+# the manager announces then (openbox's estimate is a few rows more than it draws).
+FIT_SLACK=8
+in_fit_window() {
+  window_viewable && read_window && fit_window_size || return 1
+  (( WIN_W * 3 == WIN_H * 4 && WIN_H <= FIT_H && WIN_H >= FIT_H - FIT_SLACK )) || return 1
+  (( WIN_X - FRAME_L >= AREA_X && WIN_Y - FRAME_T >= AREA_Y )) || return 1
+  (( WIN_X + WIN_W + FRAME_R <= AREA_X + AREA_W && WIN_Y + WIN_H + FRAME_B <= AREA_Y + AREA_H ))
+}
+
+# picture_at NAME X Y W H [SCREEN_W SCREEN_H] [SECONDS]: until the frame's picture shows W by H
+# with its top-left at (X, Y): at the middle of each side the frame's white border lies on the
+# picture's outermost pixel (mixed at most with the black inside it, so not black), and two
+# pixels further in the black inside the border; given the screen's size, the pixels just
+# outside the picture are black too (the whole screen's margins).
+picture_at() {
+  local name=$1 x=$2 y=$3 w=$4 h=$5 sw=${6:-0} sh=${7:-0} mx my
+  mx=$((x + w / 2)) my=$((y + h / 2))
+  local checks=(not pixel "$x" "$my" "$BLACK" pixel $((x + 2)) "$my" "$BLACK"
+    not pixel $((x + w - 1)) "$my" "$BLACK" pixel $((x + w - 3)) "$my" "$BLACK"
+    not pixel "$mx" "$y" "$BLACK" pixel "$mx" $((y + 2)) "$BLACK"
+    not pixel "$mx" $((y + h - 1)) "$BLACK" pixel "$mx" $((y + h - 3)) "$BLACK")
+  if (( sw > 0 )); then
+    (( x > 0 )) && checks+=(pixel $((x - 1)) "$my" "$BLACK")
+    (( x + w < sw )) && checks+=(pixel $((x + w)) "$my" "$BLACK")
+    (( y > 0 )) && checks+=(pixel "$mx" $((y - 1)) "$BLACK")
+    (( y + h < sh )) && checks+=(pixel "$mx" $((y + h)) "$BLACK")
+  fi
+  wait_for_screen "$name" "${8:-$X_DEADLINE}" "${checks[@]}"
+}
+# The fit picture in the game's window, filling it.
+picture_fills_window() { read_window && picture_at "$1" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H"; }
+# The fit picture of the whole screen SW x SH, centred, black around it.
+picture_centred() {
+  fit_within "$2" "$3"
+  picture_at "$1" $(( ($2 - FIT_W) / 2 )) $(( ($3 - FIT_H) / 2 )) "$FIT_W" "$FIT_H" "$2" "$3"
+}
+# The whole screen SW x SH: the game's window as large as the screen at its top-left, shown
+# fullscreen by the manager.
+on_whole_screen() {
+  window_sized "$1" "$2" && [[ "$WIN_X $WIN_Y" == "0 0" ]] &&
+    [[ "$(xprop -id "$(game_window)" _NET_WM_STATE)" == *_NET_WM_STATE_FULLSCREEN* ]]
+}
 
 # With T held: the position line now (screenshot position_now).
 position_now() { "$SCREEN_PROBE" --out "$SHOTS/position_now.png" position; }
@@ -130,6 +218,10 @@ seen_in_looks() {
   shift 2
   for (( i = 0; i < looks; i++ )); do screen_shows "$name" "$@" || return 1; done
 }
+
+# no_temporary_of FILE: nothing is left of a write of FILE: no temporary file
+# ("FILE.new-<pid>-XXXXXX") beside it, nor a "FILE.new" of older versions of the game.
+no_temporary_of() { ! compgen -G "$1.new*" >/dev/null; }
 
 # ---- hiscore.dat ----------------------------------------------------------------------
 

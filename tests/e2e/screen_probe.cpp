@@ -22,6 +22,9 @@
 //       the text drawn white on black in the game font of DATA.DAT ("-": the library's small
 //       font) shows with its top-left at (X, Y); SKIP_TOP and SKIP_LEFT leave out rows and
 //       columns covered by something else, MAX_ROWS keeps to the rows above a closer line
+//   coloured-text COLOUR DATA.DAT|- TEXT X Y [...]   the same drawn in that colour
+//   bright X Y LEVEL       each of the pixel's red, green and blue is at least LEVEL (a line of
+//                          the frame on a picture scaled smoothly, mixed with what lies by it)
 //   any X Y W H COLOUR     some pixel of the rectangle has the colour
 //   all X Y W H COLOUR     every pixel of the rectangle has it
 //   same FILE.png          the screen equals the picture, pixel for pixel
@@ -43,6 +46,7 @@
 
 #include "display/resources.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "x_screen.h"
 
 namespace {
@@ -232,9 +236,9 @@ FONT* font_of(const std::string& data_file)
     return game.game_font;
 }
 
-// The text drawn white on black as the game draws it, in 8-bit colours as a picture saved from
-// the library's 16-bit bitmap has them.
-Frame rendered(const std::string& data_file, const std::string& text)
+// The text drawn (white unless said) on black as the game draws it, in 8-bit colours as a
+// picture saved from the library's 16-bit bitmap has them.
+Frame rendered(const std::string& data_file, const std::string& text, Rgb ink = Rgb{255, 255, 255})
 {
     FONT* f = font_of(data_file);
     const int w = text_length(f, text.c_str()), h = text_height(f);
@@ -244,7 +248,7 @@ Frame rendered(const std::string& data_file, const std::string& text)
     if (!b)
         fail("cannot make a bitmap");
     clear_to_color(b, makecol(0, 0, 0));
-    textout_ex(b, f, text.c_str(), 0, 0, makecol(255, 255, 255), -1);
+    textout_ex(b, f, text.c_str(), 0, 0, makecol(ink.r, ink.g, ink.b), -1);
     Frame out;
     out.width = w;
     out.height = h;
@@ -262,23 +266,23 @@ Frame rendered(const std::string& data_file, const std::string& text)
 
 // ---- The position line -------------------------------------------------------------------------
 
-constexpr Rect POSITION_AREA{0, 0, 200, 8};
+constexpr Rect POSITION_AREA{POSITION_LINE_X, POSITION_LINE_Y, 200, 8};
 
 bool lit(BITMAP* b, int x, int y) { return getpixel(b, x, y) == makecol(255, 255, 255); }
 
-// The line T shows at the top-left, in the library's 8 by 8 font; the screen border covers
-// its top row and its left column. Each cell of 8 pixels is the first character whose glyph
-// lights the same pixels (pixels as the library's 16-bit colour has them), else '?'.
+// The line T shows at the top-left inside the border, in the library's 8 by 8 font on black.
+// Each cell of 8 pixels is the first character whose glyph lights the same pixels (pixels as
+// the library's 16-bit colour has them), else '?'.
 std::string position_line(const Frame& f, int ox, int oy)
 {
     for (int y = 0; y < POSITION_AREA.h; ++y)
         for (int x = 0; x < POSITION_AREA.w; ++x)
-            if (!f.holds(ox + x, oy + y))
+            if (!f.holds(ox + POSITION_AREA.x + x, oy + POSITION_AREA.y + y))
                 fail("the picture is smaller than the position line");
     BITMAP* shot = create_bitmap(POSITION_AREA.w, POSITION_AREA.h);
     for (int y = 0; y < POSITION_AREA.h; ++y)
         for (int x = 0; x < POSITION_AREA.w; ++x) {
-            const Rgb& p = f.at(ox + x, oy + y);
+            const Rgb& p = f.at(ox + POSITION_AREA.x + x, oy + POSITION_AREA.y + y);
             putpixel(shot, x, y, makecol(p.r, p.g, p.b));
         }
     const char candidates[] = " 0123456789-Room,()";
@@ -291,8 +295,8 @@ std::string position_line(const Frame& f, int ox, int oy)
             clear_to_color(glyph, makecol(0, 0, 0));
             textout_ex(glyph, font, s, 0, 0, makecol(255, 255, 255), -1);
             bool same = true;
-            for (int y = 1; y < 8 && same; ++y)
-                for (int x = (cell == 0 ? 1 : 0); x < 8 && same; ++x)
+            for (int y = 0; y < 8 && same; ++y)
+                for (int x = 0; x < 8 && same; ++x)
                     same = lit(glyph, x, y) == lit(shot, cell * 8 + x, y);
             if (same)
                 found = *c;
@@ -332,7 +336,7 @@ bool reads_as_place(const std::string& line)
 // ---- Checks ----------------------------------------------------------------------------------------
 
 struct Check {
-    enum Kind { PIXEL, TEXT, ANY, ALL, SAME, SAME_REGION } kind = PIXEL;
+    enum Kind { PIXEL, BRIGHT, TEXT, ANY, ALL, SAME, SAME_REGION } kind = PIXEL;
     bool negated = false;
     Rect area;           // what it looks at
     int x2 = 0, y2 = 0;  // same-region: the second rectangle
@@ -362,13 +366,26 @@ std::vector<Check> parse_checks(int argc, char** argv, int i)
             c.area = Rect{number(argv[i]), number(argv[i + 1]), 1, 1};
             c.colour = colour(argv[i + 2]);
             i += 3;
+        } else if (what == "bright") {
+            need(3);
+            c.kind = Check::BRIGHT;
+            c.area = Rect{number(argv[i]), number(argv[i + 1]), 1, 1};
+            const int level = number(argv[i + 2]);
+            c.colour = Rgb{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
+                           static_cast<std::uint8_t>(level)};
+            i += 3;
         } else if (what == "any" || what == "all") {
             need(5);
             c.kind = what == "any" ? Check::ANY : Check::ALL;
             c.area = Rect{number(argv[i]), number(argv[i + 1]), number(argv[i + 2]), number(argv[i + 3])};
             c.colour = colour(argv[i + 4]);
             i += 5;
-        } else if (what == "text") {
+        } else if (what == "text" || what == "coloured-text") {
+            Rgb ink{255, 255, 255};
+            if (what == "coloured-text") {
+                need(1);
+                ink = colour(argv[i++]);
+            }
             need(4);
             c.kind = Check::TEXT;
             const std::string data = argv[i], text = argv[i + 1];
@@ -378,7 +395,7 @@ std::vector<Check> parse_checks(int argc, char** argv, int i)
             for (int k = 0; k < 3 && i < argc && is_number(argv[i]); ++k)
                 extra[k] = number(argv[i++]);
             const int skip_top = extra[0], skip_left = extra[1], max_rows = extra[2];
-            const Frame drawn = rendered(data, text);
+            const Frame drawn = rendered(data, text, ink);
             const int h = std::min(drawn.height, max_rows);
             const int w = drawn.width - skip_left, rows = h - skip_top;
             if (w <= 0 || rows <= 0 || skip_left < 0 || skip_top < 0)
@@ -432,6 +449,10 @@ bool holds_plain(const Check& c, const Frame& f, int screen_w, int screen_h)
         return false;
     switch (c.kind) {
     case Check::PIXEL: return f.at(a.x, a.y) == c.colour;
+    case Check::BRIGHT: {
+        const Rgb& p = f.at(a.x, a.y);
+        return p.r >= c.colour.r && p.g >= c.colour.g && p.b >= c.colour.b;
+    }
     case Check::ANY:
     case Check::ALL: {
         const bool want_all = c.kind == Check::ALL;
@@ -584,7 +605,7 @@ int run(int argc, char** argv)
             fail("position takes no arguments");
         std::string line;
         const bool waiting = o.within >= 0;
-        const Rect area{o.origin_x, o.origin_y, POSITION_AREA.w, POSITION_AREA.h};
+        const Rect area{o.origin_x + POSITION_AREA.x, o.origin_y + POSITION_AREA.y, POSITION_AREA.w, POSITION_AREA.h};
         const bool ok = look_until(source, o, area, [&](const Frame& f) {
             line = position_line(f, o.origin_x, o.origin_y);
             return !waiting || (reads_as_place(line) && (!o.differs || line != o.differs_from));

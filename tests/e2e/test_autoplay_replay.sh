@@ -48,11 +48,11 @@ check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(cen
 check "the knight escaped" \
   shows_text end_box "$DATA" "You Have Escaped the Castle!" "$(centred "You Have Escaped the Castle!")" $((236 + 24))
 check "the score of the headless game" \
-  shows_text end_box "$DATA" "Your Score: $SCORE" "$(centred "Your Score: $SCORE")" $((236 + 216))
+  shows_text end_box "$DATA" "Your Score: $SCORE" "$(centred "Your Score: $SCORE")" $END_SCORE_Y
 
 # The treasure row: 13 icons of 32 pixels side by side, centred (the box is just wide enough),
 # each drawn on the black of the box and each unlike the one beside it.
-ty=$((236 + 120))
+ty=$END_TREASURES_Y
 tx=$((ex + (ew - 416) / 2))
 icons=0 distinct=0
 for k in $(seq 0 12); do

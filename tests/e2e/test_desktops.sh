@@ -2,7 +2,7 @@
 # The display's switch under the window managers whose placement and focus rules differ most
 # from openbox's (metacity refuses focus to a window it finds mapped anew; i3 floats the game's
 # window and maps it again where it likes; fluxbox frames a window before it takes requests):
-# on a 1920x1080 screen the window and its decorations inside the work area, F11 and
+# on a 1920x1080 screen the window (at scale 1) and its decorations inside the work area, F11 and
 # Alt+Enter both ways and the manager's own fullscreen both ways, each leaving the whole
 # screen drawn centred and whole or the window inside the work area, with the keyboard's focus
 # in the game; then a key reaches it. Under openbox, a lone Alt+Tab (the manager's shortcut
@@ -72,7 +72,7 @@ desktop_case() {
   start_x "${SCREEN_W}x${SCREEN_H}x24"
   start_wm "$wm"
   rm -rf "$XDG_CONFIG_HOME"
-  start_game
+  start_game --scale 1
   check "$wm: a window inside the work area, with the focus" wait_until "$X_DEADLINE" in_window
   echo "  $FIT"
   for way in F11 Alt+Enter manager; do
@@ -100,7 +100,7 @@ x_session_stop
 start_x "${SCREEN_W}x${SCREEN_H}x24"
 start_wm openbox
 rm -rf "$XDG_CONFIG_HOME"
-start_game
+start_game --scale 1
 check "openbox: a window with the focus" wait_until "$X_DEADLINE" in_window
 name_box_at ob_name "$WIN_X" "$WIN_Y" || true
 press b 0.05

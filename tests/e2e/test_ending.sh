@@ -106,7 +106,7 @@ for place in at_rest in_box at_end_box in_replay; do
     fi
     if [[ $place == at_rest ]]; then
       check "$name: the recording is finished" bash -c \
-        "test \"\$(head -c 8 '$WORK/rest.rec')\" == DRAVDEMO && test ! -e '$WORK/rest.rec.new'"
+        "test \"\$(head -c 8 '$WORK/rest.rec')\" == DRAVDEMO && ! compgen -G '$WORK/rest.rec.new*'"
     fi
     check "$name: no shared memory left" no_segment_of "$pid"
     check "$name: nothing on stderr" test ! -s "$WORK/stderr"
@@ -144,7 +144,7 @@ check "second signal: ends with the status of one of them ($rc)" test "$rc" -eq 
 check "second signal: the better score is kept" \
   test "$(score_of "$RUN/hiscore.dat"):$(holder_of "$RUN/hiscore.dat")" == "3:Sir Al"
 check "second signal: the recording is finished" \
-  test "$(head -c 8 "$WORK/twice.rec")" == DRAVDEMO -a ! -e "$WORK/twice.rec.new"
+  bash -c "test \"\$(head -c 8 '$WORK/twice.rec')\" == DRAVDEMO && ! compgen -G '$WORK/twice.rec.new*'"
 
 # Past those seconds a second signal ends the game at once: the first waits for a lock that
 # is never let go (two waits of two seconds), HUP follows every fifth of a second, and the
@@ -166,8 +166,8 @@ rc=0
 wait "$GAME_PID" || rc=$?
 GAME_PID=""
 check "late second signal: ends on HUP ($rc)" test "$rc" -eq 129
-check "late second signal: the older recording stays, no FILE.new" \
-  test "$(cat "$WORK/twice.rec")" == "an older recording" -a ! -e "$WORK/twice.rec.new"
+check "late second signal: the older recording stays, no temporary file beside it" \
+  bash -c "test \"\$(cat '$WORK/twice.rec')\" == 'an older recording' && ! compgen -G '$WORK/twice.rec.new*'"
 check "late second signal: it did not wait out the lock" bash -c "! grep -q 'not kept' '$WORK/stderr'"
 let_lock_go
 
@@ -291,7 +291,7 @@ check "Ctrl+Alt+End: Y shows the end box" wait_for_pixel three_end 512 "$END_BOX
 press Return
 check "Ctrl+Alt+End: the game ends with status 1" expect_exit 1
 check "Ctrl+Alt+End: the better score is kept" test "$(score_of "$RUN/hiscore.dat")" == 3
-check "Ctrl+Alt+End: the recording is written" test -s "$WORK/three.rec" -a ! -e "$WORK/three.rec.new"
+check "Ctrl+Alt+End: the recording is written" bash -c "test -s '$WORK/three.rec' && ! compgen -G '$WORK/three.rec.new*'"
 
 # ---- What killed runs left, removed by a later start --------------------------------------
 # A replay killed with SIGKILL leaves its folder; a save killed while written leaves its
@@ -310,6 +310,9 @@ touch "$TMPDIR/dravnor-replay-$alive-AbCdEf/hiscore.dat"
 mkdir "$WORK/elsewhere"
 ln -s "$WORK/elsewhere" "$TMPDIR/dravnor-replay-$dead-LiNkEd"
 printf 'half a save' >"$RUN/dravnor.sav.new-$dead-XyZ123"
+mkdir -p "$(dirname "$SETTINGS")"
+printf 'half the settings' >"$SETTINGS.new-$dead-SeTtIn"
+printf 'live settings' >"$SETTINGS.new-$alive-SeTtIn"
 printf 'a live save' >"$RUN/dravnor.sav.new-$alive-XyZ123"
 printf 'not ours' >"$RUN/dravnor.sav.new-other"
 # The start is all it takes: a recording that is refused ends the run before any window.
@@ -320,6 +323,9 @@ check "leftovers: the killed replay's folder is removed" \
 check "leftovers: the live process's folder stays whole" test -e "$TMPDIR/dravnor-replay-$alive-AbCdEf/hiscore.dat"
 check "leftovers: a link of the name stays" test -L "$TMPDIR/dravnor-replay-$dead-LiNkEd"
 check "leftovers: the killed save's temporary file is removed" test ! -e "$RUN/dravnor.sav.new-$dead-XyZ123"
+check "leftovers: the killed settings' temporary file is removed, a live writer's stays" \
+  test ! -e "$SETTINGS.new-$dead-SeTtIn" -a -e "$SETTINGS.new-$alive-SeTtIn"
+rm -f "$SETTINGS.new-$alive-SeTtIn"
 check "leftovers: a live writer's file and another name stay" \
   test -e "$RUN/dravnor.sav.new-$alive-XyZ123" -a -e "$RUN/dravnor.sav.new-other"
 kill "$alive"

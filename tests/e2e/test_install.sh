@@ -39,8 +39,16 @@ check "desktop entry starts the launcher with the icon" bash -c \
 check "the version is known ($VERSION)" bash -c "[[ '$VERSION' =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]"
 as_rc=0
 appstreamcli validate --no-net --pedantic "$METAINFO" >"$WORK/appstream.log" 2>&1 || as_rc=$?
-check "metainfo passes appstreamcli validate --no-net" test "$as_rc" = 0
-[[ $as_rc == 0 ]] || cat "$WORK/appstream.log"
+# What fails the validation: its errors and warnings, by tag (notes, I:, do not).
+complaints=$(sed -n 's/^[EW]: .*: \([a-z0-9-]*\)$/\1/p' "$WORK/appstream.log" | sort -u | tr '\n' ' ')
+HOMEPAGE=$(sed -n 's/^DRAVNOR_HOMEPAGE:STRING=//p' "$BUILD/CMakeCache.txt")
+if [[ $as_rc != 0 && -z "$HOMEPAGE" && "$complaints" == "url-homepage-missing " ]]; then
+  # AppStream 1.0 (trixie and later) wants a home page, which the game does not have.
+  pass "metainfo passes appstreamcli $(appstreamcli --version | sed 's/.*: //') validate --no-net but for url-homepage-missing: the game has no home page (-DDRAVNOR_HOMEPAGE=URL names one)"
+else
+  check "metainfo passes appstreamcli validate --no-net" test "$as_rc" = 0
+  [[ $as_rc == 0 ]] || cat "$WORK/appstream.log"
+fi
 check "metainfo names the desktop entry and this release" bash -c \
   "grep -q '<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>' '$METAINFO' &&
    grep -q '<release version=\"$VERSION\"' '$METAINFO'"
@@ -51,7 +59,6 @@ check "metainfo's screenshots ($(echo $shots)) are pictures of docs/" \
   test -n "$shots" -a -z "$missing_shots"
 # No web address unless the build was given one: the home page and the screenshots are left
 # out then, not filled with a made-up one.
-HOMEPAGE=$(sed -n 's/^DRAVNOR_HOMEPAGE:STRING=//p' "$BUILD/CMakeCache.txt")
 SHOT_URL=$(sed -n 's/^DRAVNOR_SCREENSHOT_URL:STRING=//p' "$BUILD/CMakeCache.txt")
 if [[ -z "$HOMEPAGE" ]]; then
   check "no home page given: the metainfo names none" bash -c "! grep -q '<url' '$METAINFO'"
@@ -81,8 +88,12 @@ done
 # At 32 by 32 the icon is the knight's picture itself, its mask colour transparent.
 icon32="$PREFIX/share/icons/hicolor/32x32/apps/dravnor.png"
 convert "$icon32" -background magenta -flatten "$WORK/icon32_flat.png"
+# compare's exit status says whether any pixel differs (its printed count is worded
+# differently by ImageMagick 6 and 7); it compares only where both pictures have pixels, so
+# the sizes are compared too.
 check "32 by 32 icon is the knight's picture" bash -c \
-  "[[ \"\$(compare -metric AE '$WORK/icon32_flat.png' '$BUILD/art/pictures/p_f4.bmp' null: 2>&1)\" == 0 ]]"
+  "[[ \"\$(identify -format '%wx%h' '$WORK/icon32_flat.png')\" == \"\$(identify -format '%wx%h' '$BUILD/art/pictures/p_f4.bmp')\" ]] &&
+   compare -metric AE '$WORK/icon32_flat.png' '$BUILD/art/pictures/p_f4.bmp' null: 2>/dev/null"
 check "icon corner is transparent" test "$(convert "$icon32" -format '%[fx:int(255*p{0,0}.a)]' info:)" = 0
 # The manual page: no roff warnings, and the sections a player looks for.
 groff -man -ww -z "$PREFIX/share/man/man6/dravnor.6" 2>"$WORK/groff.log"
@@ -238,8 +249,13 @@ check "the launcher's --help shows the usage" bash -c "grep -q '^Usage: dravnor 
 check "--version and --help wrote nothing, in HOME or where they were asked" \
   test -z "$(find "$ASK_HOME" "$START_DIR" -mindepth 1)"
 rc=0
-ask --record --version >/dev/null || rc=$?
-check "--record --version records into a file named --version: the player's folder is made" \
+ask --record --version >"$WORK/ask.out" || rc=$?
+check "--record --version: refused, an option is no FILE (status 2, nothing made)" bash -c \
+  "[[ $rc == 2 ]] && grep -q -- \"--record needs a FILE, and '--version' is an option\" '$WORK/ask.out' &&
+   test -z \"\$(find '$ASK_HOME' '$START_DIR' -mindepth 1)\""
+rc=0
+ask --record ./--version >/dev/null || rc=$?
+check "--record ./--version records into a file named --version: the player's folder is made" \
   test -d "$ASK_HOME/.local/share/dravnor"
 
 # Through a link from another folder (as from /usr/games) the launcher still finds the game.
@@ -255,6 +271,96 @@ else
   show_stderr
 fi
 stop_game
+
+# ---- Folders of another user ------------------------------------------------------------
+# The player (not root) starts the installed launcher against folders another user made: his
+# folder owned by that user (its links to the player's notes and shell start-up), reached
+# through that user's link (to /etc, or to a folder of the player's), or one of his own that
+# others may write into. Each is refused with one line naming it, before the game starts, and
+# the files behind the links stay as they were; the game itself, started in such a folder,
+# refuses it the same way. A shared folder above the player's (sticky, like /tmp) is as it
+# should be. Two users are made for it, which only root can do.
+PLAYER=dravnor-p$$ OTHER=dravnor-o$$
+USERS=""
+remove_users() {
+  userdel "$PLAYER" 2>/dev/null || true
+  userdel "$OTHER" 2>/dev/null || true
+  [[ -z "$USERS" ]] || rm -rf "$USERS"
+}
+make_users() {
+  [[ $(id -u) -eq 0 ]] && command -v useradd >/dev/null && command -v runuser >/dev/null || return 1
+  USERS=$(mktemp -d /tmp/dravnor_users_XXXXXX)
+  chmod 755 "$USERS"
+  trap 'remove_users; restore_and_cleanup' EXIT
+  useradd -M -N -d "$USERS/home_p" -s /bin/sh "$PLAYER" 2>"$WORK/useradd.log" &&
+    useradd -M -N -d "$USERS/home_o" -s /bin/sh "$OTHER" 2>>"$WORK/useradd.log"
+}
+if ! make_users; then
+  echo "skipped: folders of another user (making two users needs root, useradd and runuser): $(cat "$WORK/useradd.log" 2>/dev/null)"
+  remove_users
+else
+  # A prefix every user may read (the build folder need not be).
+  cmake --install "$BUILD" --prefix "$USERS/prefix" >"$WORK/install_users.log" || cat "$WORK/install_users.log"
+  chmod -R a+rX "$USERS/prefix"
+  OTHER_UID=$(id -u "$OTHER")
+  as() { local who=$1; shift; runuser -u "$who" -- env -u DISPLAY -u XDG_CONFIG_HOME HOME="$USERS/home_p" "$@"; }
+  mkdir -m 700 "$USERS/home_p" "$USERS/home_o"
+  chown "$PLAYER" "$USERS/home_p"
+  chown "$OTHER" "$USERS/home_o"
+  as "$PLAYER" sh -c "printf 'my notes' >'$USERS/home_p/notes.txt' && printf 'my shell' >'$USERS/home_p/.bashrc' &&
+    mkdir -m 700 '$USERS/home_p/mine' '$USERS/home_p/data' '$USERS/home_p/data/dravnor'"
+  notes_state() { (cd "$USERS/home_p" && cat notes.txt .bashrc && ls -lA --time-style=full-iso notes.txt .bashrc); }
+  notes_before=$(notes_state)
+  for shared in shared shared_etc shared_mine; do
+    mkdir -m 1777 "$USERS/$shared"
+    chown "$OTHER" "$USERS/$shared"
+  done
+  as "$OTHER" sh -c "mkdir -m 777 '$USERS/shared/dravnor' && chmod 777 '$USERS/shared/dravnor' &&
+    ln -s '$USERS/home_p/notes.txt' '$USERS/shared/dravnor/hiscore.dat' &&
+    ln -s '$USERS/home_p/.bashrc' '$USERS/shared/dravnor/dravnor.sav' &&
+    ln -s /etc '$USERS/shared_etc/dravnor' && ln -s '$USERS/home_p/mine' '$USERS/shared_mine/dravnor'"
+  chmod 777 "$USERS/home_p/data/dravnor"
+  LAUNCHER="$USERS/prefix/bin/dravnor"
+  refusals=(
+    "shared|$USERS/shared|$USERS/shared/dravnor: refused: the folder belongs to another user (uid $OTHER_UID)"
+    "link to /etc|$USERS/shared_etc|$USERS/shared_etc/dravnor: refused: it is reached through a link of another user's ($USERS/shared_etc/dravnor)"
+    "link to his own folder|$USERS/shared_mine|$USERS/shared_mine/dravnor: refused: it is reached through a link of another user's ($USERS/shared_mine/dravnor)"
+    "his own, others may write|$USERS/home_p/data|$USERS/home_p/data/dravnor: refused: others may write into the folder (mode 0777)"
+  )
+  for refusal in "${refusals[@]}"; do
+    IFS='|' read -r what xdg said <<<"$refusal"
+    rc=0
+    (cd "$USERS" && as "$PLAYER" XDG_DATA_HOME="$xdg" "$LAUNCHER" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+    check "another user's folders: $what: the launcher refuses it with status 1 ($rc)" test "$rc" -eq 1
+    check "another user's folders: $what: in one line naming it" test "$(cat "$WORK/stderr")" == "dravnor: $said"
+    show_stderr
+  done
+  # The game itself, in the other user's folder.
+  rc=0
+  (cd "$USERS/shared/dravnor" && as "$PLAYER" "$USERS/prefix/libexec/dravnor/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+  check "another user's folders: the game refuses the folder it is started in, with status 1 ($rc)" test "$rc" -eq 1
+  check "another user's folders: the game says so as the launcher does" test "$(cat "$WORK/stderr")" == \
+    "dravnor: $USERS/shared/dravnor: refused: the folder belongs to another user (uid $OTHER_UID)"
+  show_stderr
+  # And in the player's own folder, reached through the other's link: the shell's $PWD names the way.
+  rc=0
+  (cd "$USERS/shared_mine/dravnor" && as "$PLAYER" "$USERS/prefix/libexec/dravnor/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+  check "another user's folders: the game refuses a folder reached through the other's link, with status 1 ($rc)" \
+    test "$rc" -eq 1
+  check "another user's folders: the game names the link as the launcher does" test "$(cat "$WORK/stderr")" == \
+    "dravnor: $USERS/shared_mine/dravnor: refused: it is reached through a link of another user's ($USERS/shared_mine/dravnor)"
+  show_stderr
+  check "another user's folders: the player's notes and shell start-up are untouched" test "$(notes_state)" == "$notes_before"
+  check "another user's folders: nothing is made beside them" \
+    test "$(ls -A "$USERS/home_p" | tr '\n' ' ')" == ".bashrc data mine notes.txt "
+  # Under the other user's shared folder the player's own folder is made and used.
+  rc=0
+  (cd "$USERS" && as "$PLAYER" XDG_DATA_HOME="$USERS/shared/p$$" "$LAUNCHER" >"$WORK/stdout" 2>"$WORK/stderr") || rc=$?
+  check "another user's shared folder above: the player's folder is made there, his and private" \
+    test "$(stat -c '%U %a' "$USERS/shared/p$$/dravnor")" == "$PLAYER 700"
+  check "another user's shared folder above: the game starts (and stops without a display)" bash -c \
+    "[[ $rc == 255 ]] && grep -q '^dravnor: cannot start' '$WORK/stderr' && ! grep -q refused '$WORK/stderr'"
+fi
 
 snapshot >"$WORK/prefix.after"
 check "nothing in the prefix changed" cmp -s "$WORK/prefix.before" "$WORK/prefix.after"

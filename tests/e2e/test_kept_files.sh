@@ -51,20 +51,48 @@ check "link: the game ends with status 1" expect_exit 1
 check "link: hiscore.dat is still a link" test -L "$RUN/hiscore.dat"
 check "link: its target holds the high score" test -n "$(score_of "$RUN/elsewhere/best.dat")"
 
-# An unreadable hiscore.dat (as root, the game runs as another user) is never replaced.
-if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
-  next_case
-  chmod 777 "$RUN"
-  make_score "$RUN/hiscore.dat" "Sir Best" 2470
-  chmod 000 "$RUN/hiscore.dat"
-  cp --preserve=all "$RUN/hiscore.dat" "$WORK/best.dat"
-  (cd "$RUN" && exec setpriv --reuid=65534 --regid=65534 --clear-groups ./dravnor >"$WORK/stdout" 2>"$WORK/stderr") &
+# An unreadable hiscore.dat is never replaced. The game runs as a user whom mode 0 stops:
+# this one, or as root (whom no mode stops) the user nobody (65534), from a copy of the
+# game's folder in a place that user can reach (the tree may be in a home folder of mode 700),
+# the folder and the file his own (the game takes no folder of another user's, and replaces
+# no file of another user's anyway): only the file's mode stands in the way.
+next_case
+as_user=()
+unreadable_dir=$RUN
+skipped=""
+if [[ $(id -u) -eq 0 ]]; then
+  if command -v setpriv >/dev/null; then
+    unreadable_dir=$(mktemp -d "${TMPDIR:-/tmp}/dravnor-unreadable-XXXXXX")
+    cp -L "$RUN"/* "$unreadable_dir/"
+    chmod 755 "$unreadable_dir"
+    chown -R 65534:65534 "$unreadable_dir"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    if ! "${as_user[@]}" test -x "$unreadable_dir/dravnor"; then
+      skipped="user 65534 cannot reach $unreadable_dir"
+      rm -rf "$unreadable_dir"
+    fi
+  else
+    skipped="as root without setpriv there is no user whom mode 0 stops"
+  fi
+fi
+if [[ -n $skipped ]]; then
+  echo "skipped: unreadable: $skipped"
+else
+  make_score "$unreadable_dir/hiscore.dat" "Sir Best" 2470
+  cp "$unreadable_dir/hiscore.dat" "$WORK/best.dat"
+  ((${#as_user[@]} == 0)) || chown 65534:65534 "$unreadable_dir/hiscore.dat"
+  chmod 000 "$unreadable_dir/hiscore.dat"
+  check "unreadable: hiscore.dat cannot be read by the game's user" bash -c \
+    "! ${as_user[*]} cat '$unreadable_dir/hiscore.dat' >/dev/null 2>&1"
+  (cd "$unreadable_dir" && exec "${as_user[@]}" ./dravnor >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
   check "unreadable: the game starts" enter_game unreadable
   check "unreadable: the quit question" quit_game unreadable
   check "unreadable: the game ends with status 1" expect_exit 1
-  check "unreadable: the record is kept" test "$(score_of "$RUN/hiscore.dat")" == 2470
+  chmod 644 "$unreadable_dir/hiscore.dat"
+  check "unreadable: the record is kept, byte for byte" cmp -s "$WORK/best.dat" "$unreadable_dir/hiscore.dat"
   check "unreadable: stderr says why" grep -q "cannot be read" "$WORK/stderr"
+  [[ $unreadable_dir == "$RUN" ]] || rm -rf "$unreadable_dir"
 fi
 
 # Two copies of the game in one folder: while this one plays, another ends with 1281; this

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # M mutes the music and the sounds and M brings them back: the game's sound, sent to a file
 # through ALSA, is silent while muted and sounds again after. A game started muted (the mute
-# remembered) is silent until the first M, which brings the tune.
+# remembered) is silent until the first M, which brings the tune. A replay's M never writes
+# the player's settings.
 source "$(dirname "$0")/common.sh"
 
 # Silence is 32768 in each unsigned 16-bit sample.
@@ -63,4 +64,21 @@ check "the first M after a muted start brings the music" wait_sound_after "$mute
 check "the unmute is remembered" wait_until "$X_DEADLINE" grep -qx 'mute no' "$SETTINGS"
 check "muted start: quit question, end box, ENTER" quit_game muted_end 0.05
 check "muted start: the game ends with status 1" expect_exit 1
+
+# A replay never writes the player's settings: a recording whose M mutes, replayed to its
+# end, leaves the settings file as the player left it (its bytes, its inode and its time).
+rm -f "$SETTINGS"
+start_game --record "$WORK/mute.rec"
+check "recording: into the game" enter_game rec b 0.05
+press m 0.05
+check "recording: M is kept in the settings" wait_until "$X_DEADLINE" grep -qx 'mute yes' "$SETTINGS"
+check "recording: quit question, end box, ENTER" quit_game rec_end 0.05
+check "recording: the game ends with status 1" expect_exit 1
+printf '# the player'"'"'s own\nmute no\n' >"$SETTINGS"
+touch -d '2001-02-03 04:05:06' "$SETTINGS"
+settings_state() { stat -c '%i %Y %s' "$SETTINGS" && cat "$SETTINGS"; }
+before=$(settings_state)
+start_game --replay "$WORK/mute.rec" --fast
+check "replay: played to its end (status 1)" expect_exit 1
+check "replay: the settings file is untouched" test "$(settings_state)" == "$before"
 finish

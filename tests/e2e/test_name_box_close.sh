@@ -15,7 +15,8 @@ prepare_run_dir
 pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
 hiscore_before=$(sha1sum <"$RUN/hiscore.dat")
 
-# The game's picture lies where the window manager put the window: OX, OY, once openbox has
+# At scale 1 (the fit window this screen would get otherwise is test_fit.sh's), the game's
+# picture lies where the window manager put the window: OX, OY, once openbox has
 # taken the window in (framed it, which it tells in _NET_FRAME_EXTENTS).
 window_origin() {
   local id
@@ -28,7 +29,7 @@ at() { wait_for_pixel "$1" $((OX + $2)) $((OY + $3)) "$WHITE"; }
 gone() { wait_for_pixel_not "$1" $((OX + $2)) $((OY + $3)) "$WHITE"; }
 
 # ---- N goes back to the name box ----
-start_game
+start_game --scale 1
 check "the window is mapped" wait_until "$X_DEADLINE" window_origin
 echo "the window's picture at ($OX, $OY)"
 check "name box shown" at name_box 512 "$NAME_BOX_Y"
@@ -62,7 +63,7 @@ check "the high score holder is the name typed the second time" \
 
 # ---- Y at the name box: no game, no high score under "Sir " ----
 pack "$WORK/hiscore.raw" "$RUN/hiscore.dat" >/dev/null
-start_game
+start_game --scale 1
 check "the window is mapped again" wait_until "$X_DEADLINE" window_origin
 check "name box shown again" at name_box2 512 "$NAME_BOX_Y"
 "$WM_DELETE" "$(game_window)"

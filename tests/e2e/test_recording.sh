@@ -46,7 +46,7 @@ press Return
 check "the recording game ends with status 1" expect_exit 1
 recorded_seconds=$((SECONDS - start))
 check "the recording is written" test -s "$REC"
-check "no FILE.new is left" test ! -e "$REC.new"
+check "no temporary file is left beside FILE" no_temporary_of "$REC"
 check "the recording begins with its tag" test "$(head -c 8 "$REC")" == "DRAVDEMO"
 cp "$RUN/hiscore.dat" "$WORK/hiscore.recorded" 2>/dev/null || true
 passes=$(u32_at "$REC" 22)
@@ -104,14 +104,14 @@ check "the pass times' median, p99 and p99.9 and the most CPU of a pass" \
 check "the fast replay leaves the saved game and the high score byte for byte" player_files_kept
 check "the replay's private folder is removed" test -z "$(ls -A "$TMPDIR")"
 
-# --record when the game cannot start: the old recording stays as it was, no FILE.new is left.
+# --record when the game cannot start: the old recording stays as it was, no temporary file is left.
 prepare_run_dir
 printf 'an older recording\n' >"$WORK/old.rec"
 rc=0
 (cd "$RUN" && exec env -u DISPLAY ./dravnor --record "$WORK/old.rec" >"$WORK/old.out" 2>"$WORK/old.err") || rc=$?
 check "--record without a display: status 255" test "$rc" -eq 255
 check "--record without a display keeps the old recording" test "$(cat "$WORK/old.rec")" == "an older recording"
-check "--record without a display leaves no FILE.new" test ! -e "$WORK/old.rec.new"
+check "--record without a display leaves no temporary file" no_temporary_of "$WORK/old.rec"
 
 # Refused recordings: one line on stderr naming the file and the fault, status 2, at once,
 # and nothing else: no window, no file written.

@@ -45,16 +45,19 @@ wrong_type() {
 message_window_shown() { xdotool search --onlyvisible --class Xmessage >/dev/null 2>&1; }
 game_ended_or_message_shown() { ! game_running || message_window_shown; }
 
+# What starts the game: nothing, or a user to run it as and its environment.
+RUNNER=()
 run_case() {
   local name=$1 setup=$2 file=$3 words=$4 display=${5:-$DISPLAY}
+  [[ -d "$RUN" ]] && chmod -R u+rwX "$RUN"   # a folder a case closed
   prepare_run_dir
   $setup
   local before after rc=0
   before=$(run_dir_state)
   if [[ "$display" != none ]]; then
-    (cd "$RUN" && DISPLAY=$display exec ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
+    (cd "$RUN" && DISPLAY=$display exec "${RUNNER[@]}" ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
   else
-    (cd "$RUN" && exec env -u DISPLAY ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
+    (cd "$RUN" && exec env -u DISPLAY "${RUNNER[@]}" ./dravnor >"$WORK/$name.out" 2>"$WORK/$name.err") &
   fi
   GAME_PID=$!
   # With a display the message also shows in a window that ENTER closes: the game waits for it.
@@ -112,4 +115,45 @@ export HOME="$SCRATCH/home"
 run_case fifo_library_settings fifo_settings .allegrorc "not a regular file"
 export HOME=$home_was
 run_case no_display true "display" "no X display" none
+
+# A data file whose rights keep the game from it is named, with what the system said. The
+# game runs as a user whom the rights stop: this one, or as root (whom no mode stops) the
+# user nobody, from a folder of copies in a place that user can reach (the tree may be in a
+# home folder of mode 700) and that is his own (the game takes no player's folder of another
+# user's), with a home that does not exist.
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then
+  command -v setpriv >/dev/null && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [[ $(id -u) -eq 0 && ${#as_user[@]} -eq 0 ]]; then
+  echo "skipped: rights: as root without setpriv there is no user whom the rights stop"
+else
+  RUN_WAS=$RUN
+  if ((${#as_user[@]})); then RUN=$(mktemp -d "${TMPDIR:-/tmp}/dravnor-rights-XXXXXX"); fi
+  # The run folder's links made copies, readable by all; the data files in DATA (or the folder).
+  copies() {
+    local f
+    for f in "$RUN"/*; do [[ -L "$f" ]] && cp --remove-destination "$(readlink -f "$f")" "$f"; done
+    chmod 755 "$RUN"
+    ((${#as_user[@]} == 0)) || chown -R 65534:65534 "$RUN"
+  }
+  locked() { copies; chmod 000 "$RUN/$1"; }
+  # The data files in a folder named by DRAVNOR_DATA_DIR (as the launcher names it), closed.
+  behind_closed_folder() {
+    copies
+    mkdir "$RUN/data"
+    mv "$RUN"/*.dat "$RUN"/*.wav "$RUN"/*.mid "$RUN/data/"
+    chmod 000 "$RUN/data"
+  }
+  RUNNER=(env HOME="$RUN/no-home" XDG_CONFIG_HOME="$RUN/no-home/config" "${as_user[@]}")
+  run_case locked_resources "locked data.dat" data.dat "cannot be opened: Permission denied"
+  run_case locked_castle "locked dravnor.dat" dravnor.dat "cannot be opened: Permission denied"
+  RUNNER=(env HOME="$RUN/no-home" XDG_CONFIG_HOME="$RUN/no-home/config" DRAVNOR_DATA_DIR="$RUN/data" "${as_user[@]}")
+  run_case resources_behind_closed_folder behind_closed_folder data/data.dat \
+    "cannot be reached: Permission denied (a folder on its way may not be searched)"
+  RUNNER=()
+  chmod -R u+rwX "$RUN"
+  [[ $RUN == "$RUN_WAS" ]] || rm -rf "$RUN"
+  RUN=$RUN_WAS
+fi
 finish

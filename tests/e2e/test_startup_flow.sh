@@ -48,10 +48,14 @@ for line in "${intro_lines[@]}"; do
   read -r w _ < <(text_size "$DATA" "$line")
   (( w > widest )) && widest=$w
 done
-box_x=$(( (1024 - (widest + 8)) / 2 ))
+# The box keeps 8 pixels on each side of its widest line.
+box_x=$(( (1024 - (widest + 16)) / 2 ))
 check "introduction shown" wait_for_pixel intro 512 627 "$WHITE"
 check "introduction line 1" shows_text intro "$DATA" "${intro_lines[1]}" $((box_x + 8)) $((140 + 24 + 32))
 check "introduction line 13" shows_text intro "$DATA" "${intro_lines[13]}" $((box_x + 8)) $((140 + 24 + 32 * 13))
+# Beyond the widest line, the 7 columns before the right side are black.
+check "the widest line clear of the right side" \
+  shot_shows intro all $((box_x + 8 + widest)) 164 7 440 "$BLACK"
 press Return
 
 # Room 1: the border with its cut corners, the room's first text line, the key help.
@@ -72,13 +76,15 @@ check "key help (P)ause" shows_text room1 "$DATA" "(P)ause" 412 $((598 + 5 * ste
 check "key help (M)ute Sound" shows_text room1 "$DATA" "(M)ute Sound" 620 $((598 + 5 * step)) 2
 check "status line: health" shows_text room1 "$DATA" "Health 200" 840 598 0 0 "$step"
 check "status line: treasures" shows_text room1 "$DATA" "Treasures 0 of 13" 840 $((598 + step)) 2
-check "no position line without T" is_pixel room1 3 3 "$BLACK"
+check "no position line without T" shot_shows room1 all 2 2 120 6 "$BLACK"
 
-# T shows the position line in the library's small font; the border covers its top row and left column.
+# T shows the position line in the library's small font, inside the border on black, the
+# border's corner pixel and the line 2 pixels apart.
 hold_key t
-check "position line" wait_for_text position - "Room 1, (384,412)" 0 0 "$X_DEADLINE" 1 1
+check "position line" wait_for_text position - "Room 1, (384,412)" 4 4 "$X_DEADLINE"
+check "position line: clear of the border" shot_shows position all 2 2 2 10 "$BLACK" all 2 2 120 2 "$BLACK"
 release_key t
-wait_for_pixel_not position_gone 3 3 "$WHITE" || true
+wait_for_screen position_gone "$X_DEADLINE" not any 4 4 120 4 "$WHITE" || true
 
 # I opens the inventory: 200 by 66 with "Nothing".
 press i
@@ -113,9 +119,9 @@ centred() { end_centred "$1"; }
 check "the end box is shown" wait_for_pixel end_box 512 531 "$WHITE"
 check "the end box says Game Over" shows_text end_box "$DATA" "Game Over" "$(centred "Game Over")" 236 1
 check "quitting is cowardly" shows_text end_box "$DATA" "You Are A Cowered!" "$(centred "You Are A Cowered!")" $((236 + 24))
-check "the score" shows_text end_box "$DATA" "Your Score: 3" "$(centred "Your Score: 3")" $((236 + 216))
-check "no treasure: None in green" shot_shows end_box any $((ex + ew / 2 - 50)) $((236 + 120)) 100 20 0,255,0
-check "no monster: None in red" shot_shows end_box any $((ex + ew / 2 - 50)) $((236 + 184)) 100 20 255,0,0
+check "the score" shows_text end_box "$DATA" "Your Score: 3" "$(centred "Your Score: 3")" $END_SCORE_Y
+check "no treasure: None in green" shot_shows end_box any $((ex + ew / 2 - 50)) $END_TREASURES_Y 100 20 0,255,0
+check "no monster: None in red" shot_shows end_box any $((ex + ew / 2 - 50)) $END_MONSTERS_Y 100 20 255,0,0
 check "the game waits in the end box" game_running
 press Return
 check "ENTER ends the game with status 1" expect_exit 1

@@ -95,7 +95,7 @@ saved_at="$ROOM,$X,$Y"
 check "walks west over the goblet's tile" tap_until Left "ROOM != 8 || X <= 144"
 check "the pick-up message" wait_for_text 5_goblet_taken "$DATA" "You Found a Fancy Goblet!" 8 708
 release_key t
-wait_for_pixel_not position_gone 3 3 "$WHITE" || true
+wait_for_screen position_gone "$X_DEADLINE" not any 4 4 120 4 "$WHITE" || true
 
 # The inventory holds it: one line, so the box is 74 high at row (768 - 74) / 2.
 press i
@@ -113,7 +113,7 @@ read_position 7_loaded
 check "the knight is back where the game was saved" test "$ROOM,$X,$Y" == "$saved_at"
 check "the goblet lies in the dining hall again" wait_for_text 7_goblet "$DATA" "Fancy Goblet" 818 8
 release_key t
-wait_for_pixel_not position_gone_again 3 3 "$WHITE" || true
+wait_for_screen position_gone_again "$X_DEADLINE" not any 4 4 120 4 "$WHITE" || true
 press i
 check "the inventory is empty again" wait_for_text 8_inventory "$DATA" "Nothing" $((412 + 8)) $((351 + 24))
 press Return

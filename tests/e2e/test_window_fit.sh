@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game at home under a window manager (openbox), on a laptop's 1366x768 screen, on a
 # 2560x1440 one and on a 2560x1600 one: the window and its decorations fit, else the whole
-# screen with the frame centred; F11 and Alt+Enter switch both ways and are remembered across a restart; the
+# screen with the frame centred (F11's window then the largest fit window; the fit picture
+# itself: test_fit.sh); F11 and Alt+Enter switch both ways and are remembered across a restart; the
 # manager's own fullscreen request; the knight as the window's icon; Alt+Tab away and back,
 # then one ENTER goes on; "Muted" shown and remembered; bad lines in the settings file; a
 # --scale too large for the desktop.
@@ -17,24 +18,6 @@ at_y() { echo $((ORIGIN_Y + $1 * SCALE + SCALE - 1)); }
 frame_pixel() { wait_for_pixel "$1" "$(at_x "$2")" "$(at_y "$3")" "$4" "${5:-$X_DEADLINE}"; }
 frame_pixel_not() { wait_for_pixel_not "$1" "$(at_x "$2")" "$(at_y "$3")" "$4" "${5:-$X_DEADLINE}"; }
 
-# The window the manager manages, viewable, and its place and size: WIN_X WIN_Y WIN_W WIN_H.
-# (xwininfo without a window would wait for a click: the window is found first, each time,
-# since a switch of the display makes the game's window anew and there is none meanwhile.)
-window_viewable() {
-  local w
-  w=$(game_window)
-  [[ -n "$w" ]] && xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-read_window() {
-  local w info
-  w=$(game_window)
-  [[ -n "$w" ]] || return 1
-  info=$(xwininfo -id "$w" 2>/dev/null) || return 1
-  WIN_X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  WIN_Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
-  WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
-}
 # The game takes a focus lost within a second of a display switch for the switch's, which moves
 # the focus between windows (src/devices/display_mode.cpp): an Alt+Tab of the test's own comes
 # after that second, counted from when the switch was seen on the screen (it ended before).
@@ -47,14 +30,8 @@ past_switch_grace() {
   done
 }
 
-# The game's window is viewable at this size (a window: 1024 768; the whole screen: its size).
-window_sized() { window_viewable && read_window && [[ "$WIN_W $WIN_H" == "$1 $2" ]]; }
+# A window at scale 1 (window_sized, on_whole_screen and the fit window's checks: common.sh).
 in_window() { window_sized 1024 768; }
-# The whole screen: the window as large as the screen, at its top-left, without decorations.
-on_whole_screen() {
-  window_sized "$1" "$2" && [[ "$WIN_X $WIN_Y" == "0 0" ]] &&
-    [[ "$(xprop -id "$(game_window)" _NET_WM_STATE)" == *_NET_WM_STATE_FULLSCREEN* ]]
-}
 
 # The window, its decorations (_NET_FRAME_EXTENTS: left, right, top, bottom) included, lies
 # inside the work area.
@@ -107,9 +84,9 @@ check "1366x768: the frame's top and bottom lines on the screen" \
 check "1366x768: nothing written while nothing was changed" test ! -e "$SETTINGS"
 check "1366x768: the window manager's fullscreen, over the whole screen" on_whole_screen 1366 768
 press F11 0.05
-check "1366x768: F11 opens a window" wait_until "$X_DEADLINE" in_window
-frame_in_window
-check "1366x768: the name box in the window" frame_pixel laptop_window 512 "$NAME_BOX_Y" "$WHITE"
+check "1366x768: F11 opens the largest fit window the work area holds" wait_until "$X_DEADLINE" in_fit_window
+check "1366x768: the picture fills the window" picture_fills_window laptop_window
+check "1366x768: the window and its decorations fit the work area" frame_fits
 check "1366x768: the window remembered" wait_until "$X_DEADLINE" setting_is "fullscreen no"
 press F11 0.05
 frame_centred 1366 768 1
@@ -119,10 +96,18 @@ check "1366x768: the whole screen remembered" wait_until "$X_DEADLINE" setting_i
 stop_game
 x_session_stop
 
-# ---- 2560x1440: a window at scale 1 with its decorations inside the work area ---------------
+# ---- 2560x1440: the fit window, then a window at scale 1, its decorations inside the work area
 start_x 2560x1440x24
 start_wm
 rm -rf "$XDG_CONFIG_HOME"
+start_game
+check "2560x1440: first start, the largest fit window" wait_until "$X_DEADLINE" in_fit_window
+check "2560x1440: the picture fills it" picture_fills_window large_fit
+check "2560x1440: the fit window and its decorations fit the work area" frame_fits
+stop_game
+# From here on at scale 1, where a pixel of the frame is one of the screen.
+mkdir -p "$(dirname "$SETTINGS")"
+printf 'scale 1\n' >"$SETTINGS"
 start_game
 check "2560x1440: a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
@@ -226,7 +211,7 @@ check "F11 from the manager's fullscreen: a window" wait_until "$X_DEADLINE" in_
 stop_game
 
 # Bad lines in the settings file: each ignored with one line on stderr, the good ones kept.
-printf '# mine\nfullscreen yes\nvolume 11\nscale 12\nmute please\n' >"$SETTINGS"
+printf '# mine\nfullscreen yes\nscale 1\nvolume 11\nscale 12\nmute please\n' >"$SETTINGS"
 start_game
 frame_centred 2560 1440 1
 check "bad lines: the good one kept (the whole screen)" frame_pixel bad_lines 512 "$NAME_BOX_Y" "$WHITE"
@@ -249,7 +234,7 @@ stop_game
 # A game recorded across F11 both ways and a pause replays to the same end: the display's
 # keys are not in the recording, and the focus its switch moves pauses nothing.
 REC="$WORK/switch.rec"
-start_game --record "$REC"
+start_game --record "$REC" --scale 1
 check "recorded: a window" wait_until "$X_DEADLINE" in_window
 frame_in_window
 check "recorded: into play" into_play rec

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window on a large desktop: twice the size by default, title "Dravnor" and class
-# "dravnor", the frame's lines two pixels thick; --scale 1; --fullscreen centred without
-# changing the screen's size; the close button in the name box asks the quit question, and at
+# "dravnor", the frame's lines two pixels thick; --scale 1; --fullscreen --scale 2 centred
+# without changing the screen's size (the whole screen's own fit: test_fit.sh); the close button in the name box asks the quit question, and at
 # the end box ends the game. (24-bit screen: Xvfb's 16-bit screens of this size give odd
 # colours to screenshots.)
 source "$(dirname "$0")/common.sh"
@@ -45,7 +45,7 @@ check "--scale 1: name box shown" wait_for_pixel x1_name 512 487 "$WHITE"
 check "--scale 1: the window is 1024x768" test "$(geometry)" == 1024x768
 close_out 0 0 1 scale1
 
-start_game --fullscreen
+start_game --fullscreen --scale 2
 # 2560x1600 takes the frame twice over, centred: from (256, 32). A whole-screen window has
 # no close button: the keys lead out.
 check "--fullscreen: name box centred at twice the size" wait_for_pixel full_name $((256 + 1024)) $((32 + 975)) "$WHITE"

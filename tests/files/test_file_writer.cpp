@@ -1,4 +1,5 @@
-// The safe replacement of a kept file, watched at the system calls it makes: the new file is
+// The safe replacement of every kept file (the saved game and the high score, the settings,
+// a recording), watched at the system calls it makes: the new file is
 // written, flushed and closed, read back, renamed over the old one, and its folder flushed, in
 // that order; and a disk that gives back other bytes than were written never replaces a good
 // file. This program is linked with the calls wrapped (ld --wrap), so it sees them all.
@@ -15,7 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "devices/recording_file.h"
 #include "persist/packed_file.h"
+#include "persist/settings_file.h"
 
 namespace {
 
@@ -150,67 +153,123 @@ size_t first_index(const std::vector<Call>& list, const std::string& op, const s
     return std::string::npos;
 }
 
+// Every file the game keeps, written by its own writer: the saved game and the high score
+// (packed files), the settings and a recording. Each writes `version` of its content.
+struct KeptWriter {
+    const char* what;
+    const char* name;
+    bool (*write)(const std::string& path, int version);
+};
+
+bool write_packed_version(const std::string& path, int version)
+{
+    return write_packed_file_safely(path.c_str(), noise(4000, static_cast<uint32_t>(version)));
+}
+
+bool write_settings_version(const std::string& path, int version)
+{
+    Settings settings;
+    settings.scale = version;
+    settings.muted = version % 2 == 0;
+    return write_settings(path, settings);
+}
+
+bool write_recording_version(const std::string& path, int version)
+{
+    Recording rec;
+    rec.seed = static_cast<uint32_t>(version);
+    rec.polls = 10;
+    rec.ticks = {true, false, true};
+    return write_recording_file(path.c_str(), rec);
+}
+
+const KeptWriter KEPT_WRITERS[] = {
+    {"saved game", "dravnor.sav", write_packed_version},
+    {"settings", "settings", write_settings_version},
+    {"recording", "game.rec", write_recording_version},
+};
+
 TEST_F(FileWriter, WritesFlushesClosesReadsBackRenamesAndFlushesTheFolderInThatOrder)
 {
-    watched = dir;
-    ASSERT_TRUE(write_packed_file_safely(target.c_str(), noise(4000, 7)));
-    watched.clear();
+    for (const KeptWriter& w : KEPT_WRITERS) {
+        SCOPED_TRACE(w.what);
+        target = dir + "/" + w.name;
+        calls.clear();
+        watched = dir;
+        ASSERT_TRUE(w.write(target, 3));
+        watched.clear();
 
-    // The new file is the one renamed over the target.
-    std::string fresh;
-    for (const Call& c : calls)
-        if (c.op == "rename")
-            fresh = c.path;
-    ASSERT_FALSE(fresh.empty());
-    ASSERT_NE(fresh, target);
+        // The new file is the one renamed over the target.
+        std::string fresh;
+        for (const Call& c : calls)
+            if (c.op == "rename")
+                fresh = c.path;
+        ASSERT_FALSE(fresh.empty());
+        ASSERT_NE(fresh, target);
 
-    const size_t last_write = last_index(calls, "write", fresh);
-    const size_t flush = last_index(calls, "fsync", fresh);
-    const size_t closed = first_index(calls, "close", fresh);
-    const size_t read_back = first_index(calls, "read", fresh);
-    const size_t renamed = first_index(calls, "rename", fresh);
-    const size_t folder_flush = first_index(calls, "fsync", dir, true);
-    ASSERT_NE(last_write, std::string::npos);
-    ASSERT_NE(flush, std::string::npos) << "the new file is never flushed";
-    ASSERT_NE(read_back, std::string::npos) << "the new file is never read back";
-    ASSERT_NE(folder_flush, std::string::npos) << "the folder is never flushed";
-    EXPECT_LT(last_write, flush);
-    EXPECT_LT(flush, closed);
-    EXPECT_LT(closed, read_back);
-    EXPECT_LT(read_back, renamed);
-    EXPECT_LT(renamed, folder_flush);
+        const size_t last_write = last_index(calls, "write", fresh);
+        const size_t flush = last_index(calls, "fsync", fresh);
+        const size_t closed = first_index(calls, "close", fresh);
+        const size_t read_back = first_index(calls, "read", fresh);
+        const size_t renamed = first_index(calls, "rename", fresh);
+        const size_t folder_flush = first_index(calls, "fsync", dir, true);
+        ASSERT_NE(last_write, std::string::npos);
+        ASSERT_NE(flush, std::string::npos) << "the new file is never flushed";
+        ASSERT_NE(read_back, std::string::npos) << "the new file is never read back";
+        ASSERT_NE(folder_flush, std::string::npos) << "the folder is never flushed";
+        EXPECT_LT(last_write, flush);
+        EXPECT_LT(flush, closed);
+        EXPECT_LT(closed, read_back);
+        EXPECT_LT(read_back, renamed);
+        EXPECT_LT(renamed, folder_flush);
+        std::remove(target.c_str());
+    }
 }
 
 TEST_F(FileWriter, ADiskThatGivesBackOtherBytesNeverReplacesTheOldFile)
 {
-    const std::vector<uint8_t> old_game = noise(4000, 1), new_game = noise(4000, 2);
+    for (const KeptWriter& w : KEPT_WRITERS) {
+        SCOPED_TRACE(w.what);
+        target = dir + "/" + w.name;
+        calls.clear();
+        ASSERT_TRUE(w.write(target, 1));
+        std::ifstream before_in(target, std::ios::binary);
+        const std::string before{std::istreambuf_iterator<char>(before_in), std::istreambuf_iterator<char>()};
+
+        watched = dir;
+        corrupt_writes = true;
+        EXPECT_FALSE(w.write(target, 2));
+        corrupt_writes = false;
+        watched.clear();
+
+        std::ifstream after_in(target, std::ios::binary);
+        const std::string after{std::istreambuf_iterator<char>(after_in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(after, before);
+        for (const Call& c : calls)
+            EXPECT_NE(c.op, "rename") << c.path;
+        // Nothing is left beside it.
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (const dirent* e = readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    names.push_back(e->d_name);
+            closedir(d);
+        }
+        EXPECT_EQ(names, std::vector<std::string>{w.name});
+        std::remove(target.c_str());
+    }
+    // A packed file read back unpacks to the old stream.
+    const std::vector<uint8_t> old_game = noise(4000, 1);
+    target = dir + "/dravnor.sav";
     ASSERT_TRUE(write_packed_file_safely(target.c_str(), old_game));
-    std::ifstream before_in(target, std::ios::binary);
-    const std::string before{std::istreambuf_iterator<char>(before_in), std::istreambuf_iterator<char>()};
-
-    watched = dir;
     corrupt_writes = true;
-    EXPECT_FALSE(write_packed_file_safely(target.c_str(), new_game));
-    corrupt_writes = false;
+    watched = dir;
+    EXPECT_FALSE(write_packed_file_safely(target.c_str(), noise(4000, 2)));
     watched.clear();
-
-    std::ifstream after_in(target, std::ios::binary);
-    const std::string after{std::istreambuf_iterator<char>(after_in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(after, before);
+    corrupt_writes = false;
     std::vector<uint8_t> back;
     ASSERT_TRUE(read_packed_file(target.c_str(), old_game.size(), back));
     EXPECT_EQ(back, old_game);
-    for (const Call& c : calls)
-        EXPECT_NE(c.op, "rename") << c.path;
-    // Nothing is left beside it.
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"dravnor.sav"});
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(Boxes, TheCloseButtonClosesEveryBoxWithOneAnswer)
         {"question", [] { return confirm_box("Are You Sure That You", "Want To Quit? <Y/N>"); }},
         {"introduction", [] { return show_intro(); }},
         {"inventory", [] { return show_inventory(); }},
-        {"help", [] { return show_help("/home/knight", "/home/knight/.config/dravnor"); }},
+        {"help", [] { return show_help("/home/knight", "/home/knight/.config/dravnor", "scale 1"); }},
         {"pause", [] { return show_paused(); }},
         {"name", [] { return enter_player_name(); }},
         {"chooser", [] { return choose_item("Use Item").result; }},
@@ -242,9 +242,17 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
     EXPECT_TRUE(region_shows(left + 2, top + 16, w - 4, h - 18, texts, white()));
     EXPECT_NE(lines[0], "");
     EXPECT_NE(lines[13], "");  // the last row is not left empty
-    // The box fits its widest line with 8 pixels to spare, and is at most a character wider.
-    EXPECT_GE(w, widest + 8);
-    EXPECT_LT(w, widest + 8 + cell);
+    // The box fits its widest line with 8 pixels to spare on each side, and is at most a
+    // character wider.
+    EXPECT_GE(w, widest + 16);
+    EXPECT_LT(w, widest + 16 + cell);
+    // No text reaches within 2 pixels of the right border.
+    int rightmost = 0;
+    for (int y = top + 16; y < bottom - 2; ++y)
+        for (int x = left + 2; x < right - 1; ++x)
+            if (shown(x, y) == white())
+                rightmost = std::max(rightmost, x);
+    EXPECT_LE(rightmost, right - 3);
 
     // The rows are the game's introduction, in order.
     for (int i = 0; i < INTRODUCTION_ROWS; ++i)
@@ -374,14 +382,36 @@ namespace {
 
 // ---- show_help ----
 
-TEST_F(Boxes, TheHelpShowsTheIntroductionTheBestScoreAndTheFolders)
+// How to play as the help tells it, beside the introduction: written out here as the player
+// must read it.
+// clang-format off
+const char* const HOW_TO_PLAY[] = {
+    "You may carry six items at a time; D",
+    "drops one. A treasure counts only if",
+    "carried or lying in the courtyard at",
+    "the end. Use the Scepter there to open",
+    "the gate: the way out.",
+    "",
+    "Arrows walk, SPACE search, L look,",
+    "I inventory, D drop, U use an item,",
+    "Left Shift look at it, Right Shift",
+    "wear it, F1 save, F2 load, P pause,",
+    "M sound on or off, H this help, T",
+    "where you are, F11 or Alt+Enter the",
+    "whole screen or a window, Q 100 more",
+    "health, F10 or ESC quit.",
+};
+// clang-format on
+static_assert(sizeof HOW_TO_PLAY / sizeof HOW_TO_PLAY[0] == INTRODUCTION_ROWS, "a row beside each");
+
+TEST_F(Boxes, TheHelpShowsTheIntroductionHowToPlayTheBestScoreTheFoldersAndThePicture)
 {
     std::snprintf(game.high_score_name, sizeof game.high_score_name, "%s", "Sir Gorvil");
     game.high_score = 121;
     keys.hold(KEY_H);  // its own key, still held, does not close it
     keys.hold(KEY_ESC, 3);
     const std::string long_folder = "/home/knight/" + std::string(200, 'x') + "/games/dravnor";
-    show_help(long_folder.c_str(), "/home/knight/.config/dravnor");
+    show_help(long_folder.c_str(), "/home/knight/.config/dravnor", "fit, 1440 by 1080 on the whole screen");
     EXPECT_EQ(keys.now, 3);
 
     int left = 0, top = 0;
@@ -393,9 +423,18 @@ TEST_F(Boxes, TheHelpShowsTheIntroductionTheBestScoreAndTheFolders)
     expect_box_at(left, top, w, h);
     EXPECT_TRUE(centred_text_shown("Help", left + w / 2, top, white(), true));
     const int cell = text_length(font, " ");
-    for (int i = 0; i < INTRODUCTION_ROWS; ++i)
-        EXPECT_EQ(read_text(left + 8, top + 24 + 32 * i, (w - 8) / cell, left + w - 1), drawn(INTRODUCTION[i]))
+    // The introduction on the left, how to play 24 pixels beyond its widest row.
+    int intro_w = 0;
+    for (const char* row : INTRODUCTION)
+        intro_w = std::max(intro_w, text_length(font, row));
+    const int right_x = left + 8 + intro_w + 24;
+    for (int i = 0; i < INTRODUCTION_ROWS; ++i) {
+        EXPECT_EQ(read_text(left + 8, top + 24 + 32 * i, intro_w / cell + 1, right_x - 12), drawn(INTRODUCTION[i]))
             << "row " << i;
+        EXPECT_EQ(read_text(right_x, top + 24 + 32 * i, (left + w - right_x) / cell, left + w - 1),
+                  drawn(HOW_TO_PLAY[i]))
+            << "row " << i;
+    }
     const int below = top + 24 + 32 * INTRODUCTION_ROWS;
     EXPECT_EQ(read_text(left + 8, below + 32, (w - 8) / cell, left + w - 1), "Best Score: 121 by Sir Gorvil");
     // A folder too long for the box keeps its end, cut at the front.
@@ -403,6 +442,9 @@ TEST_F(Boxes, TheHelpShowsTheIntroductionTheBestScoreAndTheFolders)
     EXPECT_EQ(files.rfind("Your Files: ...", 0), 0u) << files;
     EXPECT_EQ(files.substr(files.size() - 14), "/games/dravnor") << files;
     EXPECT_EQ(read_text(left + 8, below + 96, (w - 8) / cell, left + w - 1), "Settings: /home/knight/.config/dravnor");
+    EXPECT_EQ(read_text(left + 8, below + 128, (w - 8) / cell, left + w - 1),
+              "Picture: fit, 1440 by 1080 on the whole screen");
+    EXPECT_EQ(h, 24 + 32 * (INTRODUCTION_ROWS + 5) + 8);
 }
 
 }  // namespace

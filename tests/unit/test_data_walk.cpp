@@ -120,4 +120,69 @@ TEST(DataWalk, KindsTheLoaderParsesAreRefusedAndRawDataPasses)
     }
 }
 
+// The library's unpacker sets only the window's first 4078 bytes: a packed file or chunk
+// whose stream copies from the rest before writing there would be read by the loader from
+// whatever memory held, other bytes than the walk saw. Such files are refused; copying from
+// the zeros is sound (and refused only as the walk refuses what it finds).
+TEST(DataWalk, PackedStreamsThatCopyUnsetWindowBytesAreRefused)
+{
+    // "ALL.", one object of kind "DATA" holding 0 bytes.
+    const std::vector<unsigned char> stream = {'A', 'L', 'L', '.', 0, 0, 0, 1, 'D', 'A',
+                                               'T', 'A', 0,   0,   0, 0, 0, 0, 0,   0};
+    // The match of 3 bytes first, then the stream's bytes as literals; a flag byte for each
+    // eight items.
+    const auto packed_file = [&](unsigned char from_low, unsigned char from_high) {
+        std::vector<std::vector<unsigned char>> items = {{from_low, from_high}};
+        for (unsigned char c : stream)
+            items.push_back({c});
+        std::vector<unsigned char> bytes = {'s', 'l', 'h', '!'};
+        for (size_t at = 0; at < items.size();) {
+            unsigned char flags = 0;
+            std::vector<unsigned char> group;
+            for (int bit = 0; bit < 8 && at < items.size(); ++bit, ++at) {
+                if (items[at].size() == 1)
+                    flags |= static_cast<unsigned char>(1 << bit);
+                group.insert(group.end(), items[at].begin(), items[at].end());
+            }
+            bytes.push_back(flags);
+            bytes.insert(bytes.end(), group.begin(), group.end());
+        }
+        const std::string path = temp_path("window.dat");
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return path;
+    };
+    struct Case {
+        const char* what;
+        unsigned char low, high;
+        bool refused;
+    } cases[] = {
+        {"from 4094, never written", 0xfe, 0xf0, true},
+        {"from 4078, where the first byte goes: read before it is written", 0xee, 0xf0, true},
+        {"from 0, the zeros", 0x00, 0x00, false},
+        {"from 4075, the last zeros", 0xeb, 0xf0, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = packed_file(c.low, c.high);
+        const std::string fault = resource_file_fault(path.c_str());
+        EXPECT_EQ(fault.find("copies bytes it never wrote") != std::string::npos, c.refused) << c.what << ": " << fault;
+        std::remove(path.c_str());
+    }
+    // A chunk packed on its own, as the library writes one.
+    const std::string path = temp_path("packed_chunk.dat");
+    PACKFILE* f = pack_fopen(path.c_str(), F_WRITE_PACKED);
+    ASSERT_NE(f, nullptr);
+    pack_mputl(DAT_MAGIC, f);
+    pack_mputl(1, f);
+    pack_mputl(kind_of("DATA"), f);
+    PACKFILE* chunk = pack_fopen_chunk(f, TRUE);
+    for (int i = 0; i < 64; ++i)
+        pack_putc('x', chunk);
+    pack_fclose(pack_fclose_chunk(chunk));
+    EXPECT_NE(resource_file_fault(path.c_str()).find("a chunk packed on its own"), std::string::npos)
+        << resource_file_fault(path.c_str());
+    std::remove(path.c_str());
+}
+
 }  // namespace

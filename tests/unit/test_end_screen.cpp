@@ -70,10 +70,12 @@ TEST_F(EndScreen, EachOutcomeHasItsText)
         expect_box_at(BOX_X, BOX_Y, BOX_W, BOX_H);
         EXPECT_TRUE(centred_text_shown("Game Over", BOX_X + BOX_W / 2, BOX_Y, white(), true));
         EXPECT_TRUE(centred_text_shown(texts[outcome], BOX_X + BOX_W / 2, BOX_Y + 24, white())) << outcome;
-        EXPECT_TRUE(centred_text_shown("You have collected these Treasues", BOX_X + BOX_W / 2, BOX_Y + 88, white()));
-        EXPECT_TRUE(centred_text_shown("You have killed these Monsters", BOX_X + BOX_W / 2, BOX_Y + 152, white()));
-        EXPECT_TRUE(centred_text_shown("Your Score: 30", BOX_X + BOX_W / 2, BOX_Y + 216, white()));
-        EXPECT_TRUE(centred_text_shown("(1550 is perfect)", BOX_X + BOX_W / 2, BOX_Y + 248, white()));
+        EXPECT_TRUE(centred_text_shown("You have collected these Treasues", BOX_X + BOX_W / 2,
+                                       BOX_Y + END_BOX_LINE_Y[2], white()));
+        EXPECT_TRUE(centred_text_shown("You have killed these Monsters", BOX_X + BOX_W / 2, BOX_Y + END_BOX_LINE_Y[4],
+                                       white()));
+        EXPECT_TRUE(centred_text_shown("Your Score: 30", BOX_X + BOX_W / 2, BOX_Y + END_BOX_LINE_Y[6], white()));
+        EXPECT_TRUE(centred_text_shown("(1550 is perfect)", BOX_X + BOX_W / 2, BOX_Y + END_BOX_LINE_Y[7], white()));
     }
 }
 
@@ -84,8 +86,8 @@ TEST_F(EndScreen, EmptyRowsSayNoneInGreenAndInRed)
     game.items[ITEM_CROWN].room = 2;                      // a treasure outside room 1
     game.items[ITEM_SWORD].room = 1;                      // a tool in room 1
     show_end_screen(OUTCOME_QUIT);
-    EXPECT_TRUE(centred_text_shown("None", BOX_X + BOX_W / 2, BOX_Y + 120, makecol(0, 255, 0)));
-    EXPECT_TRUE(centred_text_shown("None", BOX_X + BOX_W / 2, BOX_Y + 184, makecol(255, 0, 0)));
+    EXPECT_TRUE(centred_text_shown("None", BOX_X + BOX_W / 2, BOX_Y + END_BOX_TREASURE_ROW_Y, makecol(0, 255, 0)));
+    EXPECT_TRUE(centred_text_shown("None", BOX_X + BOX_W / 2, BOX_Y + END_BOX_MONSTER_ROW_Y, makecol(255, 0, 0)));
 }
 
 TEST_F(EndScreen, AllThirteenTreasuresFillTheRowFrom8To423)
@@ -98,12 +100,14 @@ TEST_F(EndScreen, AllThirteenTreasuresFillTheRowFrom8To423)
     show_end_screen(OUTCOME_ESCAPED);
     expect_box_at(BOX_X, BOX_Y, BOX_W, BOX_H);
     for (int k = 0; k < 13; ++k)
-        EXPECT_EQ(picture_colour(13, k, 120), fixture_colour(OBJ_FIRST_ICON + FIRST_TREASURE + k)) << k;
+        EXPECT_EQ(picture_colour(13, k, END_BOX_TREASURE_ROW_Y), fixture_colour(OBJ_FIRST_ICON + FIRST_TREASURE + k))
+            << k;
     // The icons' mask-coloured frames leave the box black: the row's ends lie at 8 and 423.
-    EXPECT_EQ(shown(BOX_X + 8 + 8, BOX_Y + 120 + 8), fixture_colour(OBJ_FIRST_ICON + FIRST_TREASURE));
-    EXPECT_EQ(shown(BOX_X + 423 - 8, BOX_Y + 120 + 23), fixture_colour(OBJ_FIRST_ICON + ITEM_CROWN));
-    EXPECT_EQ(shown(BOX_X + 7, BOX_Y + 120 + 16), makecol(0, 0, 0));
-    EXPECT_TRUE(centred_text_shown("Your Score: 680", BOX_X + BOX_W / 2, BOX_Y + 216, white()));
+    EXPECT_EQ(shown(BOX_X + 8 + 8, BOX_Y + END_BOX_TREASURE_ROW_Y + 8),
+              fixture_colour(OBJ_FIRST_ICON + FIRST_TREASURE));
+    EXPECT_EQ(shown(BOX_X + 423 - 8, BOX_Y + END_BOX_TREASURE_ROW_Y + 23), fixture_colour(OBJ_FIRST_ICON + ITEM_CROWN));
+    EXPECT_EQ(shown(BOX_X + 7, BOX_Y + END_BOX_TREASURE_ROW_Y + 16), makecol(0, 0, 0));
+    EXPECT_TRUE(centred_text_shown("Your Score: 680", BOX_X + BOX_W / 2, BOX_Y + END_BOX_LINE_Y[6], white()));
 }
 
 TEST_F(EndScreen, KilledMonstersShowTheirPortraitsInRecordOrder)
@@ -112,10 +116,10 @@ TEST_F(EndScreen, KilledMonstersShowTheirPortraitsInRecordOrder)
     game.monsters[0].state = MONSTER_DEAD;  // the Stone Gollem, set 0
     game.monsters[MONSTER_FAIRY_B].state = MONSTER_DEAD;
     show_end_screen(OUTCOME_DIED);
-    EXPECT_EQ(picture_colour(2, 0, 184), fixture_colour(monster_frame_base[0] + 4));
-    EXPECT_EQ(picture_colour(2, 1, 184), fixture_colour(monster_frame_base[4] + 4));
-    EXPECT_EQ(picture_colour(2, 2, 184), makecol(0, 0, 0));  // no third
-    EXPECT_TRUE(centred_text_shown("Your Score: 150", BOX_X + BOX_W / 2, BOX_Y + 216, white()));
+    EXPECT_EQ(picture_colour(2, 0, END_BOX_MONSTER_ROW_Y), fixture_colour(monster_frame_base[0] + 4));
+    EXPECT_EQ(picture_colour(2, 1, END_BOX_MONSTER_ROW_Y), fixture_colour(monster_frame_base[4] + 4));
+    EXPECT_EQ(picture_colour(2, 2, END_BOX_MONSTER_ROW_Y), makecol(0, 0, 0));  // no third
+    EXPECT_TRUE(centred_text_shown("Your Score: 150", BOX_X + BOX_W / 2, BOX_Y + END_BOX_LINE_Y[6], white()));
 }
 
 TEST_F(EndScreen, TheScoreRaisesTheHighScoreAndTheBoxClosesOnItsKeys)

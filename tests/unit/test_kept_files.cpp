@@ -480,19 +480,36 @@ TEST_F(KeptFiles, TwoCopiesEndingGamesKeepTheBetterScore)
 TEST_F(KeptFiles, AnUnreadableHighScoreIsNeverReplaced)
 {
     write_packed("hiscore.dat", score_record("Sir Best", 2470));
-    ASSERT_EQ(chmod("hiscore.dat", 0), 0);
+    // Read while it can be: once it is mode 0, only root could.
     const std::vector<char> before = file_bytes("hiscore.dat");
-    // As root every file reads, so the copy of the game runs as a user without rights.
-    EXPECT_EQ(in_child([] {
-                  if (getuid() == 0 && setuid(65534) != 0)
-                      return 2;
-                  read_high_score();
-                  if (game.high_score != 121)
-                      return 3;
-                  return keep_high_score(3000, "Sir Worse") ? 4 : 0;
-              }),
-              0);
+    ASSERT_FALSE(before.empty());
+    // Root reads every file, so as root the copy of the game runs as a user without rights,
+    // whose file it is made (a file of another user is never replaced anyway); either way the
+    // file and the folder (mode 0777) are the game's, and only the file's mode stands between
+    // the game and a replaced record.
+    if (getuid() == 0) {
+        ASSERT_EQ(chown("hiscore.dat", 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod("hiscore.dat", 0), 0);
+    enum { kept = 0, no_user = 2, read_it = 3, replaced = 4, still_readable = 5, folder_closed = 6 };
+    const int result = in_child([] {
+        if (getuid() == 0 && setuid(65534) != 0)
+            return int(no_user);
+        if (access(".", W_OK | X_OK) != 0)
+            return int(folder_closed);
+        if (access("hiscore.dat", R_OK) == 0)
+            return int(still_readable);
+        read_high_score();
+        if (game.high_score != 121)
+            return int(read_it);
+        return keep_high_score(3000, "Sir Worse") ? int(replaced) : int(kept);
+    });
     chmod("hiscore.dat", 0644);
+    if (result == still_readable || result == folder_closed) {
+        GTEST_SKIP() << (result == still_readable ? "this user reads a file of mode 0 (its rights pass over modes)"
+                                                  : "the user without rights cannot write the test's folder");
+    }
+    EXPECT_EQ(result, kept) << "2: no user without rights, 3: the unreadable score was read, 4: it was replaced";
     EXPECT_EQ(file_bytes("hiscore.dat"), before);
 }
 
@@ -559,6 +576,24 @@ TEST_F(KeptFiles, LinkedFilesAreWrittenThrough)
     EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
     EXPECT_EQ(game.player_x, 300);
     EXPECT_EQ(std::system("test $(ls real | wc -l) -eq 2"), 0) << "no temporary file is left";
+}
+
+// A save through a link of another user's (made as root) is refused: the box says it could
+// not save, stderr says why, naming the file, and the file behind the link stays.
+TEST_F(KeptFiles, ASaveThroughALinkOfAnotherUsersIsRefusedAndSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's can be made only as root";
+    write_plain("notes.txt", {'m', 'i', 'n', 'e'});
+    ASSERT_EQ(symlink("notes.txt", "dravnor.sav"), 0);
+    ASSERT_EQ(lchown("dravnor.sav", 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(save_with_yes(), "Unable To Save Game!");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("dravnor.sav: the game is not saved: it is reached through a link of another user's"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(file_bytes("notes.txt"), (std::vector<char>{'m', 'i', 'n', 'e'}));
 }
 
 // Over the file-size limit a write fails like one to a full disk: the game is not killed

@@ -11,6 +11,8 @@
 #include "devices/clock.h"
 #include "state/game_state.h"
 #include "shell/main_loop.h"
+#include "state/geometry.h"
+#include "state/monster_table.h"
 #include "support/headless.h"
 
 namespace {
@@ -107,6 +109,34 @@ TEST_F(MainLoop, TheOutcomeFollowsGameOverHealthAndDrowning)
         player_drowned = c.drowned;
         EXPECT_EQ(decide_outcome(), c.outcome) << c.over << " " << c.health << " " << c.drowned;
     }
+}
+
+// The pass that kills the knight drew its frame before the blow: the end box stands over the
+// frame drawn again, whose health and message lines are the blow's.
+TEST_F(MainLoop, TheEndBoxAfterADeathStandsOverTheKillingBlow)
+{
+    MonsterRecord& m = game.monsters[0];  // the Stone Gollem, 4 a hit, beside the knight
+    m.room = 1;
+    m.state = MONSTER_ACTIVE;
+    m.x = 352;
+    m.y = 320;
+    game.health = 4;
+    monster_tick = 1;
+    script_random({0});  // the strike hits
+    EXPECT_TRUE(run_pass());
+    ASSERT_EQ(game.health, 0);
+    ASSERT_EQ(decide_outcome(), OUTCOME_DIED);
+    keys.hold(KEY_ENTER, keys.now + 1);
+    show_the_end(true);
+    BITMAP* blow = create_bitmap(FRAME_W, FRAME_H);
+    compose_frame(blow, false);
+    // Below the box: the message lines and the status lines, as the blow left them.
+    int differ = 0;
+    for (int y = 560; y < FRAME_H; ++y)
+        for (int x = 0; x < FRAME_W; ++x)
+            differ += getpixel(test_display(), x, y) != getpixel(blow, x, y);
+    EXPECT_EQ(differ, 0) << "the frame under the end box is the one before the blow";
+    destroy_bitmap(blow);
 }
 
 TEST_F(MainLoop, EscapeAndYesQuits)

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "devices/window_fit.h"
 #include "shell/options.h"
 
 namespace {
@@ -51,6 +52,9 @@ TEST(Options, GoodLinesRunTheGame)
     EXPECT_EQ(p.options.scale, 2);
     EXPECT_TRUE(p.options.fullscreen);
     EXPECT_STREQ(p.options.record, "a.rec");
+    p = parse({"--scale", "fit"});
+    EXPECT_EQ(p.status, -1);
+    EXPECT_EQ(p.options.scale, SCALE_FIT);
 }
 
 TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
@@ -63,6 +67,13 @@ TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
         {{"--replay", "x", "--help"}, 0},
         {{"--version"}, 0},
         {{"--record", "a", "--version"}, 0},
+        // An option is never the FILE of another.
+        {{"--record", "--version"}, 2},
+        {{"--replay", "--help"}, 2},
+        {{"--record", "--fast", "--replay", "b"}, 2},
+        {{"--replay", "--"}, 2},
+        {{"--record", "./--version"}, -1},
+        {{"--record", "-"}, -1},
         {{"--record"}, 2},
         {{"--replay"}, 2},
         {{"--replay", ""}, 2},
@@ -78,6 +89,8 @@ TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
         {{"--scale", "9"}, 2},
         {{"--scale", "12"}, 2},
         {{"--scale", "x"}, 2},
+        {{"--scale", "Fit"}, 2},
+        {{"--scale", "fit2"}, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse(c.args).status, c.status)

@@ -141,9 +141,7 @@ TEST(Recordings, RecordingChangesNothingAndReplayingFromTheFileGivesTheSameGame)
     EXPECT_EQ(rec.chars.size(), 4u);
 
     const std::string path = temp_path("game.rec");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(write_recording_file(f, rec));
+    ASSERT_TRUE(write_recording_file(path.c_str(), rec));
     Recording read;
     ASSERT_EQ(read_recording_file(path.c_str(), 0xABCD, read), "");
     std::remove(path.c_str());

@@ -74,22 +74,18 @@ TEST(RecordingFile, RoundTripKeepsEveryField)
     expect_same(d, back);
 
     const std::string path = temp_path("round.rec");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(write_recording_file(f, d));
+    ASSERT_TRUE(write_recording_file(path.c_str(), d));
     Recording read;
     ASSERT_EQ(read_recording_file(path.c_str(), CASTLE, read), "");
     expect_same(d, read);
     std::remove(path.c_str());
 }
 
-// A full disk shows only when the file is closed (the recording fits the stream's buffer):
-// the writer says it failed.
-TEST(RecordingFile, AWriteThatFailsAtTheCloseIsAFailure)
+// Only a regular file is replaced by a recording: a device under the name (here one whose
+// every write fails) is refused.
+TEST(RecordingFile, ARecordingNeverReplacesADevice)
 {
-    std::FILE* f = std::fopen("/dev/full", "wb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(write_recording_file(f, sample_recording()));
+    EXPECT_FALSE(write_recording_file("/dev/full", sample_recording()));
 }
 
 TEST(RecordingFile, AnEmptyGameStillMakesAFile)

@@ -318,8 +318,17 @@ TEST_F(Screen, ThePositionLineShowsOnlyWhileAskedFor)
 
     show_position_line(true);
     draw_screen();
-    EXPECT_TRUE(region_shows(0, 0, 200, 8, {{"Room 3, (500,400)", 0, 0}}));
-    EXPECT_EQ(shown(0, 0), black_colour());  // the border's cut corner lies over it
+    // Inside the border, on black, 2 pixels clear of the border and of the cut corner's pixel.
+    const int w = text_length(font, "Room 3, (500,400)");
+    EXPECT_TRUE(region_shows(POSITION_LINE_X, POSITION_LINE_Y, w, 8,
+                             {{"Room 3, (500,400)", POSITION_LINE_X, POSITION_LINE_Y}}));
+    for (int y = POSITION_LINE_Y; y < POSITION_LINE_Y + 8; ++y)
+        for (int x = POSITION_LINE_X; x < POSITION_LINE_X + w; ++x)
+            EXPECT_TRUE(shown(x, y) == white() || shown(x, y) == black_colour()) << x << "," << y;
+    EXPECT_TRUE(region_shows(2, 2, w + 4, 2, {}));  // nothing lit between the corner's pixel and the line
+    EXPECT_TRUE(region_shows(2, 2, 2, 12, {}));
+    EXPECT_GE(POSITION_LINE_X, 1 + 1 + 2);  // the corner's pixel at (1, 1), then 2 clear
+    EXPECT_GE(POSITION_LINE_Y, 1 + 1 + 2);
 
     show_position_line(false);
     draw_screen();

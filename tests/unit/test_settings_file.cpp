@@ -34,6 +34,12 @@ const LineCase LINE_CASES[] = {
     {"mute 1\nvolume 11\nFULLSCREEN yes\n", false, false, 0, false, 3},
     {"scale 2\nbad line here\nmute yes", false, false, 2, true, 1},
     {"fullscreen yes\nfullscreen no\n", false, true, 0, false, 0},
+    {"scale fit\n", false, false, SCALE_FIT, false, 0},
+    {"scale 2\nscale fit\nscale FIT\nscale fits\n", false, false, SCALE_FIT, false, 2},
+    {"scale fit\nscale auto\n", false, false, SCALE_AUTO, false, 0},
+    // A tab between name and value is a blank as a space is.
+    {"mute\tyes\n", false, false, 0, true, 0},
+    {"\tscale\t4\t\nfullscreen \t yes\n", true, true, 4, false, 0},
 };
 // clang-format on
 
@@ -58,13 +64,14 @@ TEST(SettingsFile, ReadsGoodLinesAndIgnoresEachBadOne)
 TEST(SettingsFile, WhatIsWrittenReadsBackTheSame)
 {
     for (bool full : {false, true})
-        for (int scale : {0, 1, 4, 8})
+        for (int scale : {SCALE_AUTO, SCALE_FIT, 1, 4, 8})
             for (bool muted : {false, true}) {
                 Settings s;
                 s.fullscreen = full;
                 s.fullscreen_given = true;
                 s.scale = scale;
                 s.muted = muted;
+                s.in_use = "fit, 1440 by 1080 on the whole screen";
                 std::vector<std::string> faults;
                 const Settings back = parse_settings(format_settings(s), faults);
                 EXPECT_TRUE(faults.empty());

@@ -10,6 +10,7 @@
 #include "castle_layout.h"
 #include "castle_map.h"
 #include "devices/presenter.h"
+#include "devices/window_fit.h"
 #include "display/resources.h"
 #include "scenes.h"
 #include "state/game_state.h"
@@ -64,6 +65,26 @@ int main(int argc, char** argv)
             return fail(scene.file, why);
     }
 
+    for (const FitShot& shot : fit_shots()) {
+        why = start_scene_game(castle_file);
+        if (!why.empty())
+            return fail(castle_file, why);
+        BITMAP* whole = create_bitmap(shot.screen_w, shot.screen_h);
+        clear_to_color(whole, makecol(0, 0, 0));
+        set_display_surface(whole);
+        int w = 0, h = 0;
+        fit_picture(shot.screen_w, shot.screen_h, w, h);
+        set_fit_presentation(w, h, (shot.screen_w - w) / 2, (shot.screen_h - h) / 2);
+        use_scene_keyboard();
+        gallery_scenes().front().play();
+        const bool saved = save_png(whole, (outdir / shot.file).string(), why);
+        set_presentation(1, 0, 0);
+        set_display_surface(display);
+        destroy_bitmap(whole);
+        if (!saved)
+            return fail(shot.file, why);
+    }
+
     why = start_scene_game(castle_file);
     if (!why.empty())
         return fail(castle_file, why);
@@ -76,8 +97,8 @@ int main(int argc, char** argv)
             return fail(name, why);
         destroy_bitmap(maps[i]);
     }
-    std::printf("shotpng: %zu gallery pictures and %zu castle map pictures in %s\n", gallery_scenes().size(),
-                maps.size(), outdir.string().c_str());
+    std::printf("shotpng: %zu gallery pictures, %zu fit pictures and %zu castle map pictures in %s\n",
+                gallery_scenes().size(), fit_shots().size(), maps.size(), outdir.string().c_str());
     set_display_surface(nullptr);
     destroy_bitmap(display);
     unload_datafile(game.datafile);

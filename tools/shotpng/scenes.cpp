@@ -92,6 +92,23 @@ void inventory()
     show_inventory();
 }
 
+void introduction()
+{
+    draw_screen();
+    key_script.clear();
+    forget_taken_keys();  // a new scene: ENTER was let go
+    show_intro();
+}
+
+void help()
+{
+    draw_screen();
+    key_script.clear();
+    forget_taken_keys();  // a new scene: ENTER was let go
+    show_help("/home/aldric/.local/share/dravnor", "/home/aldric/.config/dravnor",
+              "fit, 1440 by 1080 on the whole screen");
+}
+
 // Every frame of the trap room, with the water tiles it shows.
 struct Frame {
     BITMAP* picture;
@@ -200,6 +217,17 @@ const std::vector<Scene>& gallery_scenes()
         {"inventory.png", "the inventory", inventory},
         {"trap.png", "the trap room 82 flooding", trap_flooding},
         {"end_box.png", "the end box after escaping with all 13 treasures", end_box_all_treasures},
+        {"intro.png", "the introduction", introduction},
+        {"help.png", "the help: the introduction, how to play, the files and the picture", help},
     };
     return scenes;
+}
+
+const std::vector<FitShot>& fit_shots()
+{
+    static const std::vector<FitShot> shots = {
+        {"fit_1920x1080.png", 1920, 1080},
+        {"fit_2560x1440.png", 2560, 1440},
+    };
+    return shots;
 }

@@ -15,8 +15,17 @@ struct Scene {
 };
 
 // The gallery: the knight in the courtyard, a monster and its portrait, the item chooser with
-// six items, the inventory, the trap room flooding, and the end box with all 13 treasures.
+// six items, the inventory, the trap room flooding, the end box with all 13 treasures, the
+// introduction and the help.
 const std::vector<Scene>& gallery_scenes();
+
+// The first scene (the knight in the courtyard) on a whole screen of this size, the picture
+// fit to it and centred, as the game shows it there.
+struct FitShot {
+    const char* file;
+    int screen_w, screen_h;
+};
+const std::vector<FitShot>& fit_shots();
 
 // Installs the keyboard the scenes use: ENTER is held from the second poll on, so a box or
 // the chooser is drawn once and then closes.

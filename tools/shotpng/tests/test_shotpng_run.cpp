@@ -15,9 +15,11 @@
 
 #include "castle_layout.h"
 #include "castle_map.h"
+#include "display/box_sizes.h"
 #include "display/resources.h"
 #include "display/status_lines.h"
 #include "state/game_state.h"
+#include "state/geometry.h"
 #include "world/castle_file.h"
 #include "world/tiles.h"
 
@@ -59,8 +61,8 @@ std::tuple<int, int, int> colour_of(int object, int x, int y)
     return {getr(c), getg(c), getb(c)};
 }
 
-constexpr const char* GALLERY[] = {"knight.png",    "monster.png", "chooser.png",
-                                   "inventory.png", "trap.png",    "end_box.png"};
+constexpr const char* GALLERY[] = {"knight.png", "monster.png", "chooser.png", "inventory.png",
+                                   "trap.png",   "end_box.png", "intro.png",   "help.png"};
 
 class Shotpng : public ::testing::Test {
 protected:
@@ -232,6 +234,136 @@ TEST_F(Shotpng, BoxesAreDrawnCentredOverTheGameFrame)
                 }
         EXPECT_GT(changed, 1000) << name;
         EXPECT_EQ(outside, 0) << name;
+    }
+}
+
+// A box on a picture, found by its white frame: the bottom edge below the middle (the lowest
+// white line across the middle, above the game frame's own), then the sides along a row just
+// above it, then the top along a column just inside the left side.
+struct Found {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+const std::tuple<int, int, int> WHITE{255, 255, 255}, BLACK{0, 0, 0};
+
+Found find_box(const Png& png)
+{
+    Found b;
+    // A white line 41 pixels long: no text has one.
+    auto edge_at = [&](int y) {
+        for (int x = png.w / 2 - 20; x <= png.w / 2 + 20; ++x)
+            if (png.at(x, y) != WHITE)
+                return false;
+        return true;
+    };
+    for (b.bottom = png.h - 3; b.bottom > png.h / 2 && !edge_at(b.bottom); --b.bottom) {
+    }
+    for (b.left = png.w / 2; b.left > 0 && png.at(b.left, b.bottom - 4) != WHITE; --b.left) {
+    }
+    for (b.right = png.w / 2; b.right < png.w - 1 && png.at(b.right, b.bottom - 4) != WHITE; ++b.right) {
+    }
+    for (b.top = b.bottom - 4; b.top > 0 && png.at(b.left + 4, b.top) != WHITE; --b.top) {
+    }
+    return b;
+}
+
+// Measured on the pictures as drawn in the game's font: inside each box, below its title (which
+// stands on the top edge), every line of text and every row of pictures is at least 2 pixels
+// clear of the frame and of the next: so many bands of rows with something drawn, and 2 empty
+// rows at least between them.
+TEST_F(Shotpng, TextsAndPicturesInTheBoxesStandClearOfTheirFramesAndOfEachOther)
+{
+    ASSERT_EQ(status, 0);
+    struct Case {
+        const char* name;
+        int bands;  // below the title
+    } cases[] = {
+        {"intro.png", 13},     // fourteen rows, one of them empty
+        {"end_box.png", 7},    // the outcome, two headings each over its row of pictures, two score lines
+        {"help.png", 14 + 4},  // the two columns' fourteen rows, then four lines
+    };
+    const int title_rows = 21;  // the title's line, on the top edge
+    for (const Case& c : cases) {
+        const Png png = read_png(out / c.name);
+        ASSERT_TRUE(png.ok) << c.name;
+        const Found b = find_box(png);
+        // The frame's own pixel diagonally inside each cut corner.
+        auto corner_dot = [&](int x, int y) {
+            return (x == b.left + 1 || x == b.right - 1) && (y == b.top + 1 || y == b.bottom - 1);
+        };
+        ASSERT_GT(b.right - b.left, 100) << c.name;
+        ASSERT_GT(b.bottom - b.top, 100) << c.name;
+        int leftmost = b.right, rightmost = b.left, lowest = b.top;
+        std::vector<int> band_starts, band_ends;
+        bool in_band = false;
+        for (int y = b.top + title_rows; y < b.bottom; ++y) {
+            bool drawn = false;
+            for (int x = b.left + 1; x < b.right; ++x)
+                if (png.at(x, y) != BLACK && !corner_dot(x, y)) {
+                    drawn = true;
+                    leftmost = std::min(leftmost, x);
+                    rightmost = std::max(rightmost, x);
+                    lowest = y;
+                }
+            if (drawn && !in_band)
+                band_starts.push_back(y);
+            if (!drawn && in_band)
+                band_ends.push_back(y);
+            in_band = drawn;
+        }
+        EXPECT_GE(leftmost - b.left, 3) << c.name << ": 2 clear columns inside the left side";
+        EXPECT_GE(b.right - rightmost, 3) << c.name << ": 2 clear columns inside the right side";
+        EXPECT_GE(b.bottom - lowest, 3) << c.name << ": 2 clear rows above the bottom";
+        ASSERT_EQ(band_starts.size(), static_cast<std::size_t>(c.bands)) << c.name << ": lines or pictures touch";
+        for (std::size_t i = 1; i < band_starts.size(); ++i)
+            EXPECT_GE(band_starts[i] - band_ends[i - 1], 2) << c.name << ": band " << i;
+    }
+}
+
+// The end box's rows in the game's font: every line's whole height (not only the ink of the
+// letters it shows) at least 2 pixels clear of the rows of pictures above and below it.
+TEST_F(Shotpng, TheEndBoxLinesStandClearOfItsRowsOfPictures)
+{
+    const int line = text_height(game.game_font);
+    EXPECT_GE(END_BOX_TREASURE_ROW_Y - (END_BOX_LINE_Y[2] + line), 2);
+    EXPECT_GE(END_BOX_LINE_Y[4] - (END_BOX_TREASURE_ROW_Y + TILE), 2);
+    EXPECT_GE(END_BOX_MONSTER_ROW_Y - (END_BOX_LINE_Y[4] + line), 2);
+    EXPECT_GE(END_BOX_LINE_Y[6] - (END_BOX_MONSTER_ROW_Y + TILE), 2);
+    EXPECT_GE(END_BOX_LINE_Y[7] - (END_BOX_LINE_Y[6] + line), 2);
+    EXPECT_GE(END_BOX_H - 1 - (END_BOX_LINE_Y[7] + line), 2);
+}
+
+// The fit pictures: the knight's courtyard on a 1920x1080 and a 2560x1440 screen, 1440x1080 and
+// 1920x1440 centred, black around; the picture a smooth enlargement (more colours than the
+// frame's own where frame pixels meet), the frame's border on its outermost pixels.
+TEST_F(Shotpng, TheFitPicturesFillTheScreensHeightCentred)
+{
+    ASSERT_EQ(status, 0);
+    const Png knight = read_png(out / "knight.png");
+    ASSERT_TRUE(knight.ok);
+    struct Case {
+        const char* name;
+        int w, h, pic_x, pic_w;
+    } cases[] = {{"fit_1920x1080.png", 1920, 1080, 240, 1440}, {"fit_2560x1440.png", 2560, 1440, 320, 1920}};
+    for (const Case& c : cases) {
+        const Png png = read_png(out / c.name);
+        ASSERT_TRUE(png.ok) << c.name;
+        EXPECT_EQ(png.w, c.w) << c.name;
+        EXPECT_EQ(png.h, c.h) << c.name;
+        EXPECT_EQ(png.at(c.pic_x - 1, c.h / 2), BLACK) << c.name;
+        EXPECT_EQ(png.at(c.pic_x, c.h / 2), WHITE) << c.name;
+        EXPECT_EQ(png.at(c.pic_x + c.pic_w - 1, c.h / 2), WHITE) << c.name;
+        EXPECT_EQ(png.at(c.pic_x + c.pic_w, c.h / 2), BLACK) << c.name;
+        EXPECT_EQ(png.at(c.w / 2, 0), WHITE) << c.name;
+        EXPECT_EQ(png.at(c.w / 2, c.h - 1), WHITE) << c.name;
+        // Most frame pixels' middles show their own colour: a sharp enlargement, not a blur.
+        int same = 0, looked = 0;
+        for (int y = 40; y < 760; y += 37)
+            for (int x = 40; x < 1000; x += 29) {
+                const int sx = c.pic_x + (2 * x + 1) * c.pic_w / 2048, sy = (2 * y + 1) * c.h / 1536;
+                ++looked;
+                same += png.at(sx, sy) == knight.at(x, y);
+            }
+        EXPECT_GT(same, looked / 3) << c.name;
     }
 }
 
