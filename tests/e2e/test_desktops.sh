@@ -59,9 +59,18 @@ to_whole() {
     manager) wmctrl -i -r "$(game_window)" -b add,fullscreen ;;
   esac
 }
+# The manager's taking back comes as a player's would, past the game's own exchange with the
+# manager about the switch just seen (its quiet second, and a second for a request asked again
+# where the state was slow to come).
+MANAGER_SETTLE_S=2
+past_settle() {
+  while awk -v seen="$SEEN" -v now="$EPOCHREALTIME" -v wait="$MANAGER_SETTLE_S" 'BEGIN { exit !(now - seen < wait) }'; do
+    sleep 0.05
+  done
+}
 to_window() {
   case $1 in
-    manager) wmctrl -i -r "$(game_window)" -b remove,fullscreen ;;
+    manager) past_settle; wmctrl -i -r "$(game_window)" -b remove,fullscreen ;;
     *) to_whole "$1" ;;
   esac
 }
@@ -78,6 +87,7 @@ desktop_case() {
   for way in F11 Alt+Enter manager; do
     to_whole "$way"
     check "$wm: $way: the whole screen, with the focus" wait_until "$X_DEADLINE" on_whole_screen
+    SEEN=$EPOCHREALTIME
     check "$wm: $way: the frame drawn centred" name_box_at "${wm}_${way}_full" "$FULL_X" "$FULL_Y"
     check "$wm: $way: and whole" frame_whole "${wm}_${way}_full"
     to_window "$way"
