@@ -19,7 +19,8 @@ CHECKS=(place title+icon F11 Alt+Enter manager "manager's key" maximise pause cl
 if [[ ${INNER:-} == "" ]]; then
   "$root/scripts/setup-deps.sh" --desktops
   OUT=$(mktemp -d "${TMPDIR:-/tmp}/dravnor-desktops.XXXXXX")
-  [[ -n ${KEEP:-} ]] || trap 'rm -rf "$OUT"' EXIT; echo "work: $OUT" >&2
+  echo "work: $OUT" >&2
+  [[ -n ${KEEP:-} ]] || trap 'rm -rf "$OUT"' EXIT
   for d in "${DESKTOPS[@]}"; do
     case $d in
       weston | sway | mutter | kwin)
@@ -46,7 +47,8 @@ WM_DELETE="$BUILD/tests/wm_delete"
 X_DEADLINE=${X_DEADLINE:-30}
 source "$root/tests/support/x_session.sh"
 COMP_PID=""
-stop_all() { x_session_stop; [[ -n "$COMP_PID" ]] && { kill "$COMP_PID" 2>/dev/null; wait "$COMP_PID" 2>/dev/null; }; return 0; }
+# A compositor runs in a process group of its own (setsid), with its bus and its Xwayland.
+stop_all() { x_session_stop; [[ -n "$COMP_PID" ]] && { kill -- -"$COMP_PID" 2>/dev/null; wait "$COMP_PID" 2>/dev/null; }; return 0; }
 trap stop_all EXIT
 declare -A RESULT
 text_size() { "$SCREEN_PROBE" size "$1" "$2"; }
@@ -57,17 +59,17 @@ start_compositor() {
   export XDG_RUNTIME_DIR="$WORK/runtime" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY DISPLAY
   case $d in
-    weston) weston --backend=headless-backend.so --xwayland --width="$SW" --height="$SH" --socket=wl-dravnor >"$WORK/$d.log" 2>&1 & ;;
+    weston) setsid weston --backend=headless-backend.so --xwayland --width="$SW" --height="$SH" --socket=wl-dravnor >"$WORK/$d.log" 2>&1 & ;;
     sway)
       printf 'xwayland enable\noutput HEADLESS-1 resolution %s\n' "$SIZE" >"$WORK/sway.config"
       # sway will not run as root, which the namespace's owner is: a namespace within, as the user.
       WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 unshare --map-user="$HOST_UID" --map-group="$HOST_GID" \
-        sway -c "$WORK/sway.config" >"$WORK/$d.log" 2>&1 & ;;
-    mutter) dbus-run-session -- mutter --wayland --headless --virtual-monitor "$SIZE" >"$WORK/$d.log" 2>&1 & ;;
+        setsid sway -c "$WORK/sway.config" >"$WORK/$d.log" 2>&1 & ;;
+    mutter) setsid dbus-run-session -- mutter --wayland --headless --virtual-monitor "$SIZE" >"$WORK/$d.log" 2>&1 & ;;
     kwin)
       # A copy without the program's file capabilities, which an unprivileged run may not take.
       cp /usr/bin/kwin_wayland "$WORK/kwin_wayland"
-      dbus-run-session -- "$WORK/kwin_wayland" --virtual --xwayland --width "$SW" --height "$SH" --socket wl-dravnor \
+      setsid dbus-run-session -- "$WORK/kwin_wayland" --virtual --xwayland --width "$SW" --height "$SH" --socket wl-dravnor \
         >"$WORK/$d.log" 2>&1 & ;;
   esac
   COMP_PID=$!
@@ -78,6 +80,10 @@ start_compositor() {
   done
   if [[ -n $s ]]; then
     export DISPLAY=":${s#X}"
+    # A compositor that guards its Xwayland with a cookie of its own (mutter, kwin) keeps it here.
+    local cookie
+    cookie=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* "$XDG_RUNTIME_DIR"/xauth_* 2>/dev/null | head -1)
+    [[ -n $cookie ]] && export XAUTHORITY=$cookie
     wait_until 60 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" && return 0
   fi
   echo "the compositor gave no X display"; tail -3 "$WORK/$d.log"
@@ -155,6 +161,8 @@ run_checks() {
   if [[ $d == i3 ]]; then note maximise "-" "(none)"; else
     both_ways maximise "wmctrl -i -r $(game_window) -b add,maximized_vert,maximized_horz" "press F11 0.05"
   fi
+  # A check above that failed half-way may have left the whole screen: a fresh window.
+  if ! in_window; then stop_game; start_game --scale 1; wait_until "$X_DEADLINE" in_window; fi
   # Into play; another window takes the focus: Paused; back, one ENTER goes on.
   press b 0.05; press Return 0.05
   window_pixel intro 512 627 || true
@@ -198,7 +206,7 @@ run_checks() {
   start_game --scale 1
   wait_until "$X_DEADLINE" in_window || true
   local pid=$GAME_PID
-  if [[ -n "$COMP_PID" ]]; then kill -KILL "$COMP_PID"; wait "$COMP_PID" 2>/dev/null; COMP_PID=""
+  if [[ -n "$COMP_PID" ]]; then kill -KILL -- -"$COMP_PID"; wait "$COMP_PID" 2>/dev/null; COMP_PID=""
   else kill -KILL "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""; fi
   # (Xwayland ends with its compositor's connection.)
   if expect_exit 1 && [[ $(grep -c '^dravnor: the X display was lost$' "$WORK/stderr") == 1 ]] &&
