@@ -60,7 +60,7 @@ int set_up_game()
         std::fprintf(stderr, "draw_screen_bench: %s: %s\n", data_path("data.dat").c_str(), resources.c_str());
         return 0;
     }
-    const std::string fault = load_castle(data_path("dravnor.dat").c_str());
+    const std::string fault = load_whole_castle(data_path("dravnor.dat"));
     if (!fault.empty()) {
         std::fprintf(stderr, "draw_screen_bench: %s: %s\n", data_path("dravnor.dat").c_str(), fault.c_str());
         return 0;

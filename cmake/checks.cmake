@@ -4,7 +4,7 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/data_check.stamp
   COMMAND datacheck ${GAME_DIR}/data.dat ${GAME_DIR}/dravnor.dat
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/data_check.stamp
-  DEPENDS datacheck ${GAME_DIR}/data.dat ${GAME_DIR}/dravnor.dat
+  DEPENDS datacheck ${GAME_DIR}/data.dat ${GAME_DIR}/dravnor.dat ${GAME_DIR}/castle.dat
   COMMENT "Checking data.dat and dravnor.dat"
   VERBATIM)
 add_custom_target(data_check ALL DEPENDS ${CMAKE_BINARY_DIR}/data_check.stamp)

@@ -84,9 +84,14 @@ install(CODE "
   endif()")
 install(TARGETS dravnor RUNTIME DESTINATION ${DRAVNOR_PROGRAM_DEST})
 install(FILES
-        ${GAME_DIR}/dravnor.dat ${GAME_DIR}/data.dat ${GAME_DIR}/step.wav ${GAME_DIR}/oops.wav
+        ${GAME_DIR}/dravnor.dat ${GAME_DIR}/castle.dat ${GAME_DIR}/data.dat ${GAME_DIR}/step.wav ${GAME_DIR}/oops.wav
         ${GAME_DIR}/lost.mid ${GAME_DIR}/patches.dat
         DESTINATION ${DRAVNOR_DATA_DEST})
+# The other castles, compiled, each in castles/NAME/ of the data folder.
+foreach(name ${DRAVNOR_MORE_CASTLE_NAMES})
+  install(FILES ${GAME_DIR}/castles/${name}/dravnor.dat ${GAME_DIR}/castles/${name}/castle.dat
+          DESTINATION ${DRAVNOR_DATA_DEST}/castles/${name})
+endforeach()
 install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/dravnor DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${DRAVNOR_INSTALL_SOURCES}/dravnor.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${DRAVNOR_APP_ID}.desktop)

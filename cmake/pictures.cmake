@@ -40,7 +40,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${DRAVNOR_PICTURES_DIR}
   COMMAND shotpng -o ${DRAVNOR_PICTURES_DIR} ${GAME_DIR}/data.dat ${GAME_DIR}/dravnor.dat
   COMMAND ${CMAKE_COMMAND} -E touch ${DRAVNOR_PICTURES_DIR}/pictures.stamp
-  DEPENDS shotpng ${GAME_DIR}/data.dat ${GAME_DIR}/dravnor.dat
+  DEPENDS shotpng ${GAME_DIR}/data.dat ${GAME_DIR}/dravnor.dat ${GAME_DIR}/castle.dat
   COMMENT "Drawing the gallery and the castle map into build/pictures"
   VERBATIM)
 add_custom_target(pictures ALL DEPENDS ${DRAVNOR_PICTURES_DIR}/pictures.stamp)

@@ -8,7 +8,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 # Top first.
-stack="shell display persist actors items world devices state"
+stack="shell display persist actors items castle world devices state"
 
 cd "$root"
 grep -rnE '^[[:space:]]*#[[:space:]]*include' src | awk -v stack="$stack" '

@@ -74,7 +74,7 @@ launcher="$scratch/usr/games/dravnor"
 for f in usr/games/dravnor usr/libexec/dravnor/dravnor; do
   [[ -x "$scratch/$f" ]] || { echo "make-deb: /$f missing from the packages" >&2; exit 1; }
 done
-for f in dravnor.dat data.dat step.wav oops.wav lost.mid patches.dat; do
+for f in dravnor.dat castle.dat castles/harrowmere/dravnor.dat castles/harrowmere/castle.dat data.dat step.wav oops.wav lost.mid patches.dat; do
   [[ -s "$scratch/usr/share/games/dravnor/$f" ]] || { echo "make-deb: /usr/share/games/dravnor/$f missing" >&2; exit 1; }
 done
 # The manual page's SEE ALSO names the README as the package ships it.
@@ -99,7 +99,7 @@ trap x_session_stop EXIT
 start_x
 (cd "$out/home" && exec env -u XDG_DATA_HOME HOME="$out/home" "$launcher" >"$out/game.log" 2>&1) &
 GAME_PID=$!
-if ! wait_for_pixel name_box 512 "$NAME_BOX_Y" "$WHITE"; then
+if ! through_castle_box castles || ! wait_for_pixel name_box 512 "$NAME_BOX_Y" "$WHITE"; then
   cat "$out/game.log"
   echo "make-deb: the installed game showed no name box" >&2
   exit 1

@@ -5,7 +5,9 @@
 # shell/main.cpp, the program's entry, is DRAVNOR_MAIN_SOURCE and not part of the core.
 
 set(DRAVNOR_STATE_SOURCES
+  state/castle_codec.cpp
   state/castle_copy.cpp
+  state/castle_record.cpp
   state/game_state.cpp
   state/item_table.cpp
   state/messages.cpp
@@ -39,6 +41,17 @@ set(DRAVNOR_WORLD_SOURCES
   world/special_rooms.cpp
   world/tiles.cpp)
 
+set(DRAVNOR_CASTLE_SOURCES
+  castle/castle_bytes.cpp
+  castle/castle_changes.cpp
+  castle/castle_checks.cpp
+  castle/castle_compiler.cpp
+  castle/castle_folder.cpp
+  castle/castle_header.cpp
+  castle/castle_parser.cpp
+  castle/castle_walks.cpp
+  castle/diagnostics.cpp)
+
 set(DRAVNOR_ITEMS_SOURCES
   items/item_commands.cpp
   items/pickup_search.cpp
@@ -61,6 +74,7 @@ set(DRAVNOR_PERSIST_SOURCES
 
 set(DRAVNOR_DISPLAY_SOURCES
   display/box_frame.cpp
+  display/castle_box.cpp
   display/boxes.cpp
   display/end_screen.cpp
   display/item_chooser.cpp
@@ -74,6 +88,7 @@ set(DRAVNOR_DISPLAY_SOURCES
   display/window_icon.cpp)
 
 set(DRAVNOR_SHELL_SOURCES
+  shell/castle_choice.cpp
   shell/end_of_game.cpp
   shell/fresh_start.cpp
   shell/item_keys.cpp
@@ -90,6 +105,7 @@ set(DRAVNOR_SHELL_SOURCES
 # within a batch, and are kept distinct across the core.
 set(DRAVNOR_CORE_SOURCES
   ${DRAVNOR_ACTORS_SOURCES}
+  ${DRAVNOR_CASTLE_SOURCES}
   ${DRAVNOR_DEVICES_SOURCES}
   ${DRAVNOR_DISPLAY_SOURCES}
   ${DRAVNOR_ITEMS_SOURCES}
@@ -100,9 +116,6 @@ set(DRAVNOR_CORE_SOURCES
 list(TRANSFORM DRAVNOR_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(DRAVNOR_MAIN_SOURCE ${CMAKE_CURRENT_LIST_DIR}/shell/main.cpp)
 
-# The item and monster tables, which castlec compiles into its checks to use the real places.
-set(DRAVNOR_TABLE_SOURCES ${DRAVNOR_CORE_SOURCES})
-list(FILTER DRAVNOR_TABLE_SOURCES INCLUDE REGEX "/state/[a-z]+_table\\.cpp$")
 
 # A target compiled in batches (CMake's unity build) takes them of eight sources in the order
 # of its list. Both builds make their shared targets from the same lists (the core here, the

@@ -7,6 +7,7 @@
 #include "actors/collision.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "state/monster_table.h"
 #include "state/item_table.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int DOOR_COLS[] = {DARK_DOOR_COL_A, DARK_DOOR_COL_B};
-
 TileMet kind_of(char c)
 {
     if (c == TILE_DOOR)
@@ -32,23 +31,6 @@ TileMet kind_of(char c)
     if (item_of_letter(c) >= 0)
         return TileMet::ITEM;
     return TileMet::WALL;
-}
-
-bool player_meets_door()
-{
-    if (game.current_room == DARK_ROOM) {
-        if (game.carried & item_flag(ITEM_KEY)) {
-            for (int col : DOOR_COLS)
-                game.rooms[DARK_ROOM - 1].tiles[DARK_DOOR_ROW][col] = TILE_FLOOR;
-            return false;
-        }
-        say("The Door Is Locked!");
-        return true;
-    }
-    if (game.current_room == START_ROOM) {
-        say("The Gate Is Magically Sealed!");
-    }
-    return true;
 }
 
 }  // namespace
@@ -82,7 +64,7 @@ bool player_touches(const TileMeeting& met)
 {
     switch (met.what) {
     case TileMet::NOTHING: return false;
-    case TileMet::DOOR: return player_meets_door();
+    case TileMet::DOOR: return door_blocks_knight();
     case TileMet::STAIR_M: stair_touch = STAIR_M; return true;
     case TileMet::STAIR_N: stair_touch = STAIR_N; return true;
     case TileMet::ITEM: return !pick_up_item(met.tile, met.row, met.col);

@@ -25,9 +25,8 @@ TileMeeting tile_met(int x, int y);
 // True when the current room's tiles block a box at pixel (x, y) (a monster's test).
 bool tiles_block(int x, int y);
 
-// The player's step meeting a tile: opens the dark room's door with the Key, says that the
-// door is locked or the gate sealed, notes the stairs in stair_touch, picks up an item. True
-// when the step is blocked.
+// The player's step meeting a tile: a door goes by its room's rule (door_blocks_knight), the
+// stairs are noted in stair_touch, an item is picked up. True when the step is blocked.
 bool player_touches(const TileMeeting& met);
 
 // The first active monster of the current room whose box overlaps a box at (x, y), or -1.

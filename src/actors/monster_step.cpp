@@ -5,7 +5,7 @@
 
 #include "actors/collision.h"
 #include "state/monster_table.h"
-#include "actors/player_move.h"
+#include "state/facing_frames.h"
 #include "state/game_state.h"
 #include "state/messages.h"
 #include "devices/random.h"
@@ -79,9 +79,8 @@ void monster_step()
             if (m.x < game.player_x)
                 move_axis(i, m.x, MONSTER_STEP, striker);
         }
-        const int first = walk_band_start(m.dir);
-        if (m.frame < first || m.frame > first + 1)
-            m.frame = first;
+        if (!in_walk_band(m.dir, m.frame))
+            m.frame = walk_band_start(m.dir);
     }
     if (striker >= 0)
         strike(game.monsters[striker]);

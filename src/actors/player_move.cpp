@@ -11,6 +11,7 @@
 #include "actors/collision.h"
 #include "state/monster_table.h"
 #include "state/item_table.h"
+#include "state/facing_frames.h"
 #include "state/game_state.h"
 #include "state/messages.h"
 #include "devices/random.h"
@@ -57,25 +58,15 @@ void attack(MonsterRecord& m)
     say_line(2, "");
 }
 
-}  // namespace
-
-int walk_band_start(int dir)
-{
-    switch (dir) {
-    case DIR_UP: return 0;
-    case DIR_RIGHT: return 2;
-    case DIR_DOWN: return 4;
-    default: return 6;
-    }
-}
-
+// The next frame of the facing's walk band, or its first.
 void advance_walk_frame()
 {
-    const int first = walk_band_start(game.player_dir);
     ++game.player_frame;
-    if (game.player_frame < first || game.player_frame > first + 1)
-        game.player_frame = first;
+    if (!in_walk_band(game.player_dir, game.player_frame))
+        game.player_frame = walk_band_start(game.player_dir);
 }
+
+}  // namespace
 
 void move_player(int dir)
 {

@@ -5,7 +5,3 @@
 constexpr int STEP = 16;
 
 void move_player(int dir);
-void advance_walk_frame();
-
-// First frame of the walk band of a facing: up 0, right 2, down 4, left 6.
-int walk_band_start(int dir);

@@ -2,6 +2,7 @@
 #include "devices/data_files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "devices/ending.h"
+#include "state/castle_record.h"
 
 namespace {
 
@@ -17,10 +19,25 @@ constexpr char LINK_FOLDER_PREFIX[] = "dravnor-patches-";
 // The folders the run chose beside the data folder.
 struct DataFolders {
     std::string player_folder;
+    std::string castle_folder;        // under the player's folder: a castle's own kept files
     std::string patches_link_folder;  // the folder of the link made by patches_setting
 };
 
 DataFolders data_folders;
+
+// The one choice of where a castle's kept file goes: its own folder, the best score named by
+// the castle's identity (it belongs to one edit of the castle).
+std::string kept_name_in(const std::string& kept_folder, const char* name, uint32_t identity)
+{
+    if (kept_folder.empty())
+        return name;
+    if (std::strcmp(name, HIGH_SCORE_FILE) == 0) {
+        char own[32];
+        std::snprintf(own, sizeof own, "hiscore-%08x.dat", static_cast<unsigned>(identity));
+        return kept_folder + "/" + own;
+    }
+    return kept_folder + "/" + name;
+}
 
 // A name the library's file layer and a setting line take as it is.
 bool plain_name(const std::string& name)
@@ -94,9 +111,43 @@ void remove_patches_link()
     data_folders.patches_link_folder.clear();
 }
 
+std::string castle_high_score_path(const std::string& kept_folder, uint32_t identity)
+{
+    const std::string kept = kept_name_in(kept_folder, HIGH_SCORE_FILE, identity);
+    return data_folders.player_folder.empty() ? kept : data_folders.player_folder + "/" + kept;
+}
+
+std::string castle_kept_name(const char* name)
+{
+    return kept_name_in(data_folders.castle_folder, name, castle.identity);
+}
+
 std::string player_path(const char* name)
 {
-    return data_folders.player_folder.empty() ? std::string(name) : data_folders.player_folder + "/" + name;
+    const std::string kept = castle_kept_name(name);
+    return data_folders.player_folder.empty() ? kept : data_folders.player_folder + "/" + kept;
+}
+
+void set_castle_kept_folder(const std::string& folder) { data_folders.castle_folder = folder; }
+
+bool castle_keeps_own_files() { return !data_folders.castle_folder.empty(); }
+
+bool make_castle_kept_folder(const std::string& base)
+{
+    if (data_folders.castle_folder.empty())
+        return true;
+    std::string path = base.empty() ? std::string(".") : base;
+    std::size_t from = 0;
+    while (from <= data_folders.castle_folder.size()) {
+        std::size_t slash = data_folders.castle_folder.find('/', from);
+        if (slash == std::string::npos)
+            slash = data_folders.castle_folder.size();
+        path += "/" + data_folders.castle_folder.substr(from, slash - from);
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        from = slash + 1;
+    }
+    return true;
 }
 
 void set_player_folder(const std::string& folder) { data_folders.player_folder = folder; }

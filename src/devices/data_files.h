@@ -5,6 +5,7 @@
 // the build's game folder. The game never writes into the data folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,21 @@ std::string high_score_path();
 std::string player_path(const char* name);
 // Empty gives the working directory back.
 void set_player_folder(const std::string& folder);
+
+// A castle other than the shipped one keeps its files in a folder of its own under the
+// player's folder ("kept/NAME"; empty for the shipped castle, whose files stay where they
+// always were). castle_kept_name is where a kept file ("dravnor.sav", "hiscore.dat") goes,
+// relative to the player's folder: the best score of a castle is named by its identity.
+void set_castle_kept_folder(const std::string& folder);
+// True while a castle of its own keeps its files (a castle folder is set).
+bool castle_keeps_own_files();
+std::string castle_kept_name(const char* name);
+// The best score's file of a castle whose files are kept in kept_folder (empty: the shipped
+// castle's hiscore.dat), known by its identity.
+std::string castle_high_score_path(const std::string& kept_folder, uint32_t identity);
+// Makes the castle's folder under `base` (the player's folder, empty for the working
+// directory), readable by the player alone; false when it cannot be made.
+bool make_castle_kept_folder(const std::string& base);
 
 // For the tests: the patches link removed, the player's files in the working directory.
 void reset_data_folders();

@@ -393,10 +393,8 @@ DesktopRoom read_desktop_room()
         // room is held free as where nobody says.
         room.area_h = std::max(0, room.screen_h - DESKTOP_MARGIN);
     }
-    if (!ask_frame_extents(room)) {
-        room.frame_left = room.frame_right = room.frame_bottom = ASSUMED_FRAME_SIDE;
-        room.frame_top = ASSUMED_FRAME_TOP;
-    }
+    if (!ask_frame_extents(room))
+        assume_decorations(room);
     desktop.area_w = room.area_w;
     desktop.area_h = room.area_h;
     desktop.frame_left = room.frame_left;

@@ -119,8 +119,6 @@ bool open_display()
     return (plan.fullscreen || plan.scale != 1) && set_mode(plain_window());
 }
 
-bool display_is_fullscreen() { return display_switching.fullscreen_now; }
-
 void describe_display(char* out, size_t size)
 {
     const DisplayPlan& p = display_switching.shown;

@@ -14,8 +14,6 @@ void choose_display(int scale, bool whole_screen, bool window_asked = false);
 // scale asked for does not fit. False when no graphics mode could be set.
 bool open_display();
 
-bool display_is_fullscreen();
-
 // The picture shown, in words: "fit, 1440 by 1080 on the whole screen", "scale 2, 2048 by
 // 1536 in a window".
 void describe_display(char* out, size_t size);

@@ -147,7 +147,7 @@ void claim_end_signals()
     sigemptyset(&ignored.sa_mask);
     for (int i = 0; i < COUNT; ++i)
         sigaction(END_SIGNALS[i], end_watch.ignored_from_start[i] ? &ignored : &noted, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    ignore_write_signals();
     // The main thread takes them; threads started later inherit that.
     sigset_t ends;
     sigemptyset(&ends);

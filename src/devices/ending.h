@@ -9,10 +9,11 @@
 
 #include <string>
 
-// From now on TERM, INT, HUP and QUIT are noted and PIPE is ignored (a write to a closed
-// pipe fails instead); one that was ignored when the program started (nohup, a shell's
-// background job) stays ignored. Called at the start and again once the library is up:
-// the library installs handlers of its own as it starts, which this replaces.
+// From now on TERM, INT, HUP and QUIT are noted and PIPE and XFSZ are ignored (see
+// ignore_write_signals in devices/kept_file.h); one that was ignored when the program
+// started (nohup, a shell's background job) stays ignored. Called at the start and again once
+// the library is up: the library installs handlers of its own as it starts, which this
+// replaces.
 void claim_end_signals();
 
 // The first end signal noted, or 0.
@@ -46,7 +47,7 @@ void remove_abrupt_leftovers();
 
 // For the tests: the end signals given back to what the program found (default, or ignored),
 // Xlib's own handler of a lost display back, nothing noted, nothing to remove abruptly (the
-// files stay). PIPE stays ignored.
+// files stay). PIPE and XFSZ stay ignored.
 void reset_ending();
 
 // Removes the files in a folder (not its subfolders) and the folder, without allocating:

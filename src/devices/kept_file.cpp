@@ -243,9 +243,7 @@ std::string file_to_replace(const char* path, std::string& target)
 
 std::string begin_replacement(const char* path, Replacement& r)
 {
-    // A write past the file-size limit must fail like one to a full disk, not kill the game.
-    static const bool size_signal_ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)size_signal_ignored;
+    ignore_write_signals();
     r = Replacement();
     const std::string fault = file_to_replace(path, r.target);
     if (!fault.empty())
@@ -339,6 +337,12 @@ std::string set_aside_damaged_file(const char* path, size_t keep_bytes, SetAside
     if (!replace_file(aside.kept.c_str(), bytes))
         return aside.kept + " could not be written";
     return "";
+}
+
+void ignore_write_signals()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool write_hit_size_limit() { return write_notes.size_limit_hit; }

@@ -63,8 +63,12 @@ struct SetAside {
 };
 std::string set_aside_damaged_file(const char* path, size_t keep_bytes, SetAside& aside);
 
-// True once a write of this game failed on the file-size limit (SIGXFSZ is ignored by the
-// program, so such a write fails like a full disk).
+// From now on a write to a closed pipe (PIPE) and one past the file-size limit (XFSZ) fail,
+// as one to a full disk does, instead of ending the program: at the program's start
+// (claim_end_signals), and at every replacement begun, for the programs that never start so.
+void ignore_write_signals();
+
+// True once a write of this game failed on the file-size limit (see ignore_write_signals).
 bool write_hit_size_limit();
 
 // As a new game finds it: no write has hit the file-size limit.

@@ -3,6 +3,12 @@
 
 #include <algorithm>
 
+void assume_decorations(DesktopRoom& room)
+{
+    room.frame_left = room.frame_right = room.frame_bottom = ASSUMED_FRAME_SIDE;
+    room.frame_top = ASSUMED_FRAME_TOP;
+}
+
 namespace {
 
 // The room a window has inside its decorations: the work area less them, or, where nobody

@@ -25,9 +25,11 @@ struct DesktopRoom {
 
 // Kept free for a panel where nobody says where the panels are.
 constexpr int DESKTOP_MARGIN = 64;
-// Decorations assumed where a window manager runs and does not say their size.
+// Decorations assumed where a window manager runs and does not say their size: the sides and
+// the bottom ASSUMED_FRAME_SIDE, the title bar ASSUMED_FRAME_TOP.
 constexpr int ASSUMED_FRAME_SIDE = 4;
 constexpr int ASSUMED_FRAME_TOP = 32;
+void assume_decorations(DesktopRoom& room);
 
 struct DisplayPlan {
     bool fullscreen = false;

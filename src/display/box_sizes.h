@@ -12,6 +12,11 @@ constexpr int TEXT_BOX_SPARE_W = 2 * TEXT_BOX_LEFT;
 // Between the help's two columns, the introduction and how to play.
 constexpr int HELP_COLUMN_GAP = 24;
 
+// The text rows of a box under its title: row i at box_row_y(i), one a tile high.
+constexpr int BOX_FIRST_ROW_Y = 24;
+constexpr int BOX_ROW_H = 32;
+constexpr int box_row_y(int i) { return BOX_FIRST_ROW_Y + BOX_ROW_H * i; }
+
 constexpr int QUESTION_BOX_H = 136;  // "Are You Sure?" and its two lines
 constexpr int INTRO_BOX_H = 488;     // the introduction's fourteen rows under its title
 constexpr int NAME_BOX_H = 208;      // the name entry
@@ -36,3 +41,9 @@ constexpr int END_BOX_LINE_Y[8] = {24, 0, 68, 0, 144, 0, 220, 252};
 constexpr int END_BOX_TREASURE_ROW_Y = 100;
 constexpr int END_BOX_MONSTER_ROW_Y = 176;
 constexpr int END_BOX_MIN_TEXT_W = 416;  // wide enough for all 13 treasure icons
+
+// The castle box: its title row, then two rows of 24 pixels a castle, CASTLE_BOX_ROWS at most.
+constexpr int CASTLE_BOX_W = 640;
+constexpr int CASTLE_BOX_LINE_H = 24;
+constexpr int CASTLE_BOX_ROWS = 8;
+constexpr int CASTLE_BOX_H(int castles) { return 32 + castles * 2 * CASTLE_BOX_LINE_H + 8; }

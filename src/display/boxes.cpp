@@ -130,7 +130,7 @@ BoxResult confirm_box(const char* line1, const char* line2)
                   CENTRED_BOX_SPARE_W;
     BITMAP* box = open_box(w, QUESTION_BOX_H, "Are You Sure?");
     for (int i = 0; i < 2; ++i)
-        draw_text_centre(box, lines[i], w / 2, 60 + 32 * i, white());
+        draw_text_centre(box, lines[i], w / 2, 60 + BOX_ROW_H * i, white());
     show_box(box);
     bool closed = false;
     while (!key_fresh(KEY_Y) && !key_fresh(KEY_N) && !closed)
@@ -150,7 +150,7 @@ BoxResult show_intro()
     const int w = widest(intro_lines, INTRO_LINES) + TEXT_BOX_SPARE_W;
     BITMAP* box = open_box(w, INTRO_BOX_H, "Dravnor");
     for (int i = 0; i < INTRO_LINES; ++i)
-        draw_text(box, intro_lines[i], TEXT_BOX_LEFT, 24 + 32 * i, white());
+        draw_text(box, intro_lines[i], TEXT_BOX_LEFT, box_row_y(i), white());
     show_box(box);
     const BoxResult how = wait_for_close_key();
     destroy_bitmap(box);
@@ -174,21 +174,21 @@ BoxResult show_help(const char* files_folder, const char* settings_folder, const
     const int right_x = TEXT_BOX_LEFT + widest(intro_lines, INTRO_LINES) + HELP_COLUMN_GAP;
     const int w = right_x + widest(how_to_play_lines, INTRO_LINES) + TEXT_BOX_SPARE_W - TEXT_BOX_LEFT;
     const int lines = INTRO_LINES + 5;
-    BITMAP* box = open_box(w, 24 + 32 * lines + 8, "Help");
+    BITMAP* box = open_box(w, box_row_y(lines) + 8, "Help");
     for (int i = 0; i < INTRO_LINES; ++i) {
-        draw_text(box, intro_lines[i], TEXT_BOX_LEFT, 24 + 32 * i, white());
-        draw_text(box, how_to_play_lines[i], right_x, 24 + 32 * i, white());
+        draw_text(box, intro_lines[i], TEXT_BOX_LEFT, box_row_y(i), white());
+        draw_text(box, how_to_play_lines[i], right_x, box_row_y(i), white());
     }
     char line[160];
     std::snprintf(line, sizeof line, "Best Score: %d by %.*s", static_cast<int>(game.high_score),
                   static_cast<int>(sizeof game.high_score_name), game.high_score_name);
-    draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 1), white());
+    draw_text(box, line, 8, box_row_y(INTRO_LINES + 1), white());
     fit_tail(line, sizeof line, "Your Files: ", files_folder, w - 16);
-    draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 2), white());
+    draw_text(box, line, 8, box_row_y(INTRO_LINES + 2), white());
     fit_tail(line, sizeof line, "Settings: ", settings_folder[0] ? settings_folder : "(none)", w - 16);
-    draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 3), white());
+    draw_text(box, line, 8, box_row_y(INTRO_LINES + 3), white());
     std::snprintf(line, sizeof line, "Picture: %s", picture);
-    draw_text(box, line, 8, 24 + 32 * (INTRO_LINES + 4), white());
+    draw_text(box, line, 8, box_row_y(INTRO_LINES + 4), white());
     show_box(box);
     const BoxResult how = wait_for_close_key();
     destroy_bitmap(box);
@@ -199,14 +199,14 @@ BoxResult show_inventory()
 {
     BITMAP* box = open_box(ITEM_BOX_W, item_list_box_height(), "Inventory");
     if (game.carried_count == 0) {
-        draw_text(box, "Nothing", 8, 24, white());
+        draw_text(box, "Nothing", 8, box_row_y(0), white());
     } else {
         int k = 0;
         for (const ItemRecord& it : game.items) {
             if (!(game.carried & it.flag))
                 continue;
-            masked_blit(object_bitmap(OBJ_FIRST_ICON + it.sprite), box, 0, 0, 8, 24 + 32 * k, TILE, TILE);
-            draw_text(box, it.name, 40, 24 + 32 * k, white());
+            masked_blit(object_bitmap(OBJ_FIRST_ICON + it.sprite), box, 0, 0, 8, box_row_y(k), TILE, TILE);
+            draw_text(box, it.name, 40, box_row_y(k), white());
             ++k;
         }
     }
@@ -245,7 +245,7 @@ BoxResult enter_player_name()
         if (changed) {
             draw_box_frame(box, w, NAME_BOX_H, BOX_STYLE);
             for (int i = 0; i < 6; ++i)
-                draw_text_centre(box, name_prompt[i], w / 2, 32 * i, white());
+                draw_text_centre(box, name_prompt[i], w / 2, BOX_ROW_H * i, white());
             draw_text_centre(box, name, w / 2, 160, makecol(100, 100, 255));
             show_box(box);
             changed = false;

@@ -1,4 +1,5 @@
-// The modal boxes: yes/no question, introduction, inventory and the name entry.
+// The modal boxes: the yes/no question, the introduction, the inventory, the help, the name
+// entry and the pause; how a box ends, and the size of the item list.
 #pragma once
 
 // How a box ended, the one answer of every box and of the item chooser. CHOSEN: Y, ENTER,

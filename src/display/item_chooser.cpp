@@ -33,7 +33,7 @@ int draw_chooser(BITMAP* box, int h, const char* title, int cursor)
         const ItemRecord& it = game.items[i];
         if (!(game.carried & it.flag))
             continue;
-        const int y = 24 + 32 * line;
+        const int y = box_row_y(line);
         if (line == cursor) {
             rectfill(box, 2, y, 197, y + 32, highlight);
             highlighted = i;

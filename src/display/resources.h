@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "state/facing_frames.h"
+
 struct BITMAP;
 struct DATAFILE;
 
@@ -14,7 +16,7 @@ constexpr int OBJ_FIRST_MONSTER = 25;  // 8 sets of 8 frames
 constexpr int OBJ_FONT = 89;
 constexpr int OBJ_TILE_CHAR_OFFSET = 7;  // other map characters c: object c - 7
 constexpr int MONSTER_SETS = 8;
-constexpr int PORTRAIT_FRAME = 4;
+constexpr int PORTRAIT_FRAME = FACING_DOWN_FRAME;  // of a monster's set
 constexpr int PLAYER_FRAMES = 8;
 
 extern const int monster_frame_base[MONSTER_SETS];

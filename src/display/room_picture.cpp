@@ -15,7 +15,7 @@ namespace {
 
 constexpr int HELP_LEFT_X = 412;
 constexpr int HELP_RIGHT_X = 620;
-constexpr int HELP_Y = 598;
+constexpr int HELP_Y = BOTTOM_LINES_Y;
 constexpr int TEXT_Y = 584;
 
 constexpr int HELP_ROWS = 6;
@@ -26,9 +26,6 @@ const char key_help[2 * HELP_ROWS][40] = {
     "(M)ute Sound",
 };
 // clang-format on
-
-// Lines in the room text and key help sit 6 pixels closer than the font is tall.
-int packed_line_step() { return line_height() - 6; }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// The two status lines: drawn every frame from the game state, changing nothing.
+// The status lines, health and treasures (and "Muted" under them while the sound is muted):
+// drawn every frame from the game state, changing nothing.
 #include "display/status_lines.h"
 
 #include <allegro.h>
@@ -34,11 +35,11 @@ void draw_status_lines(BITMAP* target)
     draw_text(target, line, STATUS_X, STATUS_Y, game.health < LOW_HEALTH ? makecol(255, 0, 0) : white());
     note_drawn_over(target, STATUS_X, STATUS_Y, text_width(line), line_height());
     treasures_line(line, sizeof line);
-    const int y = STATUS_Y + line_height() - 6;
+    const int y = STATUS_Y + packed_line_step();
     draw_text(target, line, STATUS_X, y, white());
     note_drawn_over(target, STATUS_X, y, text_width(line), line_height());
     if (sound_muted()) {
-        const int muted_y = y + line_height() - 6;
+        const int muted_y = y + packed_line_step();
         draw_text(target, MUTED_LINE, STATUS_X, muted_y, white());
         note_drawn_over(target, STATUS_X, muted_y, text_width(MUTED_LINE), line_height());
     }

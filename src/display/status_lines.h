@@ -3,11 +3,13 @@
 
 #include <cstddef>
 
+#include "display/text.h"
+
 struct BITMAP;
 
 constexpr int STATUS_X = 840;
-constexpr int STATUS_Y = 598;   // the first line; the second one packed-line step below
-constexpr int LOW_HEALTH = 50;  // below this the health line is red
+constexpr int STATUS_Y = BOTTOM_LINES_Y;  // the first line; the next ones a packed-line step below
+constexpr int LOW_HEALTH = 50;            // below this the health line is red
 
 // "Health 200" and "Treasures 3 of 13", each cut to fit the field.
 void health_line(char* out, size_t size);

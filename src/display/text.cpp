@@ -1,4 +1,4 @@
-// Text in the game font.
+// Text in the game font, and the packed lines under the playfield.
 #include <allegro.h>
 
 #include "display/text.h"
@@ -19,3 +19,5 @@ void draw_text_centre(BITMAP* target, const char* text, int x, int y, int colour
 int text_width(const char* text) { return text_length(game.game_font, text); }
 
 int line_height() { return text_height(game.game_font); }
+
+int packed_line_step() { return line_height() - 6; }

@@ -6,20 +6,15 @@
 
 #include "devices/desktop.h"
 #include "display/resources.h"
-
-namespace {
-
-constexpr int FACING_PLAYER_FRAME = 4;
-
-}  // namespace
+#include "state/facing_frames.h"
 
 std::vector<uint32_t> knight_icon()
 {
     std::vector<uint32_t> out;
     BITMAP* sheet = object_bitmap(OBJ_PLAYER_SHEET);
-    if (!sheet || sheet->w < TILE || sheet->h < TILE * (FACING_PLAYER_FRAME + 1))
+    if (!sheet || sheet->w < TILE || sheet->h < TILE * (FACING_DOWN_FRAME + 1))
         return out;
-    const int top = TILE * FACING_PLAYER_FRAME;
+    const int top = TILE * FACING_DOWN_FRAME;
     const int mask = bitmap_mask_color(sheet);
     for (int size : ICON_SIZES) {
         out.push_back(static_cast<uint32_t>(size));

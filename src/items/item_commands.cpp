@@ -8,7 +8,7 @@
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/messages.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
 #include "world/tiles.h"
 
 namespace {
@@ -109,15 +109,15 @@ void use_item(int i)
         say({"After You Drink The Water From", "The Flask, You Feel Much Better!"});
         return;
     case ITEM_SCEPTER:
-        if (room == GATE_ROOM) {
-            write_row(GATE_ROOM, GATE_ROW, GATE_OPENED);
+        if (room == castle.places.gate_room) {
+            write_row(castle.places.gate_room, castle.places.gate_row, castle.places.gate_opened);
             say({"As You Wave The Scepter, The Gate", "And Vanishes In A Puff Of Smoke!"});
         } else {
             say({"As You Wave The Scepter,", "Nothing Happens!"});
         }
         return;
     case ITEM_HOLY_CROSS:
-        if (room == VAMPIRE_ROOM) {
+        if (room == castle.places.vampire_room) {
             drive_off(game.monsters[MONSTER_VAMPIRE]);
             say({"The Vampire Sees The Holy Cross", "And Disappears In A Puff Of Smoke!"});
         } else {
@@ -125,7 +125,7 @@ void use_item(int i)
         }
         return;
     case ITEM_HARP:
-        if (room == FAIRY_ROOM_A || room == FAIRY_ROOM_B) {
+        if (room == castle.places.fairy_room_a || room == castle.places.fairy_room_b) {
             for (int f : {MONSTER_FAIRY_A, MONSTER_FAIRY_B}) {
                 drive_off(game.monsters[f]);
                 game.monsters[f].state = MONSTER_DEAD;
@@ -136,14 +136,14 @@ void use_item(int i)
         }
         return;
     case ITEM_MAGIC_WAND:
-        if (room == WAND_ROOM_B) {
-            write_row(WAND_ROOM_B, WAND_B_ROW, WAND_B_OPENED);
+        if (room == castle.places.wand_room_b) {
+            write_row(castle.places.wand_room_b, castle.places.wand_b_row, castle.places.wand_b_opened);
             say(wand_opens);
-        } else if (room == WAND_ROOM_A) {
-            write_row(WAND_ROOM_A, WAND_A_FIRST_ROW, WAND_A_EDGE_ROW);
-            write_row(WAND_ROOM_A, WAND_A_FIRST_ROW + 1, WAND_A_MIDDLE_ROW);
-            write_row(WAND_ROOM_A, WAND_A_FIRST_ROW + 2, WAND_A_MIDDLE_ROW);
-            write_row(WAND_ROOM_A, WAND_A_FIRST_ROW + 3, WAND_A_EDGE_ROW);
+        } else if (room == castle.places.wand_room_a) {
+            write_row(castle.places.wand_room_a, castle.places.wand_a_first_row, castle.places.wand_a_edge_row);
+            write_row(castle.places.wand_room_a, castle.places.wand_a_first_row + 1, castle.places.wand_a_middle_row);
+            write_row(castle.places.wand_room_a, castle.places.wand_a_first_row + 2, castle.places.wand_a_middle_row);
+            write_row(castle.places.wand_room_a, castle.places.wand_a_first_row + 3, castle.places.wand_a_edge_row);
             say(wand_opens);
         } else {
             say({"As You Wave The Magic Wand,", "Nothing Happens!"});

@@ -1,8 +1,6 @@
 // Item pick-up and search.
 #include "items/pickup_search.h"
 
-#include <allegro.h>
-
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "state/messages.h"

@@ -1,9 +1,12 @@
 // Writing, splitting, checking and applying the saved game's stream.
 #include "persist/save_format.h"
 
+#include <array>
 #include <cstring>
 
 #include "state/castle_copy.h"
+#include "state/castle_record.h"
+#include "state/facing_frames.h"
 #include "state/item_table.h"
 #include "state/le_bytes.h"
 #include "state/monster_table.h"
@@ -54,13 +57,24 @@ struct Opening {
     int room, first_row, rows, first_col;
     const char* text[4];  // per row, from first_col on
 };
-static_assert(DARK_DOOR_COL_B == DARK_DOOR_COL_A + 1, "the dark room's door is two tiles side by side");
-const Opening openings[] = {
-    {GATE_ROOM, GATE_ROW, 1, 0, {GATE_OPENED}},
-    {WAND_ROOM_B, WAND_B_ROW, 1, 0, {WAND_B_OPENED}},
-    {WAND_ROOM_A, WAND_A_FIRST_ROW, 4, 0, {WAND_A_EDGE_ROW, WAND_A_MIDDLE_ROW, WAND_A_MIDDLE_ROW, WAND_A_EDGE_ROW}},
-    {DARK_ROOM, DARK_DOOR_ROW, 1, DARK_DOOR_COL_A, {"  "}},
-};
+constexpr int OPENINGS = 4;
+using Openings = std::array<Opening, OPENINGS>;
+
+// The loaded castle's openings (the dark room's door is two tiles side by side).
+Openings castle_openings()
+{
+    const CastlePlaces& p = castle.places;
+    return {{
+        {p.gate_room, p.gate_row, 1, 0, {p.gate_opened}},
+        {p.wand_room_b, p.wand_b_row, 1, 0, {p.wand_b_opened}},
+        {p.wand_room_a,
+         p.wand_a_first_row,
+         4,
+         0,
+         {p.wand_a_edge_row, p.wand_a_middle_row, p.wand_a_middle_row, p.wand_a_edge_row}},
+        {p.dark_room, p.dark_door_row, 1, p.dark_door_col_a, {"  "}},
+    }};
+}
 
 using Grid = char[ROOM_ROWS][ROOM_COLS];
 
@@ -92,7 +106,7 @@ bool in_opening(const Opening& o, int room, int col, int row)
 
 // What the saved tiles say besides themselves: which openings are open.
 struct TileFacts {
-    bool open[sizeof openings / sizeof openings[0]];
+    bool open[OPENINGS];
 };
 
 bool same_as_table(const SavedItem& it, int i)
@@ -117,7 +131,7 @@ const char* tiles_fault(const SavedGame& s, TileFacts& facts)
         if (!item_hidden(t) && in_stored_grid(t.col - 1, t.row - 1))
             expected[t.room - 1][t.row - 1][t.col - 1] = TILE_FLOOR;
     int k = 0;
-    for (const Opening& o : openings) {
+    for (const Opening& o : castle_openings()) {
         const Grid& saved = s.tiles[o.room - 1];
         Grid& room = expected[o.room - 1];
         facts.open[k] = !opening_fits(o, saved, &room) && opening_fits(o, saved, nullptr);
@@ -137,7 +151,7 @@ const char* tiles_fault(const SavedGame& s, TileFacts& facts)
 const char* player_fault(const SavedGame& s)
 {
     // Room 84 ends the game in the pass that reaches it.
-    if (!within(s.current_room, 1, WAY_OUT_ROOM - 1))
+    if (!within(s.current_room, 1, ROOM_COUNT) || s.current_room == castle.places.way_out_room)
         return "current_room";
     if (!within(s.player_dir, DIR_UP, DIR_RIGHT))
         return "player_dir";
@@ -157,7 +171,7 @@ const char* player_fault(const SavedGame& s)
         flags += v;
     if (s.rooms_visited != 1 + flags)
         return "rooms_visited";
-    if (s.current_room != START_ROOM && !s.visited[s.current_room - 1])
+    if (s.current_room != castle.places.start_room && !s.visited[s.current_room - 1])
         return "the current room is not visited";
     // A game that has ended (killed, or drowned) is never saved.
     if (s.health < 1)
@@ -165,17 +179,11 @@ const char* player_fault(const SavedGame& s)
     // The trap springs before the command keys: only a Necklace dropped in this very pass
     // leaves the knight standing in it.
     const SavedItem& necklace = s.items[ITEM_NECKLACE];
-    if (s.current_room == TRAP_ROOM && trap_zone_holds(s.player_x) && !(s.worn & item_flag(ITEM_NECKLACE)) &&
-        ((s.carried & item_flag(ITEM_NECKLACE)) || necklace.room != TRAP_ROOM))
+    if (s.current_room == castle.places.trap_room && trap_zone_holds(s.player_x) &&
+        !(s.worn & item_flag(ITEM_NECKLACE)) &&
+        ((s.carried & item_flag(ITEM_NECKLACE)) || necklace.room != castle.places.trap_room))
         return "the knight stands in the sprung trap";
     return nullptr;
-}
-
-// The first frame of a facing's band of two: every monster's frame stays in its facing's band.
-int band_start(int dir)
-{
-    static const int starts[] = {0, 4, 6, 2};  // up, down, left, right
-    return starts[dir];
 }
 
 // Where a monster stands while it stands in its room: in pixels there, in tiles elsewhere
@@ -234,7 +242,7 @@ const char* still_monster_fault(const SavedGame& s, int i)
     if (m.hit_points != home.hit_points)
         return "a monster's hit points";
     // The Vampire keeps the first frame of its facing; the Fairies animate in place.
-    if (i == MONSTER_VAMPIRE && m.frame != band_start(m.dir))
+    if (i == MONSTER_VAMPIRE && m.frame != walk_band_start(m.dir))
         return "a monster's frame";
     if (!saved_driven_off(s, i))
         return standing_fits(s, i) ? nullptr : "a monster's position";
@@ -250,7 +258,7 @@ const char* monsters_fault(const SavedGame& s)
     for (int i = 0; i < MONSTER_COUNT; ++i) {
         const SavedMonster& m = s.monsters[i];
         if (!within(m.state, MONSTER_INACTIVE, MONSTER_DEAD) || !within(m.dir, DIR_UP, DIR_RIGHT) ||
-            (m.frame != band_start(m.dir) && m.frame != band_start(m.dir) + 1))
+            !in_walk_band(m.dir, m.frame))
             return "a monster's state, frame or facing";
         const char* fault = i < MOVING_MONSTERS ? moving_monster_fault(s, i) : still_monster_fault(s, i);
         if (fault)
@@ -308,7 +316,8 @@ const char* items_fault(const SavedGame& s, const TileFacts& facts)
         const bool carried = (s.carried & item_flag(i)) != 0;
         // Where play leaves a record: the table's, or a drop's (in the grid of a room short of
         // the way out).
-        const bool dropped = within(it.room, 1, WAY_OUT_ROOM - 1) && in_stored_grid(it.col, it.row);
+        const bool dropped =
+            within(it.room, 1, ROOM_COUNT) && it.room != castle.places.way_out_room && in_stored_grid(it.col, it.row);
         if (!same_as_table(it, i) && !dropped)
             return "an item's room or place";
         if (carried || it.room > HIDDEN_ROOM_BASE) {
@@ -320,10 +329,11 @@ const char* items_fault(const SavedGame& s, const TileFacts& facts)
         Place places[2];
         const int n = item_places(it, i, places);
         bool found = false, lost = false;
+        const Openings openings = castle_openings();
         for (int p = 0; p < n; ++p) {
             found = found || (shown[i] && shown_room[i] == it.room && shown_col[i] == places[p].col &&
                               shown_row[i] == places[p].row);
-            for (size_t k = 0; k < sizeof openings / sizeof openings[0]; ++k)
+            for (size_t k = 0; k < OPENINGS; ++k)
                 lost = lost || (facts.open[k] && in_opening(openings[k], it.room, places[p].col, places[p].row));
         }
         if (!found && !(lost && !shown[i]))

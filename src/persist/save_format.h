@@ -25,6 +25,9 @@ constexpr size_t SAVE_PLAYER_AT = SAVE_ITEMS_AT + ITEM_COUNT * 3 * 4;
 constexpr size_t SAVE_VISITED_AT = SAVE_PLAYER_AT + 10 * 4;
 constexpr size_t SAVE_STREAM_BYTES = SAVE_VISITED_AT + SAVED_VISITED_ROOMS * 4;
 static_assert(SAVE_STREAM_BYTES == 40800, "the saved game's stream has a fixed length");
+// A castle other than the shipped one follows the stream with its mark: "CSTL" and its
+// identity (little-endian), so a save is known by the castle it was made in.
+constexpr size_t CASTLE_MARK_BYTES = 8;
 
 struct SavedMonster {
     int32_t x, y, state, frame, dir, hit_points;

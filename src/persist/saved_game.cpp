@@ -1,6 +1,7 @@
 // Keeping one game in "dravnor.sav": the checked write and the checked read.
 #include "persist/saved_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -12,8 +13,9 @@
 #include "persist/save_format.h"
 #include "state/game_state.h"
 #include "state/messages.h"
+#include "state/castle_record.h"
+#include "state/le_bytes.h"
 #include "state/shown_text.h"
-#include "world/castle_places.h"
 
 namespace {
 
@@ -39,20 +41,51 @@ bool loadable_save_stream(std::vector<uint8_t>& stream)
 
 std::string save_file() { return saved_game_path(); }
 
-bool game_has_ended() { return player_drowned || game.health <= 0 || game.current_room == WAY_OUT_ROOM; }
+bool game_has_ended() { return player_drowned || game.health <= 0 || game.current_room == castle.places.way_out_room; }
 
 bool saved_game_exists() { return something_at(save_file()); }
 
-bool load_saved_game_file(const char* path)
+namespace {
+
+// What a load found.
+enum class SaveLoad { loaded, damaged, other_castle };
+
+std::vector<uint8_t> castle_mark()
+{
+    std::vector<uint8_t> mark = {'C', 'S', 'T', 'L'};
+    put_le32(mark, castle.identity);
+    return mark;
+}
+
+SaveLoad load_saved_game_from(const char* path)
 {
     std::vector<uint8_t> stream;
     static SavedGame saved;  // 40 kB: kept off the stack
-    if (!read_packed_file(path, SAVE_STREAM_BYTES, stream) || !parse_saved_game(stream, saved) ||
-        saved_game_fault(saved))
-        return false;
+    if (!read_packed_file(path, SAVE_STREAM_BYTES + CASTLE_MARK_BYTES, stream))
+        return SaveLoad::damaged;
+    const bool marked = stream.size() == SAVE_STREAM_BYTES + CASTLE_MARK_BYTES &&
+                        std::equal(stream.end() - CASTLE_MARK_BYTES, stream.end() - 4, "CSTL");
+    if (castle_keeps_own_files()) {
+        // Only a save marked with this very castle: any other is another castle's, or an
+        // earlier edit's of this one.
+        if (!marked)
+            return stream.size() == SAVE_STREAM_BYTES ? SaveLoad::other_castle : SaveLoad::damaged;
+        if (!std::equal(stream.end() - CASTLE_MARK_BYTES, stream.end(), castle_mark().begin()))
+            return SaveLoad::other_castle;
+    } else if (marked) {
+        return SaveLoad::other_castle;
+    }
+    if (marked)
+        stream.resize(SAVE_STREAM_BYTES);
+    if (!parse_saved_game(stream, saved) || saved_game_fault(saved))
+        return SaveLoad::damaged;
     apply_saved_game(saved);
-    return true;
+    return SaveLoad::loaded;
 }
+
+}  // namespace
+
+bool load_saved_game_file(const char* path) { return load_saved_game_from(path) == SaveLoad::loaded; }
 
 void write_saved_game(const char* saved_message)
 {
@@ -61,6 +94,10 @@ void write_saved_game(const char* saved_message)
     if (!loadable_save_stream(stream)) {
         say("Unable To Save Game!");
         return;
+    }
+    if (castle_keeps_own_files()) {
+        const std::vector<uint8_t> mark = castle_mark();
+        stream.insert(stream.end(), mark.begin(), mark.end());
     }
     const char* saved = saved_message ? saved_message : "Game Saved Successful!";
     // A name the game may not replace (a link of someone else's, a file of another user) is
@@ -76,5 +113,11 @@ void write_saved_game(const char* saved_message)
 
 void read_saved_game()
 {
-    say(load_saved_game_file(save_file().c_str()) ? "Game Loaded Successful!" : "The Saved Game Is Damaged!");
+    switch (load_saved_game_from(save_file().c_str())) {
+    case SaveLoad::loaded: say("Game Loaded Successful!"); break;
+    case SaveLoad::other_castle:
+        say("The Saved Game Is Of Another Castle,", "Or Of An Earlier Edit Of This One!");
+        break;
+    case SaveLoad::damaged: say("The Saved Game Is Damaged!"); break;
+    }
 }

@@ -11,6 +11,7 @@
 #include "display/boxes.h"
 #include "display/end_screen.h"
 #include "persist/high_score.h"
+#include "shell/castle_choice.h"
 #include "persist/score.h"
 #include "state/game_state.h"
 #include "state/shown_text.h"
@@ -40,7 +41,7 @@ void score_game(bool named)
 {
     score_keeping.scored = true;
     score_keeping.final_score = compute_score();
-    if (!named)
+    if (!named || !castle_keeps_best_score())
         return;
     raise_high_score(score_keeping.final_score);
     std::snprintf(score_keeping.final_holder, sizeof score_keeping.final_holder, "%s", game.player_name);

@@ -15,6 +15,7 @@
 #include "devices/sound.h"
 #include "display/screen.h"
 #include "persist/packed_file.h"
+#include "shell/castle_choice.h"
 #include "shell/end_of_game.h"
 #include "shell/recording_session.h"
 #include "shell/settings_keeper.h"
@@ -48,5 +49,6 @@ void reset_run_wiring()
     reset_clock();
     reset_random();
     reset_data_folders();
+    reset_castle_choice();
     reset_ending();
 }

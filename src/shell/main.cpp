@@ -1,7 +1,6 @@
 // The program's entry: the command line, then the game inside a recording or a replay if asked.
 #include <allegro.h>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +11,7 @@
 #include "devices/ending.h"
 #include "devices/kept_file.h"
 #include "persist/packed_file.h"
+#include "shell/castle_choice.h"
 #include "persist/settings_file.h"
 #include "shell/end_of_game.h"
 #include "shell/main_loop.h"
@@ -51,8 +51,6 @@ int main(int argc, char* argv[])
 {
     // A signal that ends programs is only noted here; the game ends at its next poll.
     claim_end_signals();
-    // A write past the file-size limit then fails like one to a full disk, and the game goes on.
-    std::signal(SIGXFSZ, SIG_IGN);
     Options options;
     const int status = read_options(argc, argv, options);
     if (status >= 0)
@@ -65,7 +63,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "dravnor: %s: refused: %s\n", shown_text(folder).c_str(), shown_text(refused).c_str());
         return 1;
     }
+    if (options.list_castles)
+        return print_castle_list();
     apply_settings(options);
+    // The castle is compiled and checked before any window opens; a refused one ends the run.
+    if (!choose_castle(options))
+        return 2;
+    if (!options.replay && !make_castle_kept_folder(""))
+        std::fprintf(stderr, "dravnor: %s: cannot be made; the castle's saved game and best score are not kept\n",
+                     castle_kept_folder().c_str());
     // A save, a high score or the settings killed while written left a temporary file beside it.
     for (const std::string& kept : {saved_game_path(), high_score_path(), settings_path()})
         if (!kept.empty())

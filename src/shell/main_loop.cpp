@@ -20,6 +20,7 @@
 #include "devices/clock.h"
 #include "devices/display_mode.h"
 #include "devices/ending.h"
+#include "devices/input.h"
 #include "devices/sound.h"
 #include "shell/startup.h"
 #include "items/pickup_search.h"
@@ -175,7 +176,7 @@ bool run_pass(bool box_closed_before)
         monster_step();
     take_commands(asks);
     const bool box_closed_by_window = run_commands(asks);
-    if (game.current_room == WAY_OUT_ROOM)
+    if (game.current_room == castle.places.way_out_room)
         game_over = true;
     // A signal ends the game as the quit question's Y does, without the question.
     if (end_requested())

@@ -6,12 +6,15 @@
 
 #include "devices/window_fit.h"
 #include "shell/version.h"
+#include "state/game_state.h"
 #include "state/shown_text.h"
 
 namespace {
 
 const char HELP[] =
-    "Usage: dravnor [--scale N|fit] [--fullscreen] [--record FILE | --replay FILE [--fast]]\n"
+    "Usage: dravnor [--castle PATH [--start ROOM]] [--scale N|fit] [--fullscreen]\n"
+    "               [--record FILE | --replay FILE [--fast]]\n"
+    "       dravnor --list-castles\n"
     "A knight's escape from a deserted castle. The saved game and the high score are kept in the\n"
     "working directory; the data files are read from $DRAVNOR_DATA_DIR when it is set (the\n"
     "installed launcher sets it), else from the working directory too.\n"
@@ -30,6 +33,12 @@ const char HELP[] =
     "                  where no whole scale above 1 fits\n"
     "  --fullscreen    cover the whole desktop, the game centred, without changing the\n"
     "                  screen's mode\n"
+    "  --castle PATH   play the castle in the folder PATH: its sources (*.txt), compiled and\n"
+    "                  checked as the game starts, or its compiled dravnor.dat and castle.dat.\n"
+    "                  A castle keeps its own saved game and best score\n"
+    "  --start ROOM    with --castle: start in room ROOM (1 to 84) at its first free floor\n"
+    "                  tile, nothing carried; such a game keeps no best score\n"
+    "  --list-castles  list the castles installed, with title, author, rooms and best score\n"
     "  --version       show the version and stop\n"
     "  --help          show this help and stop\n"
     "\n"
@@ -69,6 +78,28 @@ int read_options(int argc, char** argv, Options& options)
             options.fullscreen = true;
             continue;
         }
+        if (std::strcmp(arg, "--list-castles") == 0) {
+            options.list_castles = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--castle") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                return refuse_option("--castle needs a PATH");
+            if (options.castle)
+                return refuse_option("--castle given twice");
+            options.castle = argv[++i];
+            continue;
+        }
+        if (std::strcmp(arg, "--start") == 0) {
+            const char* n = i + 1 < argc ? argv[++i] : "";
+            int room = 0;
+            for (const char* c = n; *c && room <= ROOM_COUNT; ++c)
+                room = (*c >= '0' && *c <= '9') ? room * 10 + (*c - '0') : ROOM_COUNT + 1;
+            if (room < 1 || room > ROOM_COUNT)
+                return refuse_option("--start needs a room number from 1 to 84");
+            options.start_room = room;
+            continue;
+        }
         if (std::strcmp(arg, "--scale") == 0) {
             const char* n = i + 1 < argc ? argv[++i] : "";
             if (std::strcmp(n, "fit") == 0) {
@@ -104,5 +135,7 @@ int read_options(int argc, char** argv, Options& options)
         return refuse_option("--record and --replay cannot be used together");
     if (options.fast && !options.replay)
         return refuse_option("--fast works only with --replay");
+    if (options.start_room && !options.castle)
+        return refuse_option("--start works only with --castle");
     return -1;
 }

@@ -7,6 +7,9 @@ struct Options {
     bool fast = false;             // --fast, with --replay
     int scale = 0;                 // --scale N, 1 to 8, or SCALE_FIT; 0: the settings' choice
     bool fullscreen = false;       // --fullscreen
+    const char* castle = nullptr;  // --castle PATH: a castle's folder, its sources or its compiled files
+    int start_room = 0;            // --start ROOM, with --castle: 0 for the castle's own start
+    bool list_castles = false;     // --list-castles
 };
 
 // Reads the arguments into options. -1 when the game should run; otherwise the exit status

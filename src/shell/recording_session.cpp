@@ -17,6 +17,7 @@
 #include "persist/high_score.h"
 #include "persist/packed_file.h"
 #include "persist/save_format.h"
+#include "shell/castle_choice.h"
 #include "state/shown_text.h"
 
 namespace {
@@ -131,10 +132,14 @@ bool make_replay_folder()
     session_files.replay_folder = folder;
     remove_if_ended_abruptly(folder, true);
     std::atexit(remove_replay_folder);  // also when the game ends some other way
-    const size_t limits[] = {largest_packed_file(SAVE_STREAM_BYTES), largest_packed_file(HIGH_SCORE_STREAM_BYTES)};
+    const size_t mark = castle_keeps_own_files() ? CASTLE_MARK_BYTES : 0;
+    const size_t limits[] = {largest_packed_file(SAVE_STREAM_BYTES + mark),
+                             largest_packed_file(HIGH_SCORE_STREAM_BYTES)};
     for (int i = 0; i < 2; ++i) {
-        const std::string why =
-            copy_file(player_path(PLAYER_FILES[i]).c_str(), folder + "/" + PLAYER_FILES[i], limits[i]);
+        if (i == 0 && !make_castle_kept_folder(folder))
+            std::fprintf(stderr, "dravnor: %s: the castle's folder cannot be made for the replay\n", folder.c_str());
+        const std::string why = copy_file(player_path(PLAYER_FILES[i]).c_str(),
+                                          folder + "/" + castle_kept_name(PLAYER_FILES[i]), limits[i]);
         if (!why.empty())
             std::fprintf(stderr, "dravnor: %s: not copied for the replay, which goes on without it: %s\n",
                          PLAYER_FILES[i], why.c_str());
@@ -150,7 +155,7 @@ bool start_recording_session(const Options& options)
     // Left by replays that were killed: nobody else will remove them.
     remove_abandoned_folders(temporary_root(), REPLAY_FOLDER_PREFIX);
     uint32_t castle_sum = 0;
-    const bool castle_read = crc32_of_file(castle_path().c_str(), castle_sum);
+    const bool castle_read = castle_sum_for_recording(castle_sum);
     if (options.replay) {
         if (!castle_read)
             return refuse_recording(options.replay, "dravnor.dat, the castle it must match, cannot be read");

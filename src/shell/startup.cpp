@@ -28,6 +28,7 @@
 #include "display/room_layer.h"
 #include "persist/high_score.h"
 #include "persist/packed_file.h"
+#include "shell/castle_choice.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
 #include "state/shown_text.h"
@@ -91,11 +92,7 @@ int install_keyboard_in_c_locale()
 
 std::string load_game_castle()
 {
-    const std::string castle = castle_path();
-    const std::string unreadable = data_file_unreadable(castle.c_str());
-    if (!unreadable.empty())
-        return unreadable;
-    const std::string why = load_castle(castle.c_str());
+    const std::string why = load_chosen_castle();
     return why.empty() ? check_castle_tiles(game.datafile) : why;
 }
 
@@ -148,12 +145,14 @@ int init_system()
     start_monster_timer();
     seed_random(recording_seed(static_cast<uint32_t>(std::time(nullptr))));
 
+    offer_castle_box();
     const std::string castle_fault = load_game_castle();
     if (!castle_fault.empty()) {
         release_resources();
-        return stop_start_up(castle_path().c_str(), castle_fault);
+        return stop_start_up(chosen_castle_name().c_str(), castle_fault);
     }
     start_new_game();
+    place_at_chosen_start();
     const BoxResult name_box = enter_player_name();
     read_high_score();
     return name_box == BoxResult::WINDOW_CLOSED ? INIT_NAME_BOX_CLOSED : INIT_READY;

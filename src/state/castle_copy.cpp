@@ -1,4 +1,4 @@
-// The copy of the castle's tiles that a new game starts from.
+// The castle's tiles as a new game found them, kept for the check of a saved game.
 #include "state/castle_copy.h"
 
 #include <cstring>

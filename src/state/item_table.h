@@ -1,7 +1,8 @@
-// The built-in item table that every new game starts from, and the item numbers the rules name.
+// The loaded castle's item table that every new game starts from, and the item numbers the
+// rules name (an item's number is what it does).
 #pragma once
 
-#include "state/game_state.h"
+#include "state/castle_record.h"
 
 enum ItemIndex {
     ITEM_LAMP = 0,
@@ -38,8 +39,9 @@ constexpr bool item_hidden(const ItemRecord& it) { return it.room > HIDDEN_ROOM_
 constexpr bool item_hidden_in(const ItemRecord& it, int room) { return it.room == HIDDEN_ROOM_BASE + room; }
 constexpr int hiding_room(const ItemRecord& it) { return it.room - HIDDEN_ROOM_BASE; }
 
-// Rows and columns counted from 1; hidden items' rows and columns are never used.
-extern const ItemRecord item_table[ITEM_COUNT];
+// The castle's items: rows and columns counted from 1; hidden items' rows and columns are never
+// used. The same array as castle.items.
+extern const ItemRecord (&item_table)[ITEM_COUNT];
 
 // The item whose map letter is c, or -1 when c is no item letter.
-int item_of_letter(char c);
+inline int item_of_letter(char c) { return (c >= 'A' && c < 'A' + ITEM_COUNT) ? c - 'A' : -1; }

@@ -2,6 +2,7 @@
 #include "state/new_game.h"
 
 #include "state/castle_copy.h"
+#include "state/facing_frames.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
 #include "state/messages.h"
@@ -27,14 +28,14 @@ void init_items()
 
 void set_new_game_values()
 {
-    game.player_x = START_X;
-    game.player_y = START_Y;
+    game.player_x = castle.places.start_x;
+    game.player_y = castle.places.start_y;
     game.player_dir = DIR_DOWN;
-    game.player_frame = 4;
+    game.player_frame = FACING_DOWN_FRAME;
     game.carried = 0;
     game.carried_count = 0;
     game.worn = 0;
-    game.current_room = START_ROOM;
+    game.current_room = castle.places.start_room;
     game.health = FULL_HEALTH;
     game.rooms_visited = 1;
 }

@@ -2,19 +2,13 @@
 // flags and messages cleared. Nothing is drawn and nothing asked.
 #pragma once
 
-// Where a new game starts: the knight's box in room 1, in playfield pixels. The castle's
-// other fixed places (world/castle_places.h) sit beside these.
-constexpr int START_ROOM = 1;
-constexpr int START_X = 384;
-constexpr int START_Y = 412;
-
 // The monsters from their table.
 void init_monsters();
 
 // Copies the item table and writes the visible items' letters into the loaded rooms.
 void init_items();
 
-// The player's values at a new game: room 1 at (384, 412) facing down, health 200, nothing
+// The player's values at a new game: the castle's start room and place, facing down, health 200, nothing
 // carried, one room visited.
 void set_new_game_values();
 

@@ -1,10 +1,11 @@
-// Tile tests shared by movement, searching and the room descriptions.
+// Tile tests shared by movement, searching and the room descriptions, and the castle's tile
+// alphabet.
 #include "world/tiles.h"
 
 #include "state/castle_copy.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
 
 #include <initializer_list>
 
@@ -33,7 +34,8 @@ bool play_writes_tile(char c)
 {
     if (c == TILE_FLOOR || item_of_letter(c) >= 0)
         return true;
-    for (const char* row : {GATE_OPENED, WAND_A_EDGE_ROW, WAND_A_MIDDLE_ROW, WAND_B_OPENED})
+    for (const char* row : {castle.places.gate_opened, castle.places.wand_a_edge_row, castle.places.wand_a_middle_row,
+                            castle.places.wand_b_opened})
         for (const char* t = row; *t; ++t)
             if (*t == c)
                 return true;

@@ -20,6 +20,7 @@
 #include "devices/recording.h"
 #include "devices/random.h"
 #include "display/boxes.h"
+#include "shell/castle_choice.h"
 #include "shell/end_of_game.h"
 #include "state/item_table.h"
 #include "persist/high_score.h"
@@ -222,11 +223,16 @@ AutoplayResult play_game(const AutoplayOptions& options)
 {
     AutoplayResult result;
     const bool record = !options.record_path.empty();
+    if (!options.castle_folder.empty()) {
+        result.start_fault = choose_castle_folder(options.castle_folder);
+        if (!result.start_fault.empty())
+            return result;
+    }
     install_key_feed();
     if (record) {
         // As the real program: the recording laid over the keyboard, then the seed through it.
         uint32_t castle_sum = 0;
-        if (!crc32_of_file("dravnor.dat", castle_sum)) {
+        if (!castle_sum_for_recording(castle_sum)) {
             result.start_fault = "dravnor.dat cannot be read";
             return result;
         }
@@ -278,11 +284,15 @@ AutoplayResult play_game(const AutoplayOptions& options)
         // The end box keeps the high score at once: in a folder of its own, never the game's.
         char folder[] = "/tmp/dravnor_autoplay_XXXXXX";
         const bool private_folder = mkdtemp(folder) != nullptr;
-        if (private_folder)
+        const std::string castle_folder = castle_kept_folder();
+        if (private_folder) {
             set_player_folder(folder);
+            set_castle_kept_folder("");
+        }
         show_end_screen(decide_outcome());
         if (private_folder) {
             set_player_folder("");
+            set_castle_kept_folder(castle_folder);
             std::remove((std::string(folder) + "/hiscore.dat").c_str());
             rmdir(folder);
         }

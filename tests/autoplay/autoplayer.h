@@ -18,6 +18,10 @@ struct AutoplayOptions {
     // it ended). After the last pass the end box is opened and closed with ENTER; the file
     // stops just before that ENTER, so a replay leaves the box open for the live keyboard.
     std::string record_path;
+    // When set, the castle of this folder (its sources) is played instead of the shipped one,
+    // as dravnor --castle plays it: its saves and best score kept apart, a recording tied to
+    // its identity.
+    std::string castle_folder;
 };
 
 // How the game stood when the player program stopped. Integration point: the end box and

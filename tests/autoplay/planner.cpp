@@ -60,7 +60,7 @@ bool wanted(int i)
     if (carried(i))
         return false;
     if (is_treasure(i))
-        return game.items[i].room != START_ROOM;
+        return game.items[i].room != castle.places.start_room;
     return item_has_role(i);
 }
 
@@ -261,11 +261,11 @@ Plan next_plan(const PlanOptions& options)
     const bool room_left = game.carried_count < MAX_CARRIED;
 
     const auto goal_exit = [](int) {
-        return game.current_room == WAY_OUT_ROOM ? tag_of(ACT_EXIT, -1, WAY_OUT_ROOM) : -1;
+        return game.current_room == castle.places.way_out_room ? tag_of(ACT_EXIT, -1, castle.places.way_out_room) : -1;
     };
     std::map<int, bool> harmless;  // by target tile
     const auto goal_drop = [&](int) {
-        if (game.current_room != START_ROOM || deliveries.empty())
+        if (game.current_room != castle.places.start_room || deliveries.empty())
             return -1;
         const int i = deliveries.front();
         const int target = drop_target(i);
@@ -274,7 +274,7 @@ Plan next_plan(const PlanOptions& options)
         auto known = harmless.find(target);
         if (known == harmless.end())
             known = harmless.emplace(target, drop_cuts_nothing(i, target)).first;
-        return known->second ? tag_of(ACT_DROP, i, START_ROOM) : -1;
+        return known->second ? tag_of(ACT_DROP, i, castle.places.start_room) : -1;
     };
     const auto goal_any = [&](int) {
         const int r = game.current_room;
@@ -295,7 +295,7 @@ Plan next_plan(const PlanOptions& options)
     Route route;
     if (all_collected)
         route = search(world, goal_exit, 0, false, false);
-    if (route.tag < 0 && game.current_room == START_ROOM && !deliveries.empty())
+    if (route.tag < 0 && game.current_room == castle.places.start_room && !deliveries.empty())
         route = search(world, goal_drop, 0, false, true);
     if (route.tag < 0 && room_left && lies_visible(ITEM_SWORD) && wanted(ITEM_SWORD))
         route = search(

@@ -15,6 +15,7 @@
 #include "devices/recording.h"
 #include "devices/random.h"
 #include "display/boxes.h"
+#include "shell/castle_choice.h"
 #include "shell/startup.h"
 #include "devices/recording_file.h"
 #include "state/item_table.h"
@@ -53,11 +54,12 @@ void expect_escape_with_all_treasures(const AutoplayResult& r, uint32_t seed)
                 r.search_seconds, r.replans, r.health);
     EXPECT_TRUE(r.ended);
     EXPECT_TRUE(game_over);
-    EXPECT_EQ(game.current_room, WAY_OUT_ROOM);
+    EXPECT_EQ(game.current_room, castle.places.way_out_room);
     EXPECT_GT(game.health, 0);
     EXPECT_EQ(decide_outcome(), OUTCOME_ESCAPED);
     for (int i = ITEM_CRYSTAL_BALL; i < ITEM_COUNT; ++i)
-        EXPECT_TRUE((game.carried & item_flag(i)) || game.items[i].room == START_ROOM) << game.items[i].name;
+        EXPECT_TRUE((game.carried & item_flag(i)) || game.items[i].room == castle.places.start_room)
+            << game.items[i].name;
     EXPECT_EQ(r.treasures, 13);
     if (::testing::Test::HasFailure())
         for (const std::string& line : r.log)
@@ -228,6 +230,36 @@ const char* recording_path()
     return p ? p : "autoplay_win.rec";
 }
 
+// The second castle's recorded win, from its sources alone, for the real program to replay.
+TEST(AutoplayRecording, WinsHarrowmereKeepFromItsSourcesAlone)
+{
+    reset_game();
+    AutoplayOptions options;
+    options.seed = DEFAULT_SEED;
+    options.castle_folder = HARROWMERE_DIR;
+    const char* p = std::getenv("AUTOPLAY_RECORDING_KEEP");
+    options.record_path = p ? p : "autoplay_keep.rec";
+    const AutoplayResult r = play_game(options);
+    EXPECT_STREQ(castle.title, "Harrowmere Keep");
+    EXPECT_EQ(castle.rooms_used, 19);
+    expect_escape_with_all_treasures(r, options.seed);
+    EXPECT_EQ(r.outcome, OUTCOME_ESCAPED);
+    ASSERT_TRUE(r.recorded) << options.record_path;
+    uint32_t castle_sum = 0;
+    ASSERT_TRUE(castle_sum_for_recording(castle_sum));
+    EXPECT_EQ(castle_sum, castle.identity);
+    Recording d;
+    ASSERT_EQ(read_recording_file(options.record_path.c_str(), castle_sum, d), "");
+    EXPECT_EQ(static_cast<int>(d.ticks.size()), r.passes);
+    std::printf("recorded win of Harrowmere Keep: %s, %d passes, score %d\n", options.record_path.c_str(), r.passes,
+                r.score);
+    const std::string figures = options.record_path + ".score";
+    std::FILE* f = std::fopen(figures.c_str(), "w");
+    ASSERT_NE(f, nullptr) << figures;
+    std::fprintf(f, "%d %d\n", r.score, r.passes);
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
 TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
 {
     reset_game();
@@ -263,7 +295,7 @@ TEST(AutoplayRecording, RecordsItsWinUpToTheOpenEndBox)
     // The file: this castle, the seed, a tick for every pass, and no ENTER to close the box.
     ASSERT_TRUE(r.recorded) << recording_path();
     uint32_t castle_sum = 0;
-    ASSERT_TRUE(crc32_of_file("dravnor.dat", castle_sum));
+    ASSERT_TRUE(castle_sum_for_recording(castle_sum));
     Recording d;
     ASSERT_EQ(read_recording_file(recording_path(), castle_sum, d), "");
     EXPECT_EQ(d.seed, DEFAULT_SEED);

@@ -90,4 +90,4 @@ void StepSim::step(int arrow_key)
     touch(game.current_room);
 }
 
-bool StepSim::ended() const { return game_over || game.current_room == WAY_OUT_ROOM; }
+bool StepSim::ended() const { return game_over || game.current_room == castle.places.way_out_room; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The player program's recorded win, replayed fast by the real program: the end box shows the
+# The player program's recorded wins, replayed fast by the real program: the end box shows the
 # escape, the 13 treasures and the score of the headless game, and waits for ENTER (the
-# recording stops just before it). The watcher's own high score, which the win beats, stays
+# recording stops just before it); then the same for the second castle's win, on its sources. The watcher's own high score, which the win beats, stays
 # as it was: a replay keeps its high score in a private copy.
 source "$(dirname "$0")/common.sh"
 DATA="$GAME_DIR/data.dat"
@@ -70,4 +70,33 @@ check "the end box waits for the live keyboard" game_running
 press Return
 check "ENTER ends the game with status 1" expect_exit 1
 check "the watcher's high score file is byte for byte as it was" cmp -s "$WORK/hiscore.planted" "$RUN/hiscore.dat"
+
+# The second castle's recorded win, replayed on the castle's sources by --castle: the escape
+# with its 13 treasures and the headless game's score, the castle's folder left as it was and
+# nothing kept for it in the player's folder.
+KEEP_REC=${AUTOPLAY_RECORDING_KEEP:?AUTOPLAY_RECORDING_KEEP names the recorded win of the second castle}
+KEEP=${HARROWMERE_DIR:?HARROWMERE_DIR names the folder of the second castle}
+if [[ ! -s "$KEEP_REC" || ! -s "$KEEP_REC.score" ]]; then
+  fail "the recorded win $KEEP_REC and its figures are there (written by the autoplay_recording test)"
+  finish
+fi
+read -r SCORE PASSES <"$KEEP_REC.score"
+echo "recorded win of the second castle: $KEEP_REC, score $SCORE, $PASSES passes"
+keep_state=$( (cd "$KEEP" && find . -type f -exec sha1sum {} + | sort | sha1sum) )
+: >"$WORK/stdout"
+start_game --castle "$KEEP" --replay "$KEEP_REC" --fast
+check "second castle: the fast replay plays the whole recording" wait_figures 120
+check "second castle: one line of figures, counting every recorded pass" \
+  grep -Eq "^replay: $PASSES passes in " "$WORK/stdout"
+end_box_geometry "You Have Escaped the Castle!" "$SCORE"
+check "second castle: the end box is shown" wait_for_pixel keep_end_box 512 531 "$WHITE"
+check "second castle: the knight escaped" \
+  shows_text keep_end_box "$DATA" "You Have Escaped the Castle!" "$(end_centred "You Have Escaped the Castle!")" $((236 + 24))
+check "second castle: the score of the headless game" \
+  shows_text keep_end_box "$DATA" "Your Score: $SCORE" "$(end_centred "Your Score: $SCORE")" $END_SCORE_Y
+press Return
+check "second castle: ENTER ends the game with status 1" expect_exit 1
+check "second castle: its folder is left as it was" \
+  test "$( (cd "$KEEP" && find . -type f -exec sha1sum {} + | sort | sha1sum) )" == "$keep_state"
+check "second castle: a replay keeps nothing for it" test ! -e "$RUN/kept"
 finish

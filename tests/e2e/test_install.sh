@@ -28,7 +28,7 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || { cat "$WORK
 for f in bin/dravnor libexec/dravnor/dravnor; do
   check "$f installed, executable" test -x "$PREFIX/$f"
 done
-for f in dravnor.dat data.dat step.wav oops.wav lost.mid patches.dat; do
+for f in dravnor.dat castle.dat castles/harrowmere/dravnor.dat castles/harrowmere/castle.dat data.dat step.wav oops.wav lost.mid patches.dat; do
   check "share/dravnor/$f is the build's" cmp -s "$GAME_DIR/$f" "$PREFIX/share/dravnor/$f"
 done
 check "manual page in man6" test -s "$PREFIX/share/man/man6/dravnor.6"
@@ -138,7 +138,7 @@ STEPPED_WEST="ROOM == 1 && Y == 412 && X < 384 && (384 - X) % 16 == 0"
 # Name, introduction, a step, ESC and Y, the end box and ENTER.
 play_short_game() {
   local run=$1
-  if ! enter_game "$run"; then
+  if ! through_castle_box "$run" || ! enter_game "$run"; then
     fail "$run: the game starts (name box, introduction, play)"
     stop_game
     return
@@ -263,7 +263,7 @@ mkdir -p "$WORK/links"
 ln -s "$PREFIX/bin/dravnor" "$WORK/links/dravnor"
 (cd "$START_DIR" && exec env -u XDG_DATA_HOME HOME="$HOME_C" "$WORK/links/dravnor" >"$WORK/stdout" 2>"$WORK/stderr") &
 GAME_PID=$!
-if wait_for_pixel link_name 512 "$NAME_BOX_Y" "$WHITE"; then
+if through_castle_box link && wait_for_pixel link_name 512 "$NAME_BOX_Y" "$WHITE"; then
   pass "through a link: name box shown"
 else
   fail "through a link: name box shown"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # M mutes the music and the sounds and M brings them back: the game's sound, sent to a file
 # through ALSA, is silent while muted and sounds again after. A game started muted (the mute
-# remembered) is silent until the first M, which brings the tune. A replay's M never writes
+# remembered) is silent through F11 both ways and a pause until the first M, which brings the
+# tune, and the tune goes on through the next F11. A replay's M never writes
 # the player's settings.
 source "$(dirname "$0")/common.sh"
 
@@ -59,9 +60,26 @@ wait_growth 529200 0
 muted_to=$(size)
 echo "muted start: $(sounding_between 0 "$muted_to") sounding samples in $muted_to bytes"
 check "a muted start is silent" test "$(sounding_between 0 "$muted_to")" -eq 0
+# F11 there and back and a pause before the first M: still silent, and M still brings the tune.
+# (Each switch is written to the settings once it is done.)
+press F11 0.05
+check "muted start: F11 switches" wait_until "$X_DEADLINE" grep -qx 'fullscreen yes' "$SETTINGS"
+press F11 0.05
+check "muted start: F11 switches back" wait_until "$X_DEADLINE" grep -qx 'fullscreen no' "$SETTINGS"
+press p 0.05
+check "muted start: P pauses" wait_for_pixel muted_paused 512 416 "$WHITE"
+press p 0.05
+check "muted start: P goes on" wait_for_pixel_not muted_going_on 512 416 "$WHITE"
+from=$(size)
+wait_growth 529200 "$from"
+muted_to=$(size)
+check "muted start: still silent after F11 and the pause" test "$(sounding_between "$from" "$muted_to")" -eq 0
 press m 0.05
 check "the first M after a muted start brings the music" wait_sound_after "$muted_to"
 check "the unmute is remembered" wait_until "$X_DEADLINE" grep -qx 'mute no' "$SETTINGS"
+press F11 0.05
+check "unmuted: F11 switches" wait_until "$X_DEADLINE" grep -qx 'fullscreen yes' "$SETTINGS"
+check "the music goes on after the switch" wait_sound_after "$(size)"
 check "muted start: quit question, end box, ENTER" quit_game muted_end 0.05
 check "muted start: the game ends with status 1" expect_exit 1
 

@@ -37,7 +37,7 @@ void build_fresh_game()
     }
     // The shipped castle when the test names it: the seeds were saved in it.
     if (const char* castle = std::getenv("DRAVNOR_FUZZ_CASTLE")) {
-        const std::string why = load_castle(castle);
+        const std::string why = load_whole_castle(castle);
         if (!why.empty())
             std::fprintf(stderr, "fuzz: %s: %s; a castle of empty rooms instead\n", castle, why.c_str());
     }

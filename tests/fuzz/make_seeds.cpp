@@ -3,6 +3,7 @@
 //   make_seeds GAME_DIR OUT_DIR
 // OUT_DIR/seeds/saved_game: two saved games and the unpacked stream of one;
 // OUT_DIR/seeds/high_score: two hiscore.dat files; OUT_DIR/seeds/castle: the built dravnor.dat;
+// OUT_DIR/seeds/castle_record: the built castle.dat; OUT_DIR/seeds/castle_source: the shipped castle's sources, each and all as one;
 // OUT_DIR/seeds/recording: a short recording; OUT_DIR/seeds/data: the stream of the built
 // data.dat and a file whose one object is of kind -1, which crashed the library's loader.
 // OUT_DIR/corpus/<target> is where each target keeps what it finds from run to run.
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +32,7 @@
 #include "state/monster_table.h"
 #include "state/new_game.h"
 #include "world/castle_file.h"
+#include "castle/castle_folder.h"
 
 namespace {
 
@@ -40,7 +44,8 @@ void answer_yes()
     use_scripted_keys(forget_taken_keys);
 }
 
-const char* const TARGETS[] = {"saved_game", "high_score", "castle", "recording", "data"};
+const char* const TARGETS[] = {"saved_game",    "high_score", "castle", "castle_source",
+                               "castle_record", "recording",  "data"};
 
 int fail(const std::string& what)
 {
@@ -96,7 +101,7 @@ int main(int argc, char** argv)
     const std::string resources = load_resources(game_dir + "/data.dat");
     if (!resources.empty())
         return fail(game_dir + "/data.dat: " + resources);
-    const std::string castle = load_castle((game_dir + "/dravnor.dat").c_str());
+    const std::string castle = load_whole_castle((game_dir + "/dravnor.dat"));
     if (!castle.empty())
         return fail(game_dir + "/dravnor.dat: " + castle);
     answer_yes();
@@ -150,6 +155,19 @@ int main(int argc, char** argv)
 
     if (!copy_file(game_dir + "/dravnor.dat", out + "/seeds/castle/dravnor.dat"))
         return fail("dravnor.dat was not copied");
+    if (!copy_file(game_dir + "/castle.dat", out + "/seeds/castle_record/castle.dat"))
+        return fail("castle.dat was not copied");
+    // The shipped castle's sources, one seed each, and all of them as one text.
+    std::string whole;
+    for (const std::string& name : castle_source_names(CASTLE_SOURCE_DIR)) {
+        const std::string from = std::string(CASTLE_SOURCE_DIR) + "/" + name;
+        if (!copy_file(from, out + "/seeds/castle_source/" + name))
+            return fail(from + " was not copied");
+        std::ifstream in(from, std::ios::binary);
+        whole.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!write_bytes(out + "/seeds/castle_source/whole.txt", std::vector<uint8_t>(whole.begin(), whole.end())))
+        return fail("the whole castle's seed was not written");
     // A short recording: a walk, the inventory shown and closed, a save answered with Y.
     Recording rec;
     rec.seed = 12345;

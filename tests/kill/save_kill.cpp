@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         return fail("the library did not start");
     set_color_depth(16);
     // The overwrite question is drawn in the game's font, though nowhere is shown.
-    if (!load_resources(game_dir + "/data.dat").empty() || !load_castle((game_dir + "/dravnor.dat").c_str()).empty())
+    if (!load_resources(game_dir + "/data.dat").empty() || !load_whole_castle((game_dir + "/dravnor.dat")).empty())
         return fail("the game's data files could not be read");
     answer_yes();
 

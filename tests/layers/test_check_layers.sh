@@ -32,6 +32,7 @@ persist/saved_game.cpp|"display/boxes.h"|a rule that opens a box
 actors/collision.cpp|"../shell/main_loop.h"|relative path
 world/tiles.cpp|"tiles.h"|no folder
 world/tiles.cpp|<shell/main_loop.h>|angle brackets
+world/tiles.cpp|<state/game_state.h>|angle brackets, though down the stack
 devices/random.cpp|"./devices/random.h"|dot path
 state/game_state.cpp|"state/new_game.h"|a circle within a folder
 CASES

@@ -86,7 +86,7 @@ GameState fresh_game;  // a new game of the shipped castle, for loading saved ga
 
 void new_game(const std::string& castle)
 {
-    const std::string why = load_castle(castle.c_str());
+    const std::string why = load_whole_castle(castle);
     if (!why.empty())
         broken("the castle did not load: " + why);
     start_new_game();

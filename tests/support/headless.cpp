@@ -20,6 +20,7 @@
 #include "display/room_layer.h"
 #include "display/screen.h"
 #include "display/shown_frame.h"
+#include "state/castle_codec.h"
 #include "state/castle_copy.h"
 #include "state/item_table.h"
 #include "state/game_state.h"
@@ -66,6 +67,18 @@ int scripted_random()
     return random_values[random_next++];
 }
 
+std::string load_shipped_castle_record()
+{
+    std::vector<unsigned char> bytes;
+    FILE* f = std::fopen(DRAVNOR_TEST_CASTLE, "rb");
+    if (!f)
+        return DRAVNOR_TEST_CASTLE ": cannot be read";
+    for (int c; (c = std::fgetc(f)) != EOF && bytes.size() <= CASTLE_RECORD_FILE_BYTES;)
+        bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    return castle_record_from_bytes(bytes.data(), bytes.size(), castle);
+}
+
 // Before every test, a fresh run: whatever an earlier test wired up (a recording, a replay,
 // the presentation, the mute, the time, a player folder...) is released, and the stand-in
 // display and the scripted keyboard are laid in again.
@@ -73,6 +86,8 @@ class FreshRun : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         reset_run_wiring();
+        // The shipped castle's record again, whatever castle the test before played.
+        load_shipped_castle_record();
         set_display_surface(display);
         use_scripted_keys(fail_endless_wait);
     }
@@ -88,6 +103,9 @@ public:
         game.datafile = fixture_datafile();
         game.game_font = font;
         game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
+        // The places and tables of the shipped castle, which the small castles of the tests
+        // keep (a test of another castle loads its own).
+        ASSERT_EQ(load_shipped_castle_record(), "");
         if (!fresh_runs) {
             ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRun);
             fresh_runs = true;

@@ -365,6 +365,16 @@ wait_for_file() { wait_until "${2:-$X_DEADLINE}" test -e "$1"; }
 # row 487, the introduction (488 high from row 140) row 627, the quit question row 451, the
 # end box row 531.
 NAME_BOX_Y=487 INTRO_Y=627 QUESTION_Y=451 END_BOX_Y=531
+# The castle box with two castles (the installed game's two): its bottom edge.
+CASTLE_BOX_Y=451
+
+# through_castle_box TAG: the castle box, which comes before the name box when two castles are
+# there to play (the installed game ships two), answered with ENTER: the shipped castle.
+through_castle_box() {
+  local tag=$1
+  wait_for_pixel "${tag}_castles" 512 "$CASTLE_BOX_Y" "$WHITE" || { echo "$tag: no castle box"; return 1; }
+  press Return
+}
 
 # enter_game TAG [NAME] [HOLD]: from the start to play in room 1: waits for the name box,
 # types the name ("bob" unless given; letters only), ENTER, waits for the introduction, ENTER,

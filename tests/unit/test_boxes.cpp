@@ -233,7 +233,7 @@ TEST_F(Boxes, TheIntroductionShowsTheGamesOwnLinesInACentredBoxThatFitsThem)
     std::vector<Text> texts;
     int widest = 0;
     for (int i = 0; i < INTRODUCTION_ROWS; ++i) {
-        const int y = top + 24 + 32 * i;
+        const int y = top + box_row_y(i);
         lines.push_back(read_text(left + 8, y, (w - 8) / cell, right));
         EXPECT_EQ(lines[i].find(UNREADABLE), std::string::npos) << "row " << i << ": " << lines[i];
         texts.push_back({lines[i], left + 8, y});
@@ -291,12 +291,12 @@ TEST_F(Boxes, InventoryBoxSizes)
     const int top = (FRAME_H - 244) / 2;  // six items: 40, and 34 each
     expect_box_at(left, top, ITEM_BOX_W, 244);
     for (int k = 0; k < 6; ++k) {
-        const int row = top + 24 + 32 * k;
+        const int row = top + box_row_y(k);
         EXPECT_EQ(shown(left + 8 + 16, row + 16), fixture_colour(OBJ_FIRST_ICON + carried[k])) << k;
         EXPECT_EQ(shown(left + 8 + 2, row + 2), black()) << k;  // the icon's mask stays clear
     }
     EXPECT_TRUE(
-        region_shows(left + 36, top + 24 + 32 * 2 - 4, 160, 16, {{"Helmet", left + 40, top + 24 + 64}}, white()));
+        region_shows(left + 36, top + box_row_y(2) - 4, 160, 16, {{"Helmet", left + 40, top + box_row_y(2)}}, white()));
 }
 
 // ---- enter_player_name ----
@@ -429,13 +429,13 @@ TEST_F(Boxes, TheHelpShowsTheIntroductionHowToPlayTheBestScoreTheFoldersAndThePi
         intro_w = std::max(intro_w, text_length(font, row));
     const int right_x = left + 8 + intro_w + 24;
     for (int i = 0; i < INTRODUCTION_ROWS; ++i) {
-        EXPECT_EQ(read_text(left + 8, top + 24 + 32 * i, intro_w / cell + 1, right_x - 12), drawn(INTRODUCTION[i]))
+        EXPECT_EQ(read_text(left + 8, top + box_row_y(i), intro_w / cell + 1, right_x - 12), drawn(INTRODUCTION[i]))
             << "row " << i;
-        EXPECT_EQ(read_text(right_x, top + 24 + 32 * i, (left + w - right_x) / cell, left + w - 1),
+        EXPECT_EQ(read_text(right_x, top + box_row_y(i), (left + w - right_x) / cell, left + w - 1),
                   drawn(HOW_TO_PLAY[i]))
             << "row " << i;
     }
-    const int below = top + 24 + 32 * INTRODUCTION_ROWS;
+    const int below = top + box_row_y(INTRODUCTION_ROWS);
     EXPECT_EQ(read_text(left + 8, below + 32, (w - 8) / cell, left + w - 1), "Best Score: 121 by Sir Gorvil");
     // A folder too long for the box keeps its end, cut at the front.
     const std::string files = read_text(left + 8, below + 64, (w - 8) / cell, left + w - 1);
@@ -444,7 +444,7 @@ TEST_F(Boxes, TheHelpShowsTheIntroductionHowToPlayTheBestScoreTheFoldersAndThePi
     EXPECT_EQ(read_text(left + 8, below + 96, (w - 8) / cell, left + w - 1), "Settings: /home/knight/.config/dravnor");
     EXPECT_EQ(read_text(left + 8, below + 128, (w - 8) / cell, left + w - 1),
               "Picture: fit, 1440 by 1080 on the whole screen");
-    EXPECT_EQ(h, 24 + 32 * (INTRODUCTION_ROWS + 5) + 8);
+    EXPECT_EQ(h, box_row_y(INTRODUCTION_ROWS + 5) + 8);
 }
 
 }  // namespace

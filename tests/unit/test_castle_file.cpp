@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/castle_codec.h"
 #include "state/game_state.h"
 #include "support/headless.h"
 #include "world/castle_file.h"
@@ -162,6 +163,67 @@ TEST_F(CastleFile, ADamagedFileIsReportedAndChangesNoRoom)
 
         EXPECT_NE(load_castle(path.c_str()), "") << k.what;
         EXPECT_EQ(std::memcmp(before, game.rooms, sizeof before), 0) << k.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// castle.dat: the shipped record reads back whole; every damaged or impossible one is refused
+// with the record left as it was.
+TEST(CastleRecordFile, AnythingButAPlayableRecordIsRefused)
+{
+    const CastleRecord shipped = castle;
+    const std::vector<unsigned char> good = castle_record_bytes(shipped);
+    ASSERT_EQ(good.size(), CASTLE_RECORD_FILE_BYTES);
+    CastleRecord back{};
+    ASSERT_EQ(castle_record_from_bytes(good.data(), good.size(), back), "");
+    EXPECT_EQ(castle_record_bytes(back), good);
+
+    // A record changed and written again, so that only the change is wrong.
+    auto rewritten = [](void (*change)(CastleRecord&)) {
+        CastleRecord r = castle;
+        change(r);
+        return castle_record_bytes(r);
+    };
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"one byte short", std::vector<unsigned char>(good.begin(), good.end() - 1)},
+        {"one byte long", good},
+        {"another file", std::vector<unsigned char>(good.size(), 'x')},
+        {"a byte changed", good},
+        {"another version", rewritten([](CastleRecord& r) { r.format_version = 2; })},
+        {"a title without its end", rewritten([](CastleRecord& r) { std::memset(r.title, 'a', sizeof r.title); })},
+        {"a place in room 85", rewritten([](CastleRecord& r) { r.places.trap_room = 85; })},
+        {"a place in room 0", rewritten([](CastleRecord& r) { r.places.start_room = 0; })},
+        {"the wand's rows past the room", rewritten([](CastleRecord& r) { r.places.wand_a_first_row = 16; })},
+        {"a gate row of a letter", rewritten([](CastleRecord& r) { r.places.gate_opened[3] = 'A'; })},
+        {"the start off the playfield", rewritten([](CastleRecord& r) { r.places.start_x = 740; })},
+        {"a flood without water",
+         rewritten([](CastleRecord& r) { r.places.flood_last_col = r.places.flood_first_col + 1; })},
+        {"an item of another kind", rewritten([](CastleRecord& r) { std::strcpy(r.items[0].name, "Torch"); })},
+        {"an item's flag", rewritten([](CastleRecord& r) { r.items[3].flag = 1; })},
+        {"an item hidden nowhere", rewritten([](CastleRecord& r) { r.items[2].room = 185; })},
+        {"an item off its room", rewritten([](CastleRecord& r) { r.items[0].row = 20; })},
+        {"a monster of another kind", rewritten([](CastleRecord& r) { r.monsters[8].kind = 1; })},
+        {"a chaser that looks like a fairy", rewritten([](CastleRecord& r) { r.monsters[0].sprite_set = 7; })},
+        {"a monster off its room", rewritten([](CastleRecord& r) { r.monsters[1].x = 25; })},
+        {"a monster under way", rewritten([](CastleRecord& r) { r.monsters[1].state = 1; })},
+        {"no rooms used", rewritten([](CastleRecord& r) { r.rooms_used = 0; })},
+    };
+    cases[2].bytes.push_back(0);
+    cases[4].bytes[200] ^= 1;
+    for (const Case& c : cases) {
+        CastleRecord out = shipped;
+        out.identity = 77;
+        EXPECT_NE(castle_record_from_bytes(c.bytes.data(), c.bytes.size(), out), "") << c.what;
+        EXPECT_EQ(castle_record_bytes(out), good) << c.what;
+        EXPECT_EQ(out.identity, 77u) << c.what;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "devices/clock.h"
 #include "devices/display_mode.h"
@@ -87,6 +88,33 @@ TEST_F(KeyboardEdge, TheDisplaysKeysAskForTheSwitchAndReachNoPoll)
     pass_poll();
     EXPECT_TRUE(key_down(KEY_ENTER));
     EXPECT_FALSE(take_display_switch_request());
+}
+
+// Ctrl+Alt+End is ESC, the quit question; END with only one of Ctrl and Alt is END alone.
+TEST_F(KeyboardEdge, OnlyCtrlAltEndAsksToQuit)
+{
+    struct Case {
+        std::vector<int> held;
+        bool esc;
+    } cases[] = {
+        {{KEY_LCONTROL, KEY_ALT}, true},
+        {{KEY_RCONTROL, KEY_ALTGR}, true},
+        {{KEY_LCONTROL}, false},
+        {{KEY_ALT}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int k : c.held)
+            edge_key_event(k);
+        edge_key_event(KEY_END);
+        edge_key_event(KEY_END | 0x80);
+        pass_poll();
+        EXPECT_EQ(key_down(KEY_ESC), c.esc) << c.held.size() << " held, first " << (c.held.empty() ? 0 : c.held[0]);
+        EXPECT_TRUE(key_down(KEY_END));
+        for (int k : c.held)
+            edge_key_event(k | 0x80);
+    }
 }
 
 TEST_F(KeyboardEdge, AHeldKeyStaysDownAndBothShiftKeysAreTheirOwn)
@@ -331,7 +359,7 @@ int red_pixels_at(int health)
     draw_status_lines(b);
     int red = 0, white = 0;
     // The rows above the treasures line, which is a packed line below.
-    for (int y = STATUS_Y; y < STATUS_Y + line_height() - 6; ++y)
+    for (int y = STATUS_Y; y < STATUS_Y + packed_line_step(); ++y)
         for (int x = STATUS_X; x < STATUS_X + 170; ++x) {
             red += getpixel(b, x, y) == makecol(255, 0, 0);
             white += getpixel(b, x, y) == makecol(255, 255, 255);

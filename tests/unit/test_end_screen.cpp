@@ -2,6 +2,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstring>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "display/box_sizes.h"
 #include "display/resources.h"
 #include "state/item_table.h"
+#include "shell/castle_choice.h"
 #include "state/game_state.h"
 #include "state/geometry.h"
 #include "support/box_checks.h"
@@ -159,6 +162,27 @@ TEST_F(EndScreen, TheScoreRaisesTheHighScoreAndTheBoxClosesOnItsKeys)
     show_end_screen(OUTCOME_QUIT);
     at_wait_poll = nullptr;
     EXPECT_TRUE(kept_while_open) << "the high score was not in the file while the end box was open";
+}
+
+// A maker's game begun in another room (--start) keeps no best score, however good its score.
+TEST_F(EndScreen, AGameBegunInAMakersStartRoomKeepsNoBestScore)
+{
+    Options options;
+    options.start_room = 5;
+    ASSERT_TRUE(choose_castle(options));
+    EXPECT_FALSE(castle_keeps_best_score());
+    game.rooms_visited = 50;
+    show_end_screen(OUTCOME_QUIT);
+    EXPECT_TRUE(centred_text_shown("Your Score: 150", BOX_X + BOX_W / 2, BOX_Y + END_BOX_LINE_Y[6], white()));
+    EXPECT_EQ(game.high_score, 121);
+    EXPECT_STREQ(game.high_score_name, "Sir Gorvil");
+    EXPECT_FALSE(std::ifstream(folder + "/hiscore.dat").good());
+    // Without the start room, the same game keeps it.
+    reset_castle_choice();
+    SetUp();
+    game.rooms_visited = 50;
+    show_end_screen(OUTCOME_QUIT);
+    EXPECT_EQ(game.high_score, 150);
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(FrameCache, TheRoomLayerIsDrawnOnEnteringAndWhenATileChanges)
     EXPECT_EQ(room_layer_draws(), start + 4);
 
     // The flood: every column it fills is drawn and shown, and so are the warning and the drowning.
-    game.current_room = TRAP_ROOM;
+    game.current_room = castle.places.trap_room;
     game.player_x = 150;
     draw_screen();
     presents = 0;

@@ -25,15 +25,16 @@
 #include "shell/fresh_start.h"
 #include "state/game_state.h"
 #include "support/headless.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
+#include "state/new_game.h"
 #include "world/special_rooms.h"
 
 namespace {
 
 void spring_the_trap()
 {
-    game.current_room = TRAP_ROOM;
-    game.player_x = TRAP_MIN_X;
+    game.current_room = castle.places.trap_room;
+    game.player_x = castle.places.trap_min_x;
     check_special_rooms();
 }
 

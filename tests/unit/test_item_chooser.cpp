@@ -58,7 +58,7 @@ protected:
     static int box_top(int h) { return (FRAME_H - h) / 2; }
     static int at(int bx, int by, int h) { return getpixel(test_display(), LEFT + bx, box_top(h) + by); }
     // Whether line j of a box of height h shows the highlight bar at its left end.
-    static bool highlighted(int j, int h) { return at(4, 24 + 32 * j + 2, h) == grey(); }
+    static bool highlighted(int j, int h) { return at(4, box_row_y(j) + 2, h) == grey(); }
 };
 
 TEST_F(Chooser, BoxSizeAndPlaceFollowTheCarriedCount)
@@ -117,8 +117,8 @@ TEST_F(Chooser, LinesListTheCarriedItemsInTableOrderWithTheFirstHighlighted)
     const int order[] = {ITEM_LAMP, ITEM_KEY, ITEM_HELMET, ITEM_RUBY, ITEM_HARP, ITEM_CROWN};
     for (int j = 0; j < 6; ++j) {
         // The icon's solid middle at (16..31, y + 8..y + 23); its mask shows the line beneath.
-        EXPECT_EQ(at(20, 24 + 32 * j + 12, h), fixture_colour(OBJ_FIRST_ICON + order[j])) << j;
-        EXPECT_EQ(at(10, 24 + 32 * j + 2, h), j == 0 ? grey() : black()) << j;
+        EXPECT_EQ(at(20, box_row_y(j) + 12, h), fixture_colour(OBJ_FIRST_ICON + order[j])) << j;
+        EXPECT_EQ(at(10, box_row_y(j) + 2, h), j == 0 ? grey() : black()) << j;
         EXPECT_EQ(highlighted(j, h), j == 0) << j;
     }
     // The bar spans (2, 24) to (197, 56), both included.

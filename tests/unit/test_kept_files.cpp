@@ -232,9 +232,9 @@ TEST_F(KeptFiles, DrivenOffMonstersStayOffWhereverTheGameWasSaved)
         std::vector<int> gone;
     };
     const Use uses[] = {
-        {ITEM_HOLY_CROSS, VAMPIRE_ROOM, {MONSTER_VAMPIRE}},
-        {ITEM_HARP, FAIRY_ROOM_A, {MONSTER_FAIRY_A, MONSTER_FAIRY_B}},
-        {ITEM_HARP, FAIRY_ROOM_B, {MONSTER_FAIRY_A, MONSTER_FAIRY_B}},
+        {ITEM_HOLY_CROSS, castle.places.vampire_room, {MONSTER_VAMPIRE}},
+        {ITEM_HARP, castle.places.fairy_room_a, {MONSTER_FAIRY_A, MONSTER_FAIRY_B}},
+        {ITEM_HARP, castle.places.fairy_room_b, {MONSTER_FAIRY_A, MONSTER_FAIRY_B}},
         {ITEM_HARP, 1, {}},  // the Harp elsewhere drives nothing off
     };
     auto new_run = [] {
@@ -243,7 +243,7 @@ TEST_F(KeptFiles, DrivenOffMonstersStayOffWhereverTheGameWasSaved)
         init_monsters();
     };
     for (const Use& use : uses) {
-        for (int save_room : {VAMPIRE_ROOM, FAIRY_ROOM_A, FAIRY_ROOM_B, 30}) {
+        for (int save_room : {castle.places.vampire_room, castle.places.fairy_room_a, castle.places.fairy_room_b, 30}) {
             const std::string label = std::string(item_table[use.item].name) + " in room " + std::to_string(use.room) +
                                       ", saved in room " + std::to_string(save_room);
             new_run();
@@ -268,7 +268,8 @@ TEST_F(KeptFiles, DrivenOffMonstersStayOffWhereverTheGameWasSaved)
                     EXPECT_EQ(game.monsters[i].room, gone ? DRIVEN_OFF : monster_table[i].room) << label;
                 }
                 // Walking on through the rooms: nothing driven off comes back.
-                for (int room : {VAMPIRE_ROOM, FAIRY_ROOM_A, FAIRY_ROOM_B, save_room}) {
+                for (int room :
+                     {castle.places.vampire_room, castle.places.fairy_room_a, castle.places.fairy_room_b, save_room}) {
                     enter_room(room);
                     for (int i : use.gone)
                         EXPECT_NE(game.monsters[i].room, room) << label;
@@ -296,7 +297,7 @@ TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
     const Case cases[] = {
         {"drowned",
          [] {
-             game.current_room = TRAP_ROOM;
+             game.current_room = castle.places.trap_room;
              game.player_x = 200;
              game.player_y = 8 * TILE;
          },
@@ -316,7 +317,7 @@ TEST_F(KeptFiles, NoSaveOrLoadInThePassTheGameEnds)
          OUTCOME_DIED},
         {"escaped",
          [] {
-             game.rooms[START_ROOM - 1].exits[EXIT_DOWN] = WAY_OUT_ROOM;
+             game.rooms[castle.places.start_room - 1].exits[EXIT_DOWN] = castle.places.way_out_room;
              game.player_y = LAST_BOX_Y;
              keys.hold(KEY_DOWN);
          },
@@ -364,7 +365,7 @@ void entered(SavedGame& s, int room)
     s.visited[room - 1] = 1;
     ++s.rooms_visited;
 }
-void in_trap_room(SavedGame& s) { entered(s, TRAP_ROOM); }
+void in_trap_room(SavedGame& s) { entered(s, castle.places.trap_room); }
 void in_gollem_room(SavedGame& s)
 {
     entered(s, monster_table[0].room);
@@ -407,8 +408,8 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
          [](SavedGame& s) {
              in_trap_room(s);
              s.player_x = 200;
-             s.items[ITEM_NECKLACE] = {8, 8, TRAP_ROOM};
-             s.tiles[TRAP_ROOM - 1][8][8] = 'A' + ITEM_NECKLACE;
+             s.items[ITEM_NECKLACE] = {8, 8, castle.places.trap_room};
+             s.tiles[castle.places.trap_room - 1][8][8] = 'A' + ITEM_NECKLACE;
          },
          true},
         {"a monster at -24",

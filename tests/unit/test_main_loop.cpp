@@ -56,6 +56,35 @@ TEST_F(MainLoop, HeldArrowsAllActInTheOrderLeftRightUpDown)
     }
 }
 
+TEST_F(MainLoop, TheArrowsAfterAStairsWaitAreTheOnesHeldWhenItEnds)
+{
+    // LEFT runs into stairs and waits until poll 4 for its release; UP and DOWN come after it
+    // in the pass, in the room the stairs lead to, as they are held once the wait is over.
+    struct Case {
+        const char* what;
+        int key, from, until;
+        int end_y, dir;
+    } cases[] = {
+        {"UP let go during the wait: no step up", KEY_UP, 0, 2, 320, DIR_RIGHT},
+        {"DOWN pressed during the wait: a step down", KEY_DOWN, 2, 6, 336, DIR_DOWN},
+        {"UP held throughout: a step up", KEY_UP, 0, 6, 304, DIR_UP},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        open_room(5);
+        game.rooms[0].tiles[10][9] = 'n';
+        game.rooms[0].exits[EXIT_STAIR_N] = 5;
+        keys.hold(KEY_LEFT, 0, 4);
+        keys.hold(c.key, c.from, c.until);
+        EXPECT_FALSE(run_pass()) << c.what;
+        EXPECT_EQ(keys.now, 4) << c.what;
+        EXPECT_EQ(game.current_room, 5) << c.what;
+        EXPECT_EQ(game.player_x, 320) << c.what;
+        EXPECT_EQ(game.player_y, c.end_y) << c.what;
+        EXPECT_EQ(game.player_dir, c.dir) << c.what;
+    }
+}
+
 TEST_F(MainLoop, QAddsAHundredHealthOncePerPress)
 {
     game.health = 250;

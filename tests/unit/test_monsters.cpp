@@ -11,7 +11,7 @@
 #include "state/monster_table.h"
 #include "state/new_game.h"
 #include "support/headless.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
 #include "world/room_change.h"
 
 namespace {
@@ -288,7 +288,7 @@ TEST(InitMonsters, ANewGameHoldsElevenLivingMonstersEachAloneInARoomOfThePlayfie
         }
         // A room of the castle other than the way out, one monster to a room.
         ASSERT_GE(m.room, 1);
-        ASSERT_LT(m.room, WAY_OUT_ROOM);
+        ASSERT_LT(m.room, castle.places.way_out_room);
         EXPECT_FALSE(room_taken[m.room]);
         room_taken[m.room] = true;
         // In tile units, on a tile that is drawn.
@@ -314,7 +314,7 @@ TEST(InitMonsters, EachMonsterWakesInPixelsWhenItsRoomIsEnteredAndSleepsInTilesW
         // Its whole picture lies on the playfield's drawn tiles.
         EXPECT_LE(m.x + BOX_FAR, PLAYFIELD_COLS * TILE - 1);
         EXPECT_LE(m.y + BOX_FAR, PLAYFIELD_ROWS * TILE - 1);
-        enter_room(START_ROOM);
+        enter_room(castle.places.start_room);
         EXPECT_EQ(m.state, MONSTER_INACTIVE);
         EXPECT_EQ(m.x, start.x);
         EXPECT_EQ(m.y, start.y);

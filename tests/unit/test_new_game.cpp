@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
+#include <vector>
 
+#include "state/castle_codec.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
 #include "state/messages.h"
@@ -84,6 +87,31 @@ TEST(NewGame, ResetFlagsClearsTheThreeFlagsAndNothingElse)
     EXPECT_FALSE(player_drowned);
     EXPECT_EQ(game.current_room, 30);
     EXPECT_STREQ(game.message_line1, "You Found a Lamp!");
+}
+
+}  // namespace
+
+namespace {
+
+// The hash of the shipped castle.dat.
+constexpr uint32_t SHIPPED_CASTLE_RECORD_HASH = 469766070u;
+
+// The shipped castle's record (castle.dat as built), whose fields castlec's tests hold one by
+// one to the tables the game always had: a new game on it starts from exactly those tables.
+TEST(ShippedCastleRecord, ANewGameStartsFromTheTablesItCarries)
+{
+    reset_game();
+    const std::vector<unsigned char> bytes = castle_record_bytes(castle);
+    EXPECT_EQ(fnv1a(bytes.data(), bytes.size()), SHIPPED_CASTLE_RECORD_HASH);
+    init_monsters();
+    init_items();
+    set_new_game_values();
+    for (int i = 0; i < ITEM_COUNT; ++i)
+        EXPECT_EQ(std::memcmp(&game.items[i], &castle.items[i], sizeof(ItemRecord)), 0) << castle.items[i].name;
+    for (int i = 0; i < MONSTER_COUNT; ++i)
+        EXPECT_EQ(std::memcmp(&game.monsters[i], &castle.monsters[i], sizeof(MonsterRecord)), 0)
+            << castle.monsters[i].name;
+    EXPECT_EQ(std::make_tuple(game.current_room, game.player_x, game.player_y), std::make_tuple(1, 384, 412));
 }
 
 }  // namespace

@@ -99,3 +99,32 @@ TEST(Options, HelpStopsWithStatusZeroAndFaultsWithTwo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, ACastleItsStartRoomAndTheList)
+{
+    Parsed p = parse({"--castle", "castles/keep", "--start", "19"});
+    EXPECT_EQ(p.status, -1);
+    EXPECT_STREQ(p.options.castle, "castles/keep");
+    EXPECT_EQ(p.options.start_room, 19);
+    p = parse({"--list-castles"});
+    EXPECT_EQ(p.status, -1);
+    EXPECT_TRUE(p.options.list_castles);
+
+    const std::vector<std::vector<const char*>> refused = {
+        {"--castle"},
+        {"--castle", ""},
+        {"--castle", "a", "--castle", "b"},
+        {"--start", "3"},
+        {"--castle", "a", "--start", "0"},
+        {"--castle", "a", "--start", "85"},
+        {"--castle", "a", "--start", "1x"},
+        {"--castle", "a", "--start"},
+        {"--castle", "a", "--start", "99999999999"},
+    };
+    for (const std::vector<const char*>& line : refused)
+        EXPECT_EQ(parse(line).status, 2) << line.size() << " " << line[0];
+}
+
+}  // namespace

@@ -9,7 +9,8 @@
 #include "state/item_table.h"
 #include "state/game_state.h"
 #include "support/headless.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
+#include "state/new_game.h"
 #include "world/room_change.h"
 #include "world/tiles.h"
 
@@ -153,12 +154,12 @@ TEST_F(PlayerMove, WhatABoxMeetsIsNamedWithoutActing)
     };
     for (const Case& c : cases) {
         SetUp();
-        game.current_room = START_ROOM;
-        game.rooms[START_ROOM - 1].tiles[10][10] = c.tile;
+        game.current_room = castle.places.start_room;
+        game.rooms[castle.places.start_room - 1].tiles[10][10] = c.tile;
         const TileMeeting met = tile_met(c.x, c.y);
         EXPECT_EQ(met.what, c.met) << c.what;
         EXPECT_EQ(tiles_block(c.x, c.y), c.met != TileMet::NOTHING) << c.what;
-        EXPECT_EQ(game.rooms[START_ROOM - 1].tiles[10][10], c.tile) << c.what;
+        EXPECT_EQ(game.rooms[castle.places.start_room - 1].tiles[10][10], c.tile) << c.what;
         EXPECT_EQ(game.carried, 0) << c.what;
         EXPECT_STREQ(game.message_line1, "") << c.what;
         EXPECT_EQ(stair_touch, STAIR_NONE) << c.what;

@@ -222,7 +222,7 @@ protected:
     void SetUp() override
     {
         RoomChange::SetUp();
-        game.current_room = TRAP_ROOM;
+        game.current_room = castle.places.trap_room;
     }
 };
 
@@ -244,7 +244,7 @@ TEST_F(TrapRoom, SpringsBetweenX97And319AtAnyY)
         EXPECT_EQ(player_drowned, c.springs) << c.x << "," << c.y;
         EXPECT_EQ(flood_pending(), c.springs) << c.x << "," << c.y;
         show_flood();
-        EXPECT_EQ(game.rooms[TRAP_ROOM - 1].tiles[8][5], c.springs ? 't' : ' ') << c.x << "," << c.y;
+        EXPECT_EQ(game.rooms[castle.places.trap_room - 1].tiles[8][5], c.springs ? 't' : ' ') << c.x << "," << c.y;
     }
 }
 
@@ -275,9 +275,9 @@ TEST_F(TrapRoom, OnlyTheWornNecklaceProtects)
 
 TEST_F(TrapRoom, TheFloodWallsInAndFillsRowsEightAndNine)
 {
-    Room& room = game.rooms[TRAP_ROOM - 1];
-    set_row(TRAP_ROOM, 8, "cAB#m      xAd      f   c");
-    set_row(TRAP_ROOM, 9, "c                       c");
+    Room& room = game.rooms[castle.places.trap_room - 1];
+    set_row(castle.places.trap_room, 8, "cAB#m      xAd      f   c");
+    set_row(castle.places.trap_room, 9, "c                       c");
     game.player_x = 150;
     game.health = 500;
     check_special_rooms();
@@ -304,7 +304,7 @@ std::vector<TrapFrame> trap_frames;
 
 void watch_trap_frame(BITMAP*)
 {
-    const Room& room = game.rooms[TRAP_ROOM - 1];
+    const Room& room = game.rooms[castle.places.trap_room - 1];
     int water = 0;
     for (int col = 0; col < ROOM_COLS; ++col)
         water += room.tiles[8][col] == 't' ? 1 : 0;
@@ -321,7 +321,7 @@ TEST_F(TrapRoom, EveryFrameOfTheFloodShowsTheWarningAndOneMoreColumnOfWater)
     // The rule only springs it: the room is still dry, and nothing has been drawn.
     EXPECT_TRUE(flood_pending());
     EXPECT_TRUE(trap_frames.empty());
-    EXPECT_STREQ(game.rooms[TRAP_ROOM - 1].tiles[8], "                         ");
+    EXPECT_STREQ(game.rooms[castle.places.trap_room - 1].tiles[8], "                         ");
     show_flood();
     set_frame_watcher(nullptr);
     EXPECT_FALSE(flood_pending());
@@ -339,10 +339,10 @@ TEST_F(RoomChange, TheTrapSpringsInThePassThePlayerArrives)
     game.current_room = 81;
     game.player_x = 200;
     game.rooms[80].tiles[9][6] = 'm';
-    game.rooms[80].exits[EXIT_STAIR_M] = TRAP_ROOM;
+    game.rooms[80].exits[EXIT_STAIR_M] = castle.places.trap_room;
     keys.hold(KEY_UP, 0, 1);
     EXPECT_TRUE(run_pass());
-    EXPECT_EQ(game.current_room, TRAP_ROOM);
+    EXPECT_EQ(game.current_room, castle.places.trap_room);
     EXPECT_TRUE(player_drowned);
     EXPECT_EQ(decide_outcome(), OUTCOME_DIED);
     // The pass showed the whole flood before it ended.
@@ -357,10 +357,10 @@ protected:
         RoomChange::SetUp();
         game.current_room = 67;
         game.player_x = 736;
-        game.rooms[66].exits[EXIT_RIGHT] = DARK_ROOM;
-        game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M] = 60;
+        game.rooms[66].exits[EXIT_RIGHT] = castle.places.dark_room;
+        game.rooms[castle.places.dark_room - 1].exits[EXIT_STAIR_M] = 60;
         MonsterRecord& bat = game.monsters[6];
-        bat.room = DARK_ROOM;
+        bat.room = castle.places.dark_room;
         bat.x = 17;
         bat.y = 4;
         keys.hold(KEY_RIGHT, 0, 1);
@@ -381,16 +381,17 @@ TEST_F(DarkRoom, WithoutTheLampThePlayerIsSentBackUpInTheSamePassIfHeCanBe)
         // The monster step comes after the room check: the Bat is started and stopped again,
         // back in tile units, and never moves.
         {"without the Lamp", 0, 60, true, 60, "It's Too Dark To See Down There!", MONSTER_INACTIVE, 17, 4, 3},
-        {"with the Lamp", item_flag(ITEM_LAMP), 60, false, DARK_ROOM, "", MONSTER_ACTIVE, 17 * 32, 4 * 32, 2},
+        {"with the Lamp", item_flag(ITEM_LAMP), 60, false, castle.places.dark_room, "", MONSTER_ACTIVE, 17 * 32, 4 * 32,
+         2},
         // Room 0 is never entered: the player stays, told why he sees nothing.
-        {"without the Lamp and no way back up", 0, 0, false, DARK_ROOM, "It's Too Dark To See Down There!",
-         MONSTER_ACTIVE, 17 * 32, 4 * 32, 2},
+        {"without the Lamp and no way back up", 0, 0, false, castle.places.dark_room,
+         "It's Too Dark To See Down There!", MONSTER_ACTIVE, 17 * 32, 4 * 32, 2},
     };
     for (const Case& c : cases) {
         SetUp();
         game.carried = c.carried;
         game.carried_count = c.carried ? 1 : 0;
-        game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M] = c.way_up;
+        game.rooms[castle.places.dark_room - 1].exits[EXIT_STAIR_M] = c.way_up;
         monster_tick = c.tick ? 1 : 0;
         std::strcpy(game.message_line2, "old");
         script_random({});
@@ -409,12 +410,12 @@ TEST_F(DarkRoom, WithoutTheLampThePlayerIsSentBackUpInTheSamePassIfHeCanBe)
 
 TEST_F(DarkRoom, PuttingTheLampDownWithNoWayBackUpLeavesOnlyTheDarkMessage)
 {
-    game.current_room = DARK_ROOM;
-    game.rooms[DARK_ROOM - 1].exits[EXIT_STAIR_M] = 0;
+    game.current_room = castle.places.dark_room;
+    game.rooms[castle.places.dark_room - 1].exits[EXIT_STAIR_M] = 0;
     std::strcpy(game.message_line1, "You Dropped The Lamp!");
     std::strcpy(game.message_line2, "left over");
     check_special_rooms();
-    EXPECT_EQ(game.current_room, DARK_ROOM);
+    EXPECT_EQ(game.current_room, castle.places.dark_room);
     EXPECT_STREQ(game.message_line1, "It's Too Dark To See Down There!");
     EXPECT_STREQ(game.message_line2, "");
 }

@@ -21,7 +21,8 @@
 #include "shell/main_loop.h"
 #include "state/game_state.h"
 #include "support/headless.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
+#include "state/new_game.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void play_a_little()
         const ItemRecord& it = item_table[taken];
         game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = ' ';
     }
-    std::memcpy(game.rooms[GATE_ROOM - 1].tiles[GATE_ROW], GATE_OPENED, ROOM_COLS);
+    std::memcpy(game.rooms[castle.places.gate_room - 1].tiles[castle.places.gate_row], castle.places.gate_opened,
+                ROOM_COLS);
     game.monsters[0].state = MONSTER_DEAD;
     game.monsters[0].hit_points = -3;
     MonsterRecord& bat = game.monsters[6];
@@ -206,7 +208,7 @@ TEST_F(SavedGameTest, TheFileIsAPacked40800ByteStreamLaidOutFieldByField)
     ASSERT_EQ(b.size(), 40800u);
     EXPECT_EQ(file_bytes("dravnor.sav").size() < 40800u, true) << "packed";
     EXPECT_EQ(b[(0 * 19 + 5) * 25 + 5], 'E');
-    EXPECT_EQ(b[(0 * 19 + GATE_ROW) * 25 + 10], ' ') << "the gate opened";
+    EXPECT_EQ(b[(0 * 19 + castle.places.gate_row) * 25 + 10], ' ') << "the gate opened";
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 0), 520);  // the Bat's x, y, state, frame, dir
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 4), 96);
     EXPECT_EQ(int_at(b, 39900 + 24 * 6 + 12), 7);
@@ -237,6 +239,25 @@ TEST_F(SavedGameTest, NoAnswersChangeNothing)
     answer(KEY_N);
     load_game();
     EXPECT_EQ(keys.now, 1) << "the load question was asked";
+    EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0);
+}
+
+TEST_F(SavedGameTest, TheCloseButtonAtAQuestionSavesAndLoadsNothing)
+{
+    // Closed by the window, the overwrite question and the load question are answered as N
+    // is, and their answer goes up for the quit question.
+    save_fresh();
+    const std::vector<char> file = file_bytes("dravnor.sav");
+    game.player_x = 200;
+    say("Before", "the question");
+    static GameState before;
+    before = game;
+
+    answer(KEY_WINDOW_CLOSE);
+    EXPECT_EQ(save_game(), BoxResult::WINDOW_CLOSED);
+    EXPECT_EQ(file_bytes("dravnor.sav"), file);
+    answer(KEY_WINDOW_CLOSE);
+    EXPECT_EQ(load_game(), BoxResult::WINDOW_CLOSED);
     EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0);
 }
 
@@ -473,11 +494,11 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         // Tiles: only what play changes.
         {"a wall gone", {}, false, {{tile(3, 0, 5), ' '}}},
         {"a search spot that the castle has not", {}, false, {{tile(3, 5, 5), '#'}}},
-        {"the gate half open", {}, false, {{tile(1, GATE_ROW, 11), 'f'}}},
+        {"the gate half open", {}, false, {{tile(1, castle.places.gate_row, 11), 'f'}}},
         {"the Sword dropped on the opened gate",
-         {{I + 12 * 4, 11}, {I + 12 * 4 + 4, GATE_ROW}},
+         {{I + 12 * 4, 11}, {I + 12 * 4 + 4, castle.places.gate_row}},
          true,
-         {{tile(1, 5, 5), ' '}, {tile(1, GATE_ROW, 11), 'E'}}},
+         {{tile(1, 5, 5), ' '}, {tile(1, castle.places.gate_row, 11), 'E'}}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = good;
@@ -527,13 +548,17 @@ TEST_F(DamagedSave, TheCastleItselfTellsWhichCharactersAStoredTileMayHold)
     } cases[] = {{'d', true}, {'z', false}};
     for (const Case& c : cases) {
         for (int col = 0; col < ROOM_COLS; ++col) {
-            game.rooms[WAND_ROOM_A - 1].tiles[WAND_A_FIRST_ROW][col] = WAND_A_EDGE_ROW[col];
+            game.rooms[castle.places.wand_room_a - 1].tiles[castle.places.wand_a_first_row][col] =
+                castle.places.wand_a_edge_row[col];
             for (int k = 1; k <= 2; ++k)
-                game.rooms[WAND_ROOM_A - 1].tiles[WAND_A_FIRST_ROW + k][col] = WAND_A_MIDDLE_ROW[col];
-            game.rooms[WAND_ROOM_A - 1].tiles[WAND_A_FIRST_ROW + 3][col] = WAND_A_EDGE_ROW[col];
+                game.rooms[castle.places.wand_room_a - 1].tiles[castle.places.wand_a_first_row + k][col] =
+                    castle.places.wand_a_middle_row[col];
+            game.rooms[castle.places.wand_room_a - 1].tiles[castle.places.wand_a_first_row + 3][col] =
+                castle.places.wand_a_edge_row[col];
         }
         std::vector<uint8_t> b = saved_game_stream();
-        const size_t at = ((WAND_ROOM_A - 1) * ROOM_ROWS + WAND_A_FIRST_ROW) * ROOM_COLS + 18;
+        const size_t at =
+            ((castle.places.wand_room_a - 1) * ROOM_ROWS + castle.places.wand_a_first_row) * ROOM_COLS + 18;
         ASSERT_EQ(b[at], 'd');
         b[at] = static_cast<uint8_t>(c.tile);
         EXPECT_EQ(loads(b), c.taken) << c.tile;

@@ -287,12 +287,12 @@ TEST_F(Screen, MessageLinesAndKeyHelp)
                            "{F1} Save Game",        "{F10} {Escape}Quit",     "(M)ute Sound"};
     std::vector<Text> help;
     for (int i = 0; i < 6; ++i) {
-        help.push_back({left[i], 412, 598 + 2 * i});
-        help.push_back({right[i], 620, 598 + 2 * i});
+        help.push_back({left[i], 412, BOTTOM_LINES_Y + 2 * i});
+        help.push_back({right[i], 620, BOTTOM_LINES_Y + 2 * i});
     }
     // Beside them, under the side panel, the status lines (health 200, nothing collected).
-    help.push_back({"Health 200", 840, 598});
-    help.push_back({"Treasures 0 of 13", 840, 600});
+    help.push_back({"Health 200", 840, BOTTOM_LINES_Y});
+    help.push_back({"Treasures 0 of 13", 840, BOTTOM_LINES_Y + 2});
     EXPECT_TRUE(region_shows(400, 590, 623, 30, help));
 
     game.message_line1[0] = '\0';

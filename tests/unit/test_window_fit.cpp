@@ -124,6 +124,20 @@ void expect_plan(const DisplayPlan& p, const FitCase& c)
     EXPECT_EQ(p.scale_reduced, c.reduced) << c.what;
 }
 
+// A manager that does not tell the decorations' size: 4 pixels a side and a 32-pixel title bar
+// are assumed, so a work area of 2056x1572 just holds x2 and one pixel less of either only x1.
+TEST(WindowFit, AssumedDecorationsAreCounted)
+{
+    struct Case {
+        int area_w, area_h, scale;
+    } cases[] = {{2056, 1572, 2}, {2056, 1571, 1}, {2055, 1572, 1}, {1032, 804, 1}, {1031, 804, 0}, {1032, 803, 0}};
+    for (const Case& c : cases) {
+        DesktopRoom room = desk(4096, 4096, c.area_w, c.area_h);
+        assume_decorations(room);
+        EXPECT_EQ(largest_window_scale(room), c.scale) << c.area_w << "x" << c.area_h;
+    }
+}
+
 TEST(WindowFit, PlansTheDisplay)
 {
     for (const FitCase& c : CASES)

@@ -1,5 +1,6 @@
-// castlec: compiles the castle sources into the game's "dravnor.dat", or reports what is wrong
-// with them as "file:line: message" and exits with status 1, writing nothing.
+// castlec: compiles the castle sources into the game's "dravnor.dat" and "castle.dat" beside it,
+// or reports what is wrong with them as "file:line: message" and exits with status 1, writing
+// nothing.
 //
 //   castlec [-v] -o dravnor.dat assets/castle/*.txt
 //
@@ -9,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "castle_compiler.h"
-#include "castle_parser.h"
+#include "castle/castle_compiler.h"
+#include "castle/castle_parser.h"
 #include "castle_writer.h"
-#include "state/item_table.h"
+#include "world/castle_file.h"
+#include "state/castle_codec.h"
 
 namespace {
 
@@ -22,24 +24,25 @@ int usage()
     return 1;
 }
 
-void print_solution(const castlec::WalkResult& solution, std::ostream& out, bool finished)
+void print_solution(const castlec::Castle& castle, const castlec::WalkResult& solution, std::ostream& out,
+                    bool finished)
 {
     int rooms = 0;
-    for (bool r : solution.reached)
-        rooms += r ? 1 : 0;
-    out << "castlec: " << rooms << " of 84 rooms reachable; " << (finished ? "a way through" : "the walk so far")
-        << ", round by round:\n";
+    for (int n = 1; n <= castlec::ROOMS; ++n)
+        rooms += solution.reached[n] && castle.room(n).defined ? 1 : 0;
+    out << "castlec: " << rooms << " of " << castle.record.rooms_used << " rooms reachable; "
+        << (finished ? "a way through" : "the walk so far") << ", round by round:\n";
     int round = 1;
     for (const castlec::WalkStep& step : solution.steps) {
         std::string line;
         for (int i : step.items)
-            line += (line.empty() ? "" : ", ") + std::string(item_table[i].name);
+            line += (line.empty() ? "" : ", ") + std::string(item_kind_name(i));
         for (castlec::Change c : step.changes)
-            line += (line.empty() ? "" : "; ") + std::string(castlec::name_of(c));
+            line += (line.empty() ? "" : "; ") + castlec::name_of(castle, c);
         out << "  " << round++ << ". " << line << '\n';
     }
     if (finished)
-        out << "  " << round << ". out through the gate to room 84\n";
+        out << "  " << round << ". out through the gate to room " << castle.record.places.way_out_room << "\n";
 }
 
 }  // namespace
@@ -78,19 +81,25 @@ int main(int argc, char** argv)
     if (!diagnostics.empty()) {
         diagnostics.print(std::cerr);
         if (!solution.steps.empty())
-            print_solution(solution, std::cerr, false);
+            print_solution(castle, solution, std::cerr, false);
         std::cerr << "castlec: " << diagnostics.count() << " error(s), " << output << " not written\n";
         return 1;
     }
 
-    const std::string failure = castlec::write_packed(output, castlec::castle_bytes(castle));
+    const std::string record = castle_record_path(output);
+    std::string failure = castlec::write_plain_file(record, castlec::record_bytes(castle));
+    if (!failure.empty()) {
+        std::cerr << record << ":0: " << failure << '\n';
+        return 1;
+    }
+    failure = castlec::write_packed(output, castlec::castle_bytes(castle));
     if (!failure.empty()) {
         std::cerr << output << ":0: " << failure << '\n';
         return 1;
     }
     if (verbose)
-        print_solution(solution, std::cout, true);
-    std::cout << "castlec: wrote " << output << " (84 rooms, " << castlec::ROOMS * castlec::RECORD_BYTES
-              << " bytes unpacked)\n";
+        print_solution(castle, solution, std::cout, true);
+    std::cout << "castlec: wrote " << output << " (" << castle.record.rooms_used << " rooms, "
+              << castlec::ROOMS * castlec::RECORD_BYTES << " bytes unpacked) and " << record << '\n';
     return 0;
 }

@@ -19,7 +19,7 @@
 #include "state/item_table.h"
 #include "items/pickup_search.h"
 #include "state/game_state.h"
-#include "world/castle_places.h"
+#include "state/castle_record.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
 #include "world/tiles.h"
@@ -100,7 +100,9 @@ public:
         check_items();
         check_search_spots();
         if (!report_.escaped)
-            report_.faults.push_back("room 1: the walk never reaches room 84, the way out");
+            report_.faults.push_back("room " + std::to_string(castle.places.start_room) +
+                                     ": the walk never reaches room " + std::to_string(castle.places.way_out_room) +
+                                     ", the way out");
         return report_;
     }
 
@@ -113,10 +115,10 @@ private:
         game.carried = item_flag(ITEM_LAMP) | item_flag(ITEM_KEY);
         game.carried_count = 2;
         game.worn = item_flag(ITEM_NECKLACE);
-        // The real commands rewrite the rows; the door of room 68 opens when walked into.
-        game.current_room = 1;
+        // The real commands rewrite the rows; the dark room's door opens when walked into.
+        game.current_room = castle.places.gate_room;
         use_item(ITEM_SCEPTER);
-        for (int room : {67, 77}) {
+        for (int room : {castle.places.wand_room_a, castle.places.wand_room_b}) {
             game.current_room = room;
             use_item(ITEM_MAGIC_WAND);
         }
@@ -161,7 +163,7 @@ private:
                 for (auto& row : room)
                     for (int& c : row)
                         c = -1;
-        reach({START_ROOM, START_X, START_Y}, DIR_DOWN);
+        reach({castle.places.start_room, castle.places.start_x, castle.places.start_y}, DIR_DOWN);
         while (!queue_.empty()) {
             const Pos p = queue_.front();
             queue_.pop_front();
@@ -174,14 +176,14 @@ private:
                 StepSpan step;
                 const Pos to = press(p, dir, &step);
                 const int facing = game.player_dir;
-                if (to.room == WAY_OUT_ROOM) {
+                if (to.room == castle.places.way_out_room) {
                     report_.escaped = true;
                     continue;
                 }
                 moves_.push_back({p, dir, to});
                 cover(to, step, static_cast<int>(moves_.size()) - 1);
                 reach(to, facing);
-                if (to.room == DARK_ROOM)
+                if (to.room == castle.places.dark_room)
                     reach(bounced_without_lamp(), facing);
             }
         }

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     if (!why.empty())
         return fail(argv[1], why);
 
-    why = load_castle(argv[2]);
+    why = load_whole_castle(argv[2]);
     if (!why.empty())
         return fail(argv[2], why);
     why = check_castle_tiles(data);

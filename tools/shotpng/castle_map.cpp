@@ -37,14 +37,20 @@ int creature_colour() { return makecol(200, 90, 255); }
 struct ItemLock {
     int room, slot, item;
 };
-const ItemLock ITEM_LOCKS[] = {
-    {START_ROOM, EXIT_DOWN, ITEM_SCEPTER},  // the sealed gate out of the castle
-    {77, EXIT_DOWN, ITEM_MAGIC_WAND},       // the newer brick of the herb garden
-    {67, EXIT_LEFT, ITEM_MAGIC_WAND},       // the bricked-up arch of the winding passage,
-    {67, EXIT_DOWN, ITEM_MAGIC_WAND},       // which also opens the crypt below it
-    {DARK_ROOM, EXIT_DOWN, ITEM_KEY},       // the dark room's door
-    {69, EXIT_STAIR_M, ITEM_LAMP},          // without the Lamp the dark room turns him back
-};
+// The loaded castle's: the rooms from its places, the ways they open as the shipped castle's do.
+std::vector<ItemLock> item_locks()
+{
+    const CastlePlaces& p = castle.places;
+    return {
+        {p.gate_room, EXIT_DOWN, ITEM_SCEPTER},       // the sealed gate out of the castle
+        {p.wand_room_b, EXIT_DOWN, ITEM_MAGIC_WAND},  // the newer brick of the herb garden
+        {p.wand_room_a, EXIT_LEFT, ITEM_MAGIC_WAND},  // the bricked-up arch of the winding passage,
+        {p.wand_room_a, EXIT_DOWN, ITEM_MAGIC_WAND},  // which also opens the crypt below it
+        {p.dark_room, EXIT_DOWN, ITEM_KEY},           // the dark room's door
+        // without the Lamp the dark room turns him back up its stairs
+        {game.rooms[p.dark_room - 1].exits[EXIT_STAIR_M], EXIT_STAIR_M, ITEM_LAMP},
+    };
+}
 
 // The item that drives a creature off (src/items/item_commands.cpp).
 int driving_item(int monster) { return monster == MONSTER_VAMPIRE ? ITEM_HOLY_CROSS : ITEM_HARP; }
@@ -253,7 +259,7 @@ int map_picture_h(const Storey& storey) { return MAP_TITLE_H + 2 * MAP_MARGIN + 
 std::vector<Guard> castle_guards()
 {
     std::vector<Guard> guards;
-    for (const ItemLock& lock : ITEM_LOCKS)
+    for (const ItemLock& lock : item_locks())
         guards.push_back({lock.room, lock.slot, GUARD_LOCK, item_table[lock.item].name});
     for (int m = 0; m < MONSTER_COUNT; ++m) {
         const MonsterRecord& r = monster_table[m];

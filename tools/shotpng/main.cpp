@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     if (!why.empty())
         return fail(castle_file, why);
     const std::vector<RoomExitList> exits = loaded_castle_exits();
-    const CastleLayout layout = lay_out_castle(exits, START_ROOM);
+    const CastleLayout layout = lay_out_castle(exits, castle.places.start_room);
     const std::vector<BITMAP*> maps = draw_castle_map(layout, castle_passages(exits, layout));
     for (std::size_t i = 0; i < maps.size(); ++i) {
         const std::string name = "castle_map_" + std::to_string(i + 1) + ".png";

@@ -119,7 +119,7 @@ std::vector<Frame> trap_frames;
 int trap_water()
 {
     int n = 0;
-    for (const char* row : game.rooms[TRAP_ROOM - 1].tiles)
+    for (const char* row : game.rooms[castle.places.trap_room - 1].tiles)
         n += static_cast<int>(std::count(row, row + ROOM_COLS, TILE_WATER));
     return n;
 }
@@ -135,7 +135,7 @@ void keep_trap_frame(BITMAP* display)
 // water has come half way.
 void trap_flooding()
 {
-    walk_in_from_left(TRAP_ROOM, TRAP_ROW * TILE);
+    walk_in_from_left(castle.places.trap_room, TRAP_ROW * TILE);
     game.player_x = 5 * TILE;
     const int dry = trap_water();
     set_frame_watcher(keep_trap_frame);
@@ -162,7 +162,7 @@ void trap_flooding()
 void end_box_all_treasures()
 {
     for (int i = FIRST_TREASURE; i < ITEM_COUNT; ++i)
-        game.items[i].room = START_ROOM;
+        game.items[i].room = castle.places.start_room;
     for (MonsterRecord& m : game.monsters) {
         if (monster_is_unhurtable(m))
             m.room = -1;
@@ -190,7 +190,7 @@ void end_box_all_treasures()
 
 std::string start_scene_game(const std::string& castle_file)
 {
-    const std::string why = load_castle(castle_file.c_str());
+    const std::string why = load_whole_castle(castle_file);
     if (!why.empty())
         return why;
     start_new_game();

@@ -4,15 +4,18 @@
 
 #include <allegro.h>
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 #include <cstdio>
 #include <dirent.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "castle_compiler.h"
-#include "castle_parser.h"
+#include "castle/castle_compiler.h"
+#include "castle/castle_parser.h"
 #include "castle_writer.h"
+#include "state/castle_codec.h"
 #include "state/item_table.h"
 
 namespace {
@@ -134,7 +137,7 @@ TEST(CastleSources, TheCastleCompilesAndCanBeWon)
     EXPECT_TRUE(out.solution.escaped);
     for (int n = 1; n <= castlec::ROOMS; ++n)
         EXPECT_TRUE(out.solution.reached[n]) << "room " << n;
-    for (const ItemRecord& item : item_table)
+    for (const ItemRecord& item : out.castle.record.items)
         EXPECT_TRUE(out.solution.collected & item.flag) << item.name;
     // The gates make a real puzzle: the Scepter only comes after several rounds of keys.
     EXPECT_GE(out.solution.steps.size(), 4u);
@@ -165,6 +168,8 @@ const BrokenCase BROKEN[] = {
      [](const Sources& s) { return s.row_line(1, 13); }},
     {"gate without its door", [](Sources& s) { s.set_tile(1, 17, 11, 'c'); },
      "needs the door tile 'f' at row 17 column 11", [](const Sources& s) { return s.row_line(1, 17); }},
+    {"dark room's door without its door tile", [](Sources& s) { s.set_tile(68, 15, 9, 'c'); },
+     "the locked door of room 68 needs 'f' at row 15 column 9", [](const Sources& s) { return s.row_line(68, 15); }},
     {"dark room leads nowhere", [](Sources& s) { s.line(s.exits_line(68), 68) = "exits 0 70 0 0 0 69"; },
      "stair-m slot, which is 0", [](const Sources& s) { return s.exits_line(68); }},
     {"item on furniture", [](Sources& s) { s.set_tile(12, 4, 10, 'j'); },
@@ -286,5 +291,168 @@ TEST(CastleFile, PackedFileReadsBackByteForByte)
     std::remove(path.c_str());
     EXPECT_EQ(back, bytes);
 }
+
+}  // namespace
+
+namespace {
+
+// The shipped castle's tables as the game had them built in before a castle carried them.
+// clang-format off
+//  name              flag       sprite row  col  room
+const ItemRecord SHIPPED_ITEMS[ITEM_COUNT] = {
+    {"Lamp",          0x1,       0,  14,  19,  17},
+    {"Scepter",       0x2,       1,  10,  12,  83},
+    {"Book",          0x4,       2,  219, 219, 158},
+    {"Magic Wand",    0x8,       3,  9,   4,   24},
+    {"Sword",         0x10,      4,  5,   11,  12},
+    {"Key",           0x20,      5,  196, 179, 156},
+    {"Eye Glasses",   0x40,      6,  196, 179, 140},
+    {"Helmet",        0x80,      7,  5,   12,  22},
+    {"Wine Flask",    0x100,     8,  196, 179, 110},
+    {"Crystal Ball",  0x200,     9,  13,  10,  66},
+    {"Necklace",      0x400,     10, 196, 179, 119},
+    {"Holy Cross",    0x800,     11, 13,  15,  37},
+    {"Diamond",       0x1000,    12, 10,  13,  57},
+    {"Silver Bars",   0x2000,    13, 8,   7,   26},
+    {"Ruby",          0x4000,    14, 16,  4,   60},
+    {"Jade Figurine", 0x8000,    15, 10,  13,  29},
+    {"Harp",          0x10000,   16, 8,   16,  65},
+    {"Hourglass",     0x20000,   17, 14,  6,   20},
+    {"Large Gem",     0x40000,   18, 196, 179, 118},
+    {"Goldbar",       0x80000,   19, 14,  23,  74},
+    {"Fancy Goblet",  0x100000,  20, 14,  6,   8},
+    {"Crown",         0x200000,  21, 5,   9,   14},
+};
+//  adjective name       kind  set  y   x   damage hp   points room  dir frame state
+const MonsterRecord SHIPPED_MONSTERS[MONSTER_COUNT] = {
+    {"Stone", "Gollem",  1,    0,   8,  12, 4,     80,  80,    4,    0,  0,    0},
+    {"",      "kobold",  2,    0,   11, 11, 4,     80,  80,    21,   0,  0,    0},
+    {"Jade",  "Demon",   4,    1,   7,  12, 5,     120, 120,   14,   0,  0,    0},
+    {"Baby",  "Dragon",  8,    1,   9,  5,  5,     120, 120,   24,   0,  0,    0},
+    {"",      "WTF",     16,   2,   13, 17, 3,     80,  80,    73,   0,  0,    0},
+    {"",      "Bug",     32,   3,   4,  16, 1,     50,  50,    70,   0,  0,    0},
+    {"",      "Bat",     64,   4,   4,  17, 2,     40,  40,    68,   0,  0,    0},
+    {"",      "Snake",   128,  5,   13, 16, 3,     50,  50,    17,   0,  0,    0},
+    {"",      "Vampire", 256,  6,   9,  23, 0,     31,  31,    28,   0,  0,    0},
+    {"",      "Fairy",   512,  7,   9,  0,  0,     0,   0,     52,   0,  0,    0},
+    {"",      "Fairy",   1024, 7,   0,  11, 0,     0,   0,     54,   0,  0,    0},
+};
+// clang-format on
+
+// The FNV-1a hash of the 51,744 room bytes of dravnor.dat as the game has always shipped it.
+constexpr uint32_t SHIPPED_ROOM_BYTES_HASH = 928470067u;
+
+TEST(ShippedCastle, CompilesToTheRoomsAndTablesTheGameHasAlwaysHad)
+{
+    const Outcome out = compile(Sources::load());
+    ASSERT_TRUE(out.ok) << listing(out.diagnostics);
+    const std::vector<unsigned char> rooms = castlec::castle_bytes(out.castle);
+    EXPECT_EQ(fnv1a(rooms.data(), rooms.size()), SHIPPED_ROOM_BYTES_HASH);
+    const CastleRecord& r = out.castle.record;
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        const ItemRecord &got = r.items[i], &want = SHIPPED_ITEMS[i];
+        EXPECT_STREQ(got.name, want.name);
+        EXPECT_EQ(std::make_tuple(got.flag, got.sprite, got.row, got.col, got.room),
+                  std::make_tuple(want.flag, want.sprite, want.row, want.col, want.room))
+            << want.name;
+    }
+    for (int i = 0; i < MONSTER_COUNT; ++i) {
+        const MonsterRecord &got = r.monsters[i], &want = SHIPPED_MONSTERS[i];
+        EXPECT_STREQ(got.adjective, want.adjective);
+        EXPECT_STREQ(got.name, want.name);
+        EXPECT_EQ(std::make_tuple(got.kind, got.sprite_set, got.y, got.x, got.damage, got.hit_points, got.points,
+                                  got.room, got.dir, got.frame, got.state),
+                  std::make_tuple(want.kind, want.sprite_set, want.y, want.x, want.damage, want.hit_points, want.points,
+                                  want.room, want.dir, want.frame, want.state))
+            << want.name;
+    }
+    const CastlePlaces& p = r.places;
+    // clang-format off
+    EXPECT_EQ(std::vector<int>({p.start_room, p.start_x, p.start_y, p.gate_room, p.gate_row, p.vampire_room,
+                                p.fairy_room_a, p.fairy_room_b, p.wand_room_a, p.wand_a_first_row, p.wand_room_b,
+                                p.wand_b_row, p.dark_room, p.dark_door_row, p.dark_door_col_a, p.dark_door_col_b,
+                                p.trap_room, p.trap_min_x, p.trap_max_x, p.flood_row_a, p.flood_row_b,
+                                p.flood_first_col, p.flood_last_col, p.window_room, p.way_out_room, p.statue_room,
+                                p.shelves_room, p.writing_room, p.blood_room}),
+              std::vector<int>({1, 384, 412, 1, 17, 28,
+                                52, 54, 67, 7, 77,
+                                17, 68, 15, 8, 9,
+                                82, 97, 319, 8, 9,
+                                1, 12, 33, 84, 19,
+                                58, 74, 79}));
+    // clang-format on
+    EXPECT_STREQ(p.gate_opened, "cccccccccc    cccccccccc*");
+    EXPECT_STREQ(p.wand_a_edge_row, "cccccc            dcccccc");
+    EXPECT_STREQ(p.wand_a_middle_row, "                         ");
+    EXPECT_STREQ(p.wand_b_opened, "***cccccccc  cccccccccc**");
+    EXPECT_EQ(r.rooms_used, 84);
+    // castle.dat reads back as it was written, and the game's load check takes it.
+    const std::vector<unsigned char> bytes = castlec::record_bytes(out.castle);
+    ASSERT_EQ(bytes.size(), CASTLE_RECORD_FILE_BYTES);
+    CastleRecord back{};
+    ASSERT_EQ(castle_record_from_bytes(bytes.data(), bytes.size(), back), "");
+    EXPECT_EQ(castle_record_bytes(back), bytes);
+}
+
+// A castle's own lines broken one at a time: the error names the line.
+struct BrokenPart {
+    const char* name;
+    const char* line_start;  // the line changed, found by its start ("" for a line added)
+    const char* replacement;
+    const char* message;
+};
+
+const BrokenPart BROKEN_PARTS[] = {
+    {"start line missing", "start ", "# no start", "the castle has no \"start\" line"},
+    {"start in a wall of its room", "start ", "start 1 0 0", "the knight starts on row 0 column 0"},
+    {"start outside the playfield", "start ", "start 1 900 412", "is not inside the playfield"},
+    {"place in a room out of range", "vampire-room", "vampire-room 85", "room 85 is not between 1 and 84"},
+    {"format of another version", "format", "format 2", "format \"2\" is not 1"},
+    {"title too long", "title", "title A title far longer than the thirty-one characters",
+     "the title has 49 characters, at most 31 fit"},
+    {"unknown item", "item Lamp:", "item Torch: room 17 row 14 col 19", "\"Torch\" is not one of the game's 22 items"},
+    {"item placed nowhere", "item Lamp:", "# no Lamp", "the Lamp is placed nowhere"},
+    {"item placed twice", "item Ruby:", "item Lamp: room 60 row 16 col 4", "the Lamp is placed twice"},
+    {"item on a wall", "item Sword:", "item Sword: room 12 row 1 col 1", "the Sword is placed at row 0 column 0"},
+    {"item hidden without a search spot", "item Key:", "item Key: hidden 2", "the Key is hidden in room 2"},
+    {"ninth chaser", "monster vampire", "monster chaser: room 28 x 23 y 9 hp 31 points 31 damage 0 look 6 name Vampire",
+     "\"chaser\" is not a kind with a slot left"},
+    {"monster with the wrong look", "monster vampire",
+     "monster vampire: room 28 x 23 y 9 hp 31 points 31 damage 0 look 2 name Vampire", "a vampire has look 6"},
+    {"monster name too long", "monster chaser: room 4 ",
+     "monster chaser: room 4 x 12 y 8 hp 80 points 80 damage 4 look 0 name Stone Gollemmmmmm",
+     "the monster's name has 11 characters, at most 9 fit"},
+    {"monster field unknown", "monster chaser: room 4 ",
+     "monster chaser: room 4 x 12 y 8 hp 80 points 80 speed 4 look 0 name Stone Gollem",
+     "\"speed\" is not a field with a number here"},
+};
+
+class BrokenCastlePart : public ::testing::TestWithParam<BrokenPart> {};
+
+TEST_P(BrokenCastlePart, IsRefusedAtItsLine)
+{
+    const BrokenPart& c = GetParam();
+    Sources sources = Sources::load();
+    int at_line = 0;
+    for (auto& file : sources.lines)
+        for (std::size_t i = 0; i < file.size() && !at_line; ++i)
+            if (file[i].compare(0, std::strlen(c.line_start), c.line_start) == 0) {
+                file[i] = c.replacement;
+                at_line = static_cast<int>(i) + 1;
+            }
+    ASSERT_NE(at_line, 0) << c.line_start;
+    const Outcome out = compile(sources);
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.diagnostics.has(c.message)) << c.message << "\ngot:\n" << listing(out.diagnostics);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenCastlePart, ::testing::ValuesIn(BROKEN_PARTS),
+                         [](const ::testing::TestParamInfo<BrokenPart>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 }  // namespace

@@ -15,7 +15,12 @@ namespace {
 
 class CastleReach : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { install_allegro(SYSTEM_NONE, &errno, atexit); }
+    // The places and tables of the shipped castle, which the small castles keep.
+    static void SetUpTestSuite()
+    {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        ASSERT_EQ(load_whole_castle(CASTLE_FILE), "");
+    }
 };
 
 void set_rect(int room, int row0, int col0, int row1, int col1, char t)
@@ -113,7 +118,7 @@ TEST_F(CastleReach, LeavesTheGameAsItFoundIt)
 TEST_F(CastleReach, TheShippedCastleLosesNothingAndHidesNothing)
 {
     std::memset(&game, 0, sizeof game);
-    ASSERT_EQ(load_castle(CASTLE_FILE), "");
+    ASSERT_EQ(load_whole_castle(CASTLE_FILE), "");
     const ReachReport report = check_castle_reach();
     EXPECT_TRUE(report.faults.empty()) << listing(report);
     EXPECT_TRUE(report.escaped);

@@ -8,12 +8,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-#include "castle_parser.h"
+#include "castle/castle_header.h"
+#include "castle/castle_parser.h"
 #include "castle_writer.h"
+#include "world/castle_file.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ castlec::Castle shipped_castle()
         EXPECT_TRUE(castlec::read_source_file(std::string(CASTLE_SOURCE_DIR) + "/" + name, text)) << name;
         castlec::parse_castle_source(name, text, castle, diagnostics);
     }
+    castlec::check_castle_parts(castle, diagnostics);
     return castle;
 }
 
@@ -53,9 +57,12 @@ Outcome datacheck(const castlec::Castle& castle)
         ADD_FAILURE() << "no folder of its own under " << testing::TempDir();
         return {-1, ""};
     }
-    const std::string castle_file = dir + "/castle.dat";
+    // The rooms and the castle's record side by side.
+    const std::string castle_file = dir + "/dravnor.dat";
+    const std::string record_file = castle_record_path(castle_file);
     const std::string err_file = dir + "/errors.txt";
     EXPECT_EQ(castlec::write_packed(castle_file, castlec::castle_bytes(castle)), "");
+    EXPECT_EQ(castlec::write_plain_file(record_file, castlec::record_bytes(castle)), "");
     const std::string command =
         std::string("'") + DATACHECK + "' '" + DATA_FILE + "' '" + castle_file + "' >/dev/null 2>'" + err_file + "'";
     const int raw = std::system(command.c_str());
@@ -63,6 +70,7 @@ Outcome datacheck(const castlec::Castle& castle)
     std::stringstream errors;
     errors << in.rdbuf();
     std::remove(castle_file.c_str());
+    std::remove(record_file.c_str());
     std::remove(err_file.c_str());
     EXPECT_EQ(rmdir(dir.c_str()), 0) << dir;
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, errors.str()};

@@ -74,7 +74,7 @@ protected:
         ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
         set_color_depth(16);
         ASSERT_EQ(load_resources(DATA_FILE), "");
-        ASSERT_EQ(load_castle(CASTLE_FILE), "");
+        ASSERT_EQ(load_whole_castle(CASTLE_FILE), "");
         const char* tmp = std::getenv("TMPDIR");
         out = std::filesystem::path(tmp ? tmp : "/tmp") / ("dravnor_shotpng_" + std::to_string(getpid()));
         std::filesystem::remove_all(out);

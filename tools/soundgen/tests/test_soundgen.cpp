@@ -116,7 +116,8 @@ TEST(Soundgen, TheWavFileReadsBackThroughTheLibrary)
     destroy_sample(wav);
 
     // The header's sizes agree with the file: the RIFF chunk holds everything after its first
-    // 8 bytes, the format chunk 16, the data chunk two bytes a sample.
+    // 8 bytes, the format chunk 16, the data chunk two bytes a sample; the format says so too
+    // (the library's loader reads only the rate and the bits, other players go by the rest).
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::vector<unsigned char> bytes;
@@ -132,6 +133,13 @@ TEST(Soundgen, TheWavFileReadsBackThroughTheLibrary)
     EXPECT_EQ(u32(4), bytes.size() - 8);
     EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(u32(16), 16u);
+    auto u16 = [&](size_t at) { return unsigned(bytes[at]) | unsigned(bytes[at + 1]) << 8; };
+    EXPECT_EQ(u16(20), 1u);         // PCM
+    EXPECT_EQ(u16(22), 1u);         // one channel
+    EXPECT_EQ(u32(24), 8000u);      // frames a second
+    EXPECT_EQ(u32(28), 2 * 8000u);  // bytes a second
+    EXPECT_EQ(u16(32), 2u);         // bytes a frame
+    EXPECT_EQ(u16(34), 16u);        // bits a sample
     EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
     EXPECT_EQ(u32(40), 2 * samples.size());
     std::remove(path.c_str());

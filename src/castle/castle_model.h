@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "state/castle_record.h"
 #include "state/game_state.h"
 #include "world/castle_file.h"
 #include "world/tiles.h"
@@ -49,9 +50,40 @@ struct CastleRoom {
     std::array<SourceLine, TEXT_LINES> text_lines;
 };
 
+// The castle's own lines beside its rooms: the header, the places, the items and the
+// monsters, each once, with the line it was written on (line 0: not written).
+enum CastlePart {
+    PART_FORMAT,
+    PART_TITLE,
+    PART_AUTHOR,
+    PART_DESCRIPTION,
+    PART_START,
+    PART_GATE,
+    PART_WAY_OUT,
+    PART_TRAP,
+    PART_FLOOD,
+    PART_DARK_ROOM,
+    PART_WAND_DOOR,
+    PART_WAND_ROW,
+    PART_VAMPIRE_ROOM,
+    PART_FAIRY_ROOMS,
+    PART_WINDOW_ROOM,
+    PART_STATUE_ROOM,
+    PART_SHELVES_ROOM,
+    PART_WRITING_ROOM,
+    PART_BLOOD_ROOM,
+    PART_COUNT
+};
+
 struct Castle {
     std::array<CastleRoom, ROOMS> rooms;  // room n at index n - 1
     SourceLine first_source;              // blamed for what no line holds (a missing room)
+    CastleRecord record{};                // the header, places, items and monsters as written
+    std::array<SourceLine, PART_COUNT> part_lines;
+    std::array<SourceLine, ITEM_COUNT> item_lines;
+    std::array<SourceLine, MONSTER_COUNT> monster_lines;
+    int chasers_seen = 0;  // monster lines of each kind so far
+    int fairies_seen = 0;
 
     CastleRoom& room(int n) { return rooms[n - 1]; }
     const CastleRoom& room(int n) const { return rooms[n - 1]; }

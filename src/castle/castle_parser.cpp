@@ -7,9 +7,12 @@
 //   text |The Armoury|          5 text lines of 0..25 characters
 //   end
 //
-// Blank lines and comments may stand anywhere. Only the parts of a room are checked here;
+// Outside the rooms stand the castle's own lines (castle_header.cpp). Blank lines and comments
+// may stand anywhere. Only the parts of a room are checked here;
 // what the tiles and exits mean is the checks' business.
-#include "castle_parser.h"
+#include "castle/castle_parser.h"
+
+#include "castle/castle_header.h"
 
 #include <cctype>
 #include <fstream>
@@ -98,6 +101,8 @@ private:
         std::string keyword, number, extra;
         words >> keyword >> number;
         int n = 0;
+        if (keyword != "room" && parse_castle_line(line, here(), castle_, d_))
+            return;
         if (keyword != "room" || (words >> extra) || !read_number(number, n)) {
             error("expected \"room N\", found \"" + line + "\"");
             return;

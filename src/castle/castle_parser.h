@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "castle_model.h"
-#include "diagnostics.h"
+#include "castle/castle_model.h"
+#include "castle/diagnostics.h"
 
 namespace castlec {
 

@@ -1,32 +1,19 @@
 // Room-by-room checks: the fixed places of the rules, and exits that agree with each other.
-#include "castle_checks.h"
+#include "castle/castle_checks.h"
 
 #include <string>
 
 #include "state/monster_table.h"
-#include "castle_changes.h"
-#include "castle_rules.h"
+#include "castle/castle_changes.h"
 #include "state/item_table.h"
 
 namespace castlec {
 namespace {
 
-// Exits that deliberately lead one way only. The gate of room 1 leads out of the castle;
-// room 84 is never shown, so nothing leads back.
-struct OneWay {
-    int room;
-    int slot;
-    int target;
-};
-constexpr OneWay ONE_WAY_EXITS[] = {{GATE_ROOM, SLOT_DOWN, WAY_OUT_ROOM}};
+// Exits that deliberately lead one way only: the way out is never shown, so nothing leads back.
+bool allowed_one_way(const Castle& castle, int target) { return target == castle.record.places.way_out_room; }
 
-bool allowed_one_way(int room, int slot, int target)
-{
-    for (const OneWay& w : ONE_WAY_EXITS)
-        if (w.room == room && w.slot == slot && w.target == target)
-            return true;
-    return false;
-}
+std::string room_name(int n) { return "room " + std::to_string(n); }
 
 const char* SLOT_NAMES[SLOTS] = {"up", "down", "right", "left", "stair-m", "stair-n"};
 constexpr int REVERSE_SLOT[4] = {SLOT_DOWN, SLOT_UP, SLOT_LEFT, SLOT_RIGHT};
@@ -45,70 +32,74 @@ bool has_tile(const CastleRoom& room, char tile)
 
 void check_start(const Castle& castle, Diagnostics& d)
 {
-    const CastleRoom& room = castle.room(START_ROOM);
-    const BoxTiles start = box_tiles(START_X, START_Y);
+    const CastleRoom& room = castle.room(castle.record.places.start_room);
+    const BoxTiles start = box_tiles(castle.record.places.start_x, castle.record.places.start_y);
     for (int row = start.first_row; row <= start.last_row; ++row)
         for (int col = start.first_col; col <= start.last_col; ++col)
             if (!tile_passes(room.rows[row][col]))
-                d.error(room.row_lines[row], "the knight starts on " + at(row, col) +
-                                                 " of room 1, which must let him through, found " +
-                                                 quoted(room.rows[row][col]));
+                d.error(room.row_lines[row], "the knight starts on " + at(row, col) + " of " +
+                                                 room_name(castle.record.places.start_room) +
+                                                 ", which must let him through, found " + quoted(room.rows[row][col]));
 }
 
 // A rewrite must open something, and must not turn floor into wall (nobody may stand in it).
 void check_change(const Castle& castle, Change change, Diagnostics& d)
 {
     int opened = 0;
-    for (const RowPatch& p : patches_of(change)) {
+    for (const RowPatch& p : patches_of(castle, change)) {
         const CastleRoom& room = castle.room(p.room);
         for (std::size_t i = 0; i < p.text.size(); ++i) {
             const int col = p.col + static_cast<int>(i);
             const char before = room.rows[p.row][col];
             const char after = p.text[i];
             if (tile_passes(before) && !tile_passes(after))
-                d.error(room.row_lines[p.row], std::string(name_of(change)) + ", turning the floor at " +
-                                                   at(p.row, col) + " into wall " + quoted(after));
+                d.error(room.row_lines[p.row], name_of(castle, change) + ", turning the floor at " + at(p.row, col) +
+                                                   " into wall " + quoted(after));
             if (!tile_passes(before) && tile_passes(after))
                 ++opened;
             if (change == CHANGE_GATE && after == ' ' && before != 'f')
-                d.error(room.row_lines[p.row], "the gate of room 1 needs the door tile 'f' at " + at(p.row, col) +
-                                                   ", found " + quoted(before));
+                d.error(room.row_lines[p.row], "the gate of " + room_name(p.room) + " needs the door tile 'f' at " +
+                                                   at(p.row, col) + ", found " + quoted(before));
             if (change == CHANGE_DARK_DOOR && before != 'f')
-                d.error(room.row_lines[p.row],
-                        "the locked door of room 68 needs 'f' at " + at(p.row, col) + ", found " + quoted(before));
+                d.error(room.row_lines[p.row], "the locked door of " + room_name(p.room) + " needs 'f' at " +
+                                                   at(p.row, col) + ", found " + quoted(before));
         }
     }
     if (opened == 0)
-        d.error(castle.room(room_of(change)).header,
-                std::string(name_of(change)) + " in the rules, but its rows open nothing here");
+        d.error(castle.room(room_of(castle, change)).header,
+                name_of(castle, change) + " in the rules, but its rows open nothing here");
 }
 
 void check_dark_room(const Castle& castle, Diagnostics& d)
 {
-    const CastleRoom& room = castle.room(DARK_ROOM);
+    const CastleRoom& room = castle.room(castle.record.places.dark_room);
     if (room.exits[SLOT_STAIR_M] == 0)
-        d.error(room.exits_line, "room 68 sends a knight without the Lamp out through its stair-m slot, which is 0");
+        d.error(room.exits_line, room_name(castle.record.places.dark_room) +
+                                     " sends a knight without the Lamp out through its stair-m slot, which is 0");
     for (int row = 0; row < ROWS; ++row)
         for (int col = 0; col < COLS; ++col)
             if (room.rows[row][col] == 'f' &&
-                !(row == DARK_DOOR_ROW && (col == DARK_DOOR_COL_A || col == DARK_DOOR_COL_B)))
-                d.error(room.row_lines[row],
-                        "a door tile at " + at(row, col) + " of room 68 would only open the locked door, never itself");
+                !(row == castle.record.places.dark_door_row &&
+                  (col == castle.record.places.dark_door_col_a || col == castle.record.places.dark_door_col_b)))
+                d.error(room.row_lines[row], "a door tile at " + at(row, col) + " of " +
+                                                 room_name(castle.record.places.dark_room) +
+                                                 " would only open the locked door, never itself");
 }
 
 void check_trap(const Castle& castle, Diagnostics& d)
 {
-    const CastleRoom& room = castle.room(TRAP_ROOM);
-    for (int row : {FLOOD_ROW_A, FLOOD_ROW_B})
-        for (int col = FLOOD_FIRST_COL; col <= FLOOD_LAST_COL; ++col)
+    const CastleRoom& room = castle.room(castle.record.places.trap_room);
+    for (int row : {castle.record.places.flood_row_a, castle.record.places.flood_row_b})
+        for (int col = castle.record.places.flood_first_col; col <= castle.record.places.flood_last_col; ++col)
             if (!tile_passes(room.rows[row][col]))
-                d.error(room.row_lines[row], "the flood of room 82 fills a corridor: " + at(row, col) +
-                                                 " must be floor, found " + quoted(room.rows[row][col]));
+                d.error(room.row_lines[row], "the flood of " + room_name(castle.record.places.trap_room) +
+                                                 " fills a corridor: " + at(row, col) + " must be floor, found " +
+                                                 quoted(room.rows[row][col]));
 }
 
 void check_items(const Castle& castle, Diagnostics& d)
 {
-    for (const ItemRecord& item : item_table) {
+    for (const ItemRecord& item : castle.record.items) {
         if (item_hidden(item)) {
             const CastleRoom& room = castle.room(hiding_room(item));
             if (!has_tile(room, '#'))
@@ -132,7 +123,7 @@ void check_items(const Castle& castle, Diagnostics& d)
 
 void check_monsters(const Castle& castle, Diagnostics& d)
 {
-    for (const MonsterRecord& m : monster_table) {
+    for (const MonsterRecord& m : castle.record.monsters) {
         const CastleRoom& room = castle.room(m.room);
         if (m.y < 0 || m.y >= ROWS || m.x < 0 || m.x >= COLS) {
             d.error(room.header,
@@ -151,7 +142,7 @@ void check_monsters(const Castle& castle, Diagnostics& d)
 void check_hidden_border(const Castle& castle, Diagnostics& d)
 {
     for (int n = 1; n <= ROOMS; ++n) {
-        if (n == WAY_OUT_ROOM)
+        if (n == castle.record.places.way_out_room)
             continue;  // never shown, never stood in
         const CastleRoom& room = castle.room(n);
         for (int row = 0; row < ROWS; ++row)
@@ -166,11 +157,12 @@ void check_hidden_border(const Castle& castle, Diagnostics& d)
 void check_way_out(const Castle& castle, Diagnostics& d)
 {
     for (int n = 1; n <= ROOMS; ++n)
-        if (n != WAY_OUT_ROOM)
+        if (n != castle.record.places.way_out_room)
             for (int target : castle.room(n).exits)
-                if (target == WAY_OUT_ROOM)
+                if (target == castle.record.places.way_out_room)
                     return;
-    d.error(castle.room(WAY_OUT_ROOM).header, "no exit leads to room 84, the way out of the castle");
+    d.error(castle.room(castle.record.places.way_out_room).header,
+            "no exit leads to " + room_name(castle.record.places.way_out_room) + ", the way out of the castle");
 }
 
 // The tiles of the room with every rewrite done, to find its openings.
@@ -204,12 +196,12 @@ void check_edge_exits(const Castle& castle, const CastleTiles& opened, int n, Di
             d.error(room.exits_line, std::string("room ") + std::to_string(n) + " has an exit " + SLOT_NAMES[slot] +
                                          " but no opening on that edge");
         const int back = castle.room(target).exits[REVERSE_SLOT[slot]];
-        if (back != n && !allowed_one_way(n, slot, target))
+        if (back != n && !allowed_one_way(castle, target))
             d.error(room.exits_line, std::string("the ") + SLOT_NAMES[slot] + " exit of room " + std::to_string(n) +
                                          " leads to room " + std::to_string(target) + ", whose " +
                                          SLOT_NAMES[REVERSE_SLOT[slot]] + " exit leads to " +
                                          (back ? "room " + std::to_string(back) : std::string("nowhere")) +
-                                         " instead (a one-way exit must be on castlec's allow-list)");
+                                         " instead (only the way out may be one way)");
     }
 }
 
@@ -230,7 +222,7 @@ void check_stairs(const Castle& castle, int n, Diagnostics& d)
                                                  " need a non-zero " + SLOT_NAMES[slot] + " exit");
                 continue;
             }
-            if (target == n || target == WAY_OUT_ROOM) {
+            if (target == n || target == castle.record.places.way_out_room) {
                 d.error(room.row_lines[row], std::string("stairs ") + quoted(t) + " at " + at(row, col) +
                                                  " lead to room " + std::to_string(target) +
                                                  ", which cannot be a stair's other end");
@@ -247,7 +239,7 @@ void check_stairs(const Castle& castle, int n, Diagnostics& d)
                                                  " at the same tile, found " + quoted(partner));
         }
     for (int slot : {SLOT_STAIR_M, SLOT_STAIR_N}) {
-        const bool bounce = n == DARK_ROOM && slot == SLOT_STAIR_M;
+        const bool bounce = n == castle.record.places.dark_room && slot == SLOT_STAIR_M;
         if (room.exits[slot] != 0 && !seen[slot - SLOT_STAIR_M] && !bounce)
             d.error(room.exits_line, std::string("room ") + std::to_string(n) + " has a " + SLOT_NAMES[slot] +
                                          " exit but no " + (slot == SLOT_STAIR_M ? "'m'" : "'n'") + " stairs");
@@ -258,10 +250,24 @@ void check_stairs(const Castle& castle, int n, Diagnostics& d)
 
 void check_all_rooms_present(const Castle& castle, Diagnostics& d)
 {
-    for (int n = 1; n <= ROOMS; ++n)
-        if (!castle.room(n).defined)
-            d.error(castle.first_source,
-                    "room " + std::to_string(n) + " is missing (all rooms from 1 to 84 must be defined)");
+    // A castle may leave room slots unused; no exit may lead into one (but the way out, which
+    // is never shown, needs no room of its own).
+    bool any = false;
+    for (int n = 1; n <= ROOMS; ++n) {
+        const CastleRoom& room = castle.room(n);
+        any = any || room.defined;
+        if (!room.defined)
+            continue;
+        for (int slot = 0; slot < SLOTS; ++slot) {
+            const int target = room.exits[slot];
+            if (target != 0 && !castle.room(target).defined && target != castle.record.places.way_out_room)
+                d.error(room.exits_line, std::string("the ") + SLOT_NAMES[slot] + " exit of room " + std::to_string(n) +
+                                             " leads to room " + std::to_string(target) +
+                                             ", which the castle does not have");
+        }
+    }
+    if (!any)
+        d.error(castle.first_source, "the castle has no rooms");
 }
 
 void check_fixed_places(const Castle& castle, Diagnostics& d)
@@ -275,18 +281,19 @@ void check_fixed_places(const Castle& castle, Diagnostics& d)
     check_monsters(castle, d);
     check_hidden_border(castle, d);
     check_way_out(castle, d);
-    if (!has_tile(castle.room(WINDOW_ROOM), '#'))
-        d.error(castle.room(WINDOW_ROOM).header,
-                "room 33 looks out over the garden from search spots '#', and has none");
+    if (!has_tile(castle.room(castle.record.places.window_room), '#'))
+        d.error(castle.room(castle.record.places.window_room).header,
+                room_name(castle.record.places.window_room) +
+                    " looks out over the garden from search spots '#', and has none");
 }
 
 void check_exits(const Castle& castle, Diagnostics& d)
 {
     CastleTiles opened = tiles_of(castle);
     for (Change change : CHANGES)
-        apply(change, opened);
+        apply(castle, change, opened);
     for (int n = 1; n <= ROOMS; ++n) {
-        if (n == WAY_OUT_ROOM)
+        if (n == castle.record.places.way_out_room)
             continue;  // never shown: its tiles and exits are never used
         check_edge_exits(castle, opened, n, d);
         check_stairs(castle, n, d);

@@ -6,14 +6,13 @@
 // that open only with their items. Which tiles pass, which the knight's box stands on, the
 // edges and where they lead, and the trap's reach are the game's own rules (world/tiles.h,
 // world/room_change.h, world/special_rooms.h), asked of a knight at a tile's corner.
-#include "castle_walks.h"
+#include "castle/castle_walks.h"
 
 #include <array>
 #include <deque>
 #include <string>
 
 #include "state/monster_table.h"
-#include "castle_rules.h"
 #include "state/item_table.h"
 #include "world/room_change.h"
 #include "world/special_rooms.h"
@@ -58,7 +57,7 @@ public:
                 held_ |= item_flag(i);
             for (Change change : CHANGES)
                 if ((rules_.allowed_changes & change) && !(done_changes & change) && change_possible(change)) {
-                    apply(change, tiles_);
+                    apply(castle_, change, tiles_);
                     done_changes |= change;
                     step.changes.push_back(change);
                 }
@@ -69,7 +68,7 @@ public:
         result.collected = held_;
         for (int n = 1; n <= ROOMS; ++n)
             result.reached[n] = room_reached(n);
-        result.reached[WAY_OUT_ROOM] = result.escaped;
+        result.reached[castle_.record.places.way_out_room] = result.escaped;
         check_stair_sides();
         check_lamp_drops();
         return result;
@@ -93,12 +92,13 @@ private:
     bool gated(int room, int row, int col) const
     {
         for (int m : {MONSTER_VAMPIRE, MONSTER_FAIRY_A, MONSTER_FAIRY_B}) {
-            const MonsterRecord& mon = monster_table[m];
+            const MonsterRecord& mon = castle_.record.monsters[m];
             const int item = m == MONSTER_VAMPIRE ? GateItems{}.vampire : GateItems{}.fairies;
             if (mon.room == room && mon.y == row && mon.x == col && !holds(item))
                 return true;
         }
-        return room == TRAP_ROOM && !holds(GateItems{}.trap) && trap_zone_holds(col * TILE);
+        return room == castle_.record.places.trap_room && !holds(GateItems{}.trap) &&
+               trap_zone_holds(col * TILE, castle_.record.places);
     }
 
     bool open_for_knight(int room, int row, int col) const
@@ -116,10 +116,10 @@ private:
 
     void flood(WalkResult& result)
     {
-        const BoxTiles start = box_tiles(START_X, START_Y);
+        const BoxTiles start = box_tiles(castle_.record.places.start_x, castle_.record.places.start_y);
         for (int row = start.first_row; row <= start.last_row; ++row)
-            if (open_for_knight(START_ROOM, row, start.first_col))
-                visit({START_ROOM, row, start.first_col});
+            if (open_for_knight(castle_.record.places.start_room, row, start.first_col))
+                visit({castle_.record.places.start_room, row, start.first_col});
         // Tiles seen in earlier rounds may lead further now: walk from all of them again.
         for (int n = 1; n <= ROOMS; ++n)
             for (int r = 0; r < ROWS; ++r)
@@ -148,7 +148,7 @@ private:
     // Enters `target` at `arrival`, which must be floor there.
     void arrive(const Spot& from, int target, const Spot& arrival, const std::string& how)
     {
-        if (target == DARK_ROOM && !holds(GateItems{}.dark_room))
+        if (target == castle_.record.places.dark_room && !holds(GateItems{}.dark_room))
             return;  // too dark: sent straight back out
         const char t = tile(target, arrival.row, arrival.col);
         if (!tile_passes(t)) {
@@ -176,8 +176,11 @@ private:
                 continue;  // a corner of the hidden border
             const int target = room.exits[slot];
             if (target == 0) {
-                const bool wand_end = s.room == WAND_ROOM_A && slot == SLOT_RIGHT &&
-                                      (s.row == WAND_A_HIDDEN_ROW_A || s.row == WAND_A_HIDDEN_ROW_B);
+                // The first wand room's middle rows end in blanks in the hidden column 24: with
+                // no exit east, the knight may step into that column.
+                const int first = castle_.record.places.wand_a_first_row;
+                const bool wand_end = s.room == castle_.record.places.wand_room_a && slot == SLOT_RIGHT &&
+                                      (s.row == first + 1 || s.row == first + 2);
                 if (beyond[slot] && !wand_end)
                     d_.error(line_of(s.room, s.row), "the floor at row " + std::to_string(s.row) + " column " +
                                                          std::to_string(s.col) + " of room " + std::to_string(s.room) +
@@ -185,7 +188,7 @@ private:
                                                          " edge, where the room has no exit");
                 continue;
             }
-            if (target == WAY_OUT_ROOM) {
+            if (target == castle_.record.places.way_out_room) {
                 result.escaped = true;
                 continue;
             }
@@ -198,7 +201,7 @@ private:
     void take_stairs(const Spot& s, int slot, int stair_row, int stair_col)
     {
         const int target = castle_.room(s.room).exits[slot];
-        if (target == 0 || target == WAY_OUT_ROOM)
+        if (target == 0 || target == castle_.record.places.way_out_room)
             return;  // reported by the exit checks
         stair_uses_.push_back({s, slot, stair_row, stair_col});
         arrive(s, target, {target, s.row, s.col},
@@ -211,7 +214,7 @@ private:
     {
         for (const StairUse& u : stair_uses_) {
             const int target = castle_.room(u.from.room).exits[u.slot];
-            if (target == DARK_ROOM && !holds(GateItems{}.dark_room))
+            if (target == castle_.record.places.dark_room && !holds(GateItems{}.dark_room))
                 continue;
             const bool vertical_push = u.stair_col == u.from.col;
             for (int side : {-1, 1}) {
@@ -234,21 +237,22 @@ private:
     // wherever he can stand there (he may drop the Lamp anywhere), that room must be floor.
     void check_lamp_drops()
     {
-        const int out = castle_.room(DARK_ROOM).exits[SLOT_STAIR_M];
-        if (out == 0 || out == WAY_OUT_ROOM)
+        const int out = castle_.room(castle_.record.places.dark_room).exits[SLOT_STAIR_M];
+        if (out == 0 || out == castle_.record.places.way_out_room)
             return;  // reported by the fixed-place checks
         for (int r = 0; r < ROWS; ++r)
             for (int c = 0; c < COLS; ++c)
-                if (seen(DARK_ROOM, r, c) && !tile_passes(tile(out, r, c)))
-                    d_.error(line_of(DARK_ROOM, r),
+                if (seen(castle_.record.places.dark_room, r, c) && !tile_passes(tile(out, r, c)))
+                    d_.error(line_of(castle_.record.places.dark_room, r),
                              "a knight without the Lamp at row " + std::to_string(r) + " column " + std::to_string(c) +
-                                 " of room 68 is sent to the same place in room " + std::to_string(out) +
-                                 ", which is '" + std::string(1, tile(out, r, c)) + "'");
+                                 " of room " + std::to_string(castle_.record.places.dark_room) +
+                                 " is sent to the same place in room " + std::to_string(out) + ", which is '" +
+                                 std::string(1, tile(out, r, c)) + "'");
     }
 
     bool item_reached(int i) const
     {
-        const ItemRecord& item = item_table[i];
+        const ItemRecord& item = castle_.record.items[i];
         if (item_hidden(item)) {
             const int n = hiding_room(item);
             for (int r = 0; r < ROWS; ++r)
@@ -263,16 +267,16 @@ private:
     bool change_possible(Change change) const
     {
         switch (change) {
-        case CHANGE_GATE: return holds(ITEM_SCEPTER) && room_reached(GATE_ROOM);
-        case CHANGE_WAND_A: return holds(ITEM_MAGIC_WAND) && room_reached(WAND_ROOM_A);
-        case CHANGE_WAND_B: return holds(ITEM_MAGIC_WAND) && room_reached(WAND_ROOM_B);
+        case CHANGE_GATE: return holds(ITEM_SCEPTER) && room_reached(castle_.record.places.gate_room);
+        case CHANGE_WAND_A: return holds(ITEM_MAGIC_WAND) && room_reached(castle_.record.places.wand_room_a);
+        case CHANGE_WAND_B: return holds(ITEM_MAGIC_WAND) && room_reached(castle_.record.places.wand_room_b);
         case CHANGE_DARK_DOOR:
             if (!holds(ITEM_KEY))
                 return false;
-            for (int col : {DARK_DOOR_COL_A, DARK_DOOR_COL_B})
+            for (int col : {castle_.record.places.dark_door_col_a, castle_.record.places.dark_door_col_b})
                 for (int dir = 0; dir < 4; ++dir) {
-                    const int r = DARK_DOOR_ROW + DR[dir], c = col + DC[dir];
-                    if (r >= 0 && r < ROWS && c >= 0 && c < COLS && seen(DARK_ROOM, r, c))
+                    const int r = castle_.record.places.dark_door_row + DR[dir], c = col + DC[dir];
+                    if (r >= 0 && r < ROWS && c >= 0 && c < COLS && seen(castle_.record.places.dark_room, r, c))
                         return true;
                 }
             return false;
@@ -322,22 +326,28 @@ void check_walks(const Castle& castle, Diagnostics& d, WalkResult& solution)
         walk_castle(castle, WalkRules{allowed, 0}, d);
     solution = walk_castle(castle, WalkRules{}, d);
 
-    for (int n = 1; n < WAY_OUT_ROOM; ++n)
-        if (!solution.reached[n])
+    const int start = castle.record.places.start_room;
+    for (int n = 1; n <= ROOMS; ++n)
+        if (castle.room(n).defined && n != castle.record.places.way_out_room && !solution.reached[n])
             d.error(castle.room(n).header,
-                    "room " + std::to_string(n) + " cannot be reached from room 1, even with every item");
-    for (const ItemRecord& item : item_table)
+                    "room " + std::to_string(n) + " cannot be reached from room " + std::to_string(start) +
+                        ", even with every item",
+                    2);
+    for (const ItemRecord& item : castle.record.items)
         if (!(solution.collected & item.flag))
-            d.error(item_line(castle, item), std::string("the ") + item.name + " can never be reached");
+            d.error(item_line(castle, item), std::string("the ") + item.name + " can never be reached", 1);
     if (!solution.escaped)
-        d.error(castle.room(GATE_ROOM).header, "the knight can never leave the castle through room 84");
+        d.error(castle.room(castle.record.places.gate_room).header,
+                "the knight can never leave the castle through room " +
+                    std::to_string(castle.record.places.way_out_room),
+                3);
 
     // Each gate must keep something out of reach.
     for (int gate : {ITEM_LAMP, ITEM_KEY, ITEM_HOLY_CROSS, ITEM_HARP, ITEM_NECKLACE, ITEM_MAGIC_WAND, ITEM_SCEPTER}) {
         const WalkResult without = walk_castle(castle, WalkRules{ALL_CHANGES, item_flag(gate)}, d);
         if (same_reach(without, solution, item_flag(gate)))
-            d.error(item_line(castle, item_table[gate]),
-                    std::string("the ") + item_table[gate].name +
+            d.error(item_line(castle, castle.record.items[gate]),
+                    std::string("the ") + castle.record.items[gate].name +
                         " guards nothing: every room and item can be reached without it");
     }
 }

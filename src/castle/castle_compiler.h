@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "castle_model.h"
-#include "castle_walks.h"
-#include "diagnostics.h"
+#include "castle/castle_model.h"
+#include "castle/castle_walks.h"
+#include "castle/diagnostics.h"
 
 namespace castlec {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "castle_changes.h"
-#include "castle_model.h"
-#include "diagnostics.h"
+#include "castle/castle_changes.h"
+#include "castle/castle_model.h"
+#include "castle/diagnostics.h"
 
 namespace castlec {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "castle_model.h"
+#include "castle/castle_model.h"
 
 namespace castlec {
 
@@ -30,12 +30,12 @@ struct RowPatch {
 using CastleTiles = std::array<std::array<std::string, ROWS>, ROOMS>;
 
 CastleTiles tiles_of(const Castle& castle);
-std::vector<RowPatch> patches_of(Change change);
-int room_of(Change change);
-const char* name_of(Change change);
-void apply(Change change, CastleTiles& tiles);
+std::vector<RowPatch> patches_of(const Castle& castle, Change change);
+int room_of(const Castle& castle, Change change);
+std::string name_of(const Castle& castle, Change change);
+void apply(const Castle& castle, Change change, CastleTiles& tiles);
 
 // The flood of the trap room: walls at its ends, water between.
-std::vector<RowPatch> flood_patches();
+std::vector<RowPatch> flood_patches(const Castle& castle);
 
 }  // namespace castlec

@@ -1,12 +1,12 @@
 // Checks of single rooms and of the exits between them, which need no walking.
 #pragma once
 
-#include "castle_model.h"
-#include "diagnostics.h"
+#include "castle/castle_model.h"
+#include "castle/diagnostics.h"
 
 namespace castlec {
 
-// Every room from 1 to 84 is defined.
+// The castle has rooms, and no exit leads into a room slot it leaves unused.
 void check_all_rooms_present(const Castle& castle, Diagnostics& diagnostics);
 
 // The places that the game's rules name: the start, the gate, the rewritten rows, the dark
