@@ -124,17 +124,26 @@ window_shows() {
 window_pixel() { wait_until "$X_DEADLINE" window_shows "$1" pixel "$2" "$3" "$WHITE"; }
 note() { RESULT[$1]=$2; echo "$2: $1 ${3:-}"; }
 judge() { local what=$1; shift; if "$@"; then note "$what" ok; else note "$what" FAIL; fi; }
+# The whole screen and back; "no focus" where the places are right but the keyboard's focus
+# is nobody's (a compositor without a keyboard gives its Xwayland none).
+whole_screen_placed() { read_window && [[ "$WIN_X $WIN_Y $WIN_W $WIN_H" == "0 0 $SW $SH" ]]; }
 both_ways() {
-  local what=$1 there=$2 back=$3 ok=1
+  local what=$1 there=$2 back=$3 ok=1 placed=1
   $there
   if ! wait_until "$X_DEADLINE" on_whole_screen; then
     echo "FAIL: $what: no whole screen with the focus"
-    # The way back only from the whole screen: from a window it would lead there.
-    read_window && [[ "$WIN_W" == "$SW" ]] || { note "$what" FAIL; return; }
     ok=0
+    whole_screen_placed || placed=0
+    # The way back only from the whole screen: from a window it would lead there.
+    ((placed)) || { note "$what" FAIL; return; }
   fi
-  $back; wait_until "$X_DEADLINE" in_window || { ok=0; echo "FAIL: $what: back, no window inside the work area with the focus"; }
-  ((ok)) && note "$what" ok || note "$what" FAIL
+  $back
+  if ! wait_until "$X_DEADLINE" in_window; then
+    ok=0
+    echo "FAIL: $what: back, no window inside the work area with the focus"
+    window_fits || placed=0
+  fi
+  if ((ok)); then note "$what" ok; elif ((placed)); then note "$what" "no focus"; else note "$what" FAIL; fi
 }
 
 run_checks() {

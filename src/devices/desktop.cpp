@@ -33,6 +33,8 @@ struct DesktopLink {
     int placed_x = 0, placed_y = 0;
     int window_w = 0, window_h = 0;  // the window's size as the server last told it
     bool focus_out_seen = false;     // the window lost the focus, or a grab took the keyboard
+    // Until when the game takes the focus back after its own switch (zero: not now).
+    std::chrono::steady_clock::time_point claim_focus_until;
 };
 
 DesktopLink desktop;
@@ -318,6 +320,7 @@ bool state_comes(Window w, const char* name)
 }
 
 constexpr int FOCUS_WAIT_MS = 400;
+constexpr int FOCUS_CLAIM_MS = 3000;
 
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
@@ -499,15 +502,24 @@ void show_game_window(bool fullscreen)
     }
     XFlush(desktop.desk);
     // A manager that keeps it from a window it finds mapped anew (metacity, now and then):
-    // the player's key was the game's, and the game takes the focus back itself.
+    // the player's key was the game's, and the game takes the focus back itself, here and at
+    // the polls that follow, until the window has had it once or FOCUS_CLAIM_MS have passed.
+    desktop.claim_focus_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FOCUS_CLAIM_MS);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FOCUS_WAIT_MS);
-    while (!game_keeps_focus()) {
-        if (std::chrono::steady_clock::now() >= until) {
-            take_focus(w);
-            break;
-        }
+    while (!game_keeps_focus() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    claim_focus();
+}
+
+void claim_focus()
+{
+    if (!desktop.desk || !_xwin.wm_window || desktop.claim_focus_until == std::chrono::steady_clock::time_point())
+        return;
+    if (game_keeps_focus() || std::chrono::steady_clock::now() >= desktop.claim_focus_until) {
+        desktop.claim_focus_until = {};
+        return;
     }
+    take_focus(_xwin.wm_window);
 }
 
 bool game_keeps_focus()
@@ -531,6 +543,7 @@ int window_manager_wish()
 {
     if (!desktop.desk || !desktop.dressed)
         return 0;
+    claim_focus();
     const Atom state = atom("_NET_WM_STATE");
     bool state_changed = false, size_changed = false;
     while (XPending(desktop.desk)) {

@@ -36,6 +36,10 @@ void leave_game_window(bool windowed, bool to_fullscreen);
 // the focus asked for it (_NET_ACTIVE_WINDOW). Nothing without a window manager.
 void show_game_window(bool fullscreen);
 
+// After the game's own switch, until the window has had the focus once (for a few seconds at
+// most): the focus set on it where the manager left it elsewhere. Called at every poll.
+void claim_focus();
+
 // Whether the keyboard's focus is on the game's window: it stays there while the manager
 // only grabs the keyboard for a shortcut of its own.
 bool game_keeps_focus();
