@@ -15,14 +15,9 @@ REC="$WORK/walk.rec"
 # start_screen with|without: a 24-bit screen large enough for scale 2, MIT-SHM as asked.
 start_screen() {
   x_session_stop
-  local size=2560x1700x24 number="$WORK/xvfb.display" extension=()
+  local extension=()
   [[ $1 == without ]] && extension=(-extension MIT-SHM)
-  rm -f "$number"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset "${extension[@]}" 3>"$number" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  wait_until "$X_DEADLINE" test -s "$number" || { echo "cannot start Xvfb" >&2; exit 2; }
-  export DISPLAY=":$(head -n 1 "$number")"
-  wait_until "$X_DEADLINE" xdotool getdisplaygeometry >/dev/null 2>&1
+  start_x 2560x1700x24 "${extension[@]}"
   # Without a window manager the keys go to the window under the pointer: the game's, at (0, 0).
   xdotool mousemove 300 300
 }

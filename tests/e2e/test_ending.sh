@@ -197,7 +197,8 @@ for try in $(seq 1 20); do
   # The moment of the logout: anywhere in the first second and a half of the replay.
   tenths=$((RANDOM % 15))
   sleep "$((tenths / 10)).$((tenths % 10))"
-  if ((try % 2)); then kill -TERM "$XVFB_PID"; else kill -KILL "$XVFB_PID"; fi
+  # A server that went down by itself before the logout has no one left to signal.
+  if ((try % 2)); then kill -TERM "$XVFB_PID" 2>/dev/null || true; else kill -KILL "$XVFB_PID" 2>/dev/null || true; fi
   # The game may already have ended by itself, its display gone: then there is none to signal.
   kill -TERM "$GAME_PID" 2>/dev/null || true
   wait "$XVFB_PID" 2>/dev/null || true

@@ -42,16 +42,17 @@ x_session_stop() {
 
 # ---- The screen --------------------------------------------------------------------------
 
-# start_x [SIZE]: a virtual screen (1024x768x16 unless a size is given, as "2560x1600x24");
-# sets XVFB_PID and exports DISPLAY once the screen answers. Xvfb picks a free display itself
+# start_x [SIZE [XVFB_ARGUMENT...]]: a virtual screen (1024x768x16 unless a size is given, as
+# "2560x1600x24"), with any further arguments handed to Xvfb; sets XVFB_PID and exports DISPLAY once the screen answers. Xvfb picks a free display itself
 # and tells its number once ready, so runs side by side never share one. -noreset: by default
 # the server resets itself when its last client leaves, and drops a client that connects
 # meanwhile; a game started just after the one before it ended then could not open the
 # display ("cannot start", status 255).
 start_x() {
   local size=${1:-1024x768x16} number="$WORK/xvfb.display" start=$SECONDS
+  (($# == 0)) || shift
   rm -f "$number"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$number" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset "$@" 3>"$number" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   while (( SECONDS - start < X_DEADLINE )); do
     if [[ -s "$number" ]]; then

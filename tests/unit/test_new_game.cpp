@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/castle_codec.h"
+#include "state/castle_record.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
 #include "state/messages.h"
@@ -92,6 +93,42 @@ TEST(NewGame, ResetFlagsClearsTheThreeFlagsAndNothingElse)
 }  // namespace
 
 namespace {
+
+// An item's letter goes where its row and column (from 1) lie in the stored grid, its last
+// row and column too, and nowhere for a place beyond it.
+TEST(NewGame, AnItemsLetterGoesWhereverTheStoredGridHasItsTile)
+{
+    struct Case {
+        int col, row;
+        bool placed;
+    } cases[] = {{1, 1, true},
+                 {ROOM_COLS, ROOM_ROWS, true},
+                 {ROOM_COLS, 1, true},
+                 {1, ROOM_ROWS, true},
+                 {ROOM_COLS + 1, 5, false},
+                 {5, ROOM_ROWS + 1, false},
+                 {0, 5, false},
+                 {5, 0, false}};
+    const ItemRecord kept = castle.items[ITEM_LAMP];
+    for (const Case& c : cases) {
+        reset_game();
+        castle.items[ITEM_LAMP].col = c.col;
+        castle.items[ITEM_LAMP].row = c.row;
+        castle.items[ITEM_LAMP].room = 2;
+        init_items();
+        const char letter = static_cast<char>('A' + castle.items[ITEM_LAMP].sprite);
+        int found = 0;
+        for (const auto& row : game.rooms[1].tiles)
+            for (int col = 0; col < ROOM_COLS; ++col)
+                found += row[col] == letter;
+        EXPECT_EQ(found, c.placed ? 1 : 0) << c.col << "," << c.row;
+        if (c.placed) {
+            EXPECT_EQ(game.rooms[1].tiles[c.row - 1][c.col - 1], letter) << c.col << "," << c.row;
+        }
+    }
+    castle.items[ITEM_LAMP] = kept;
+    reset_game();
+}
 
 // The hash of the shipped castle.dat.
 constexpr uint32_t SHIPPED_CASTLE_RECORD_HASH = 469766070u;

@@ -3,31 +3,15 @@
 
 #include <fstream>
 
-#include "state/le_bytes.h"
+#include "bmp_header.h"
 
 bool write_bmp8(const PalettedPicture& pic, const std::string& path, std::string& error)
 {
-    const unsigned long row_bytes = (static_cast<unsigned long>(pic.width) + 3) & ~3UL;
+    const unsigned long row_bytes = bmp_row_bytes(pic.width, 8);
     const unsigned long data_bytes = row_bytes * static_cast<unsigned long>(pic.height);
-    const unsigned long header_bytes = 14 + 40 + 256 * 4;
 
     std::vector<char> out;
-    out.push_back('B');
-    out.push_back('M');
-    put_le32(out, static_cast<uint32_t>(header_bytes + data_bytes));
-    put_le32(out, 0);
-    put_le32(out, static_cast<uint32_t>(header_bytes));
-    put_le32(out, 40);
-    put_le32(out, static_cast<uint32_t>(pic.width));
-    put_le32(out, static_cast<uint32_t>(pic.height));
-    put_le16(out, 1);
-    put_le16(out, 8);
-    put_le32(out, 0);  // BI_RGB
-    put_le32(out, static_cast<uint32_t>(data_bytes));
-    put_le32(out, 2835);
-    put_le32(out, 2835);
-    put_le32(out, 256);  // colours used
-    put_le32(out, 0);
+    put_bmp_headers(out, pic.width, pic.height, 8, 256, data_bytes);
     for (const auto& c : pic.rgb) {
         out.push_back(static_cast<char>(c[2]));
         out.push_back(static_cast<char>(c[1]));
