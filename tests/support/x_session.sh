@@ -32,7 +32,12 @@ x_session_stop() {
   KEY_LOG_PID="" KEY_LOG_WINDOW=""
   # The manager is waited for once the screen is gone too: one started under its own session
   # bus (dbus-run-session) ends with the manager that the screen's end takes with it.
+  # A manager under its own session bus (dbus-run-session) leaves the bus behind when it is
+  # ended by a signal: the bus, its child, is ended by its number too.
+  local bus=""
+  [[ -n "$WM_PID" ]] && bus=$(pgrep -P "$WM_PID" -x dbus-daemon 2>/dev/null || true)
   if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; fi
+  for pid in $bus; do kill "$pid" 2>/dev/null || true; done
   if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   if [[ -n "$WM_PID" ]]; then wait "$WM_PID" 2>/dev/null || true; fi
   WM_PID=""
@@ -78,8 +83,9 @@ start_wm() {
   case $wm in
     openbox) openbox --sm-disable >"$log" 2>&1 & ;;
     metacity) GSETTINGS_BACKEND=memory metacity >"$log" 2>&1 & ;;
-    marco) GSETTINGS_BACKEND=memory dbus-run-session -- marco --no-composite >"$log" 2>&1 & ;;
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off >"$log" 2>&1 & ;;
+    # (NO_AT_BRIDGE: no accessibility bus, which would outlive the manager.)
+    marco) NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory dbus-run-session -- marco --no-composite >"$log" 2>&1 & ;;
+    xfwm4) NO_AT_BRIDGE=1 dbus-run-session -- xfwm4 --compositor=off >"$log" 2>&1 & ;;
     i3)
       # The game's window floats (it has a fixed size); i3's own fullscreen key is Alt+f.
       printf 'font pango:monospace 8\nbindsym Mod1+f fullscreen toggle\n' >"$WORK/i3.config"
