@@ -68,6 +68,7 @@ set(DRAVNOR_PERSIST_SOURCES
   persist/pack_stream.cpp
   persist/packed_file.cpp
   persist/save_format.cpp
+  persist/save_reach.cpp
   persist/saved_game.cpp
   persist/score.cpp
   persist/settings_file.cpp)

@@ -7,8 +7,7 @@
 
 namespace castlec {
 
-bool compile_castle(const std::vector<CastleSource>& sources, Castle& castle, Diagnostics& diagnostics,
-                    WalkResult& solution)
+bool compile_castle_rooms(const std::vector<CastleSource>& sources, Castle& castle, Diagnostics& diagnostics)
 {
     for (const CastleSource& source : sources)
         parse_castle_source(source.name, source.text, castle, diagnostics);
@@ -27,7 +26,13 @@ bool compile_castle(const std::vector<CastleSource>& sources, Castle& castle, Di
         check_fixed_places(castle, diagnostics);
         check_exits(castle, diagnostics);
     }
-    if (diagnostics.empty())
+    return diagnostics.empty();
+}
+
+bool compile_castle(const std::vector<CastleSource>& sources, Castle& castle, Diagnostics& diagnostics,
+                    WalkResult& solution)
+{
+    if (compile_castle_rooms(sources, castle, diagnostics))
         check_walks(castle, diagnostics, solution);
     return diagnostics.empty();
 }

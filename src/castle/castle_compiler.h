@@ -21,4 +21,8 @@ struct CastleSource {
 bool compile_castle(const std::vector<CastleSource>& sources, Castle& castle, Diagnostics& diagnostics,
                     WalkResult& solution);
 
+// The same up to the walks: the sources parsed, the unused room slots walled, the parts, the
+// places and the exits checked. True when there were no errors.
+bool compile_castle_rooms(const std::vector<CastleSource>& sources, Castle& castle, Diagnostics& diagnostics);
+
 }  // namespace castlec

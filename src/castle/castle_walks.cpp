@@ -69,6 +69,10 @@ public:
         for (int n = 1; n <= ROOMS; ++n)
             result.reached[n] = room_reached(n);
         result.reached[castle_.record.places.way_out_room] = result.escaped;
+        result.seen_tiles.reserve(ROOMS * ROWS * COLS);
+        for (const auto& room : seen_)
+            for (const auto& row : room)
+                result.seen_tiles.insert(result.seen_tiles.end(), row.begin(), row.end());
         check_stair_sides();
         check_lamp_drops();
         return result;

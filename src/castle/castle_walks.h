@@ -22,6 +22,9 @@ struct WalkResult {
     int32_t collected = 0;                                            // item flags
     bool escaped = false;                                             // room 84 entered
     std::vector<WalkStep> steps;
+    // Every tile the knight can stand on at the end, room n's row r column c at
+    // ((n - 1) * ROWS + r) * COLS + c.
+    std::vector<bool> seen_tiles;
 };
 
 // Which rewrites may happen (Change bits) and which items the knight never takes.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "persist/save_reach.h"
 #include "state/castle_copy.h"
 #include "state/castle_record.h"
 #include "state/facing_frames.h"
@@ -196,6 +197,9 @@ const char* moving_monster_fault(const SavedGame& s, int i)
     // Struck by the Sword 10 to 19 at a time, from a positive number: down to -18.
     if (!within(m.hit_points, 1 - 19, home.hit_points))
         return "a monster's hit points";
+    // No count of blows takes off 1 to 9.
+    if (m.hit_points > 0 && within(home.hit_points - m.hit_points, 1, 9))
+        return "a monster's hit points";
     const bool dead = m.hit_points <= 0;
     if (m.state != (dead ? MONSTER_DEAD : here ? MONSTER_ACTIVE : MONSTER_INACTIVE))
         return "a monster's state";
@@ -342,6 +346,46 @@ const char* items_fault(const SavedGame& s, const TileFacts& facts)
     return nullptr;
 }
 
+// The rooms visited and the items taken or moved lie within what the ways the save shows open
+// reach from the start.
+// Only a castle whose walk leads out with every way open (as the castle's compiler demands)
+// is held to its walk: a castle of other rooms is no castle the walk speaks for.
+const char* reach_fault(const SavedGame& s, const TileFacts& facts)
+{
+    if (!save_reach(15, 7).escaped)
+        return nullptr;
+    // The openings in the order of castle_openings, as the walk counts them.
+    constexpr int CHANGE_OF[OPENINGS] = {1, 4, 2, 8};  // gate, second wand room, first wand room, dark door
+    int changes = 0;
+    for (int k = 0; k < OPENINGS; ++k)
+        changes |= facts.open[k] ? CHANGE_OF[k] : 0;
+    int gone = 0;
+    const int gates[3] = {MONSTER_VAMPIRE, MONSTER_FAIRY_A, MONSTER_FAIRY_B};
+    for (int k = 0; k < 3; ++k)
+        gone |= saved_driven_off(s, gates[k]) ? 1 << k : 0;
+    const SaveReach& reach = save_reach(changes, gone);
+    for (int n = 1; n <= ROOM_COUNT && n <= SAVED_VISITED_ROOMS; ++n)
+        if (s.visited[n - 1] && !reach.rooms[n] && n != castle.places.way_out_room)
+            return "a room visited that the ways open cannot reach";
+    if (s.current_room != castle.places.way_out_room && !reach.rooms[s.current_room])
+        return "a room that the ways open cannot reach";
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        const bool taken = (s.carried & item_flag(i)) || !same_as_table(s.items[i], i);
+        if (taken && !(reach.items & item_flag(i)))
+            return "an item taken from a place the ways open cannot reach";
+    }
+    // What opened a way was within reach: the item that opens it, or drives the creature off.
+    constexpr int OPENED_BY[OPENINGS] = {ITEM_SCEPTER, ITEM_MAGIC_WAND, ITEM_MAGIC_WAND, ITEM_KEY};
+    for (int k = 0; k < OPENINGS; ++k)
+        if (facts.open[k] && !(reach.items & item_flag(OPENED_BY[k])))
+            return "a way opened without its item within reach";
+    if ((gone & 1) && !(reach.items & item_flag(ITEM_HOLY_CROSS)))
+        return "a way opened without its item within reach";
+    if ((gone & 6) && !(reach.items & item_flag(ITEM_HARP)))
+        return "a way opened without its item within reach";
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<uint8_t> saved_game_stream()
@@ -398,6 +442,8 @@ const char* saved_game_fault(const SavedGame& s)
         fault = monsters_fault(s);
     if (!fault)
         fault = items_fault(s, facts);
+    if (!fault)
+        fault = reach_fault(s, facts);
     return fault;
 }
 

@@ -7,11 +7,6 @@
 #include "state/treasures.h"
 #include "state/game_state.h"
 
-namespace {
-constexpr int TREASURE_POINTS = 50;
-constexpr int ROOM_POINTS = 3;
-}  // namespace
-
 int compute_score()
 {
     int score = 0;

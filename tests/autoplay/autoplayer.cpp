@@ -27,6 +27,7 @@
 #include "persist/score.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "state/castle_record.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
 
@@ -67,8 +68,11 @@ struct Player {
     AutoplayResult& result;
     bool own_random = false;  // the game's own generator is in use and must not be drawn from while planning
     bool over = false;
-    int given_up = -1;  // a monster that could not be reached in this room
+    bool over_idle = false;  // max_idle_passes reached
+    int given_up = -1;       // a monster that could not be reached in this room
     int given_up_room = 0;
+    uint64_t progress = 0;  // what was carried, visited, collected and killed at the last change
+    int idle_passes = 0;    // passes since it changed
 
     void note(const std::string& line)
     {
@@ -89,6 +93,14 @@ struct Player {
         ++result.passes;
         if (options.after_pass)
             options.after_pass();
+        uint64_t now = uint64_t(uint32_t(game.carried)) | uint64_t(game.rooms_visited) << 32 |
+                       uint64_t(treasures_collected()) << 48;
+        for (const MonsterRecord& m : game.monsters)
+            now += m.state == MONSTER_DEAD ? uint64_t(1) << 56 : 0;
+        idle_passes = now == progress ? idle_passes + 1 : 0;
+        progress = now;
+        if (options.max_idle_passes > 0 && idle_passes >= options.max_idle_passes)
+            over_idle = true;
         feed_hold({});
         if (feed_starved())
             note("a wait was left without keys");
@@ -169,8 +181,10 @@ struct Player {
     {
         PlanOptions plan_options;
         plan_options.heal_below = HEAL_BELOW;
+        plan_options.escape_when_stuck = options.escape_when_stuck;
         int failed_in_place = 0;
-        while (!over && result.passes < options.max_passes) {
+        while (!over && !over_idle && result.passes < options.max_passes &&
+               (options.max_plans <= 0 || result.plans < options.max_plans)) {
             const auto t0 = std::chrono::steady_clock::now();
             feed_silent(true);
             if (own_random)
@@ -231,8 +245,8 @@ AutoplayResult play_game(const AutoplayOptions& options)
     install_key_feed();
     if (record) {
         // As the real program: the recording laid over the keyboard, then the seed through it.
-        uint32_t castle_sum = 0;
-        if (!castle_sum_for_recording(castle_sum)) {
+        uint32_t castle_sum = castle.identity;
+        if (!options.load_castle && !castle_sum_for_recording(castle_sum)) {
             result.start_fault = "dravnor.dat cannot be read";
             return result;
         }
@@ -243,7 +257,7 @@ AutoplayResult play_game(const AutoplayOptions& options)
         use_seeded_random(options.seed);
     }
     feed_type(options.name + "\r");
-    result.start_fault = load_game_castle();
+    result.start_fault = options.load_castle ? options.load_castle() : load_game_castle();
     if (!result.start_fault.empty()) {
         if (record)
             end_recording();

@@ -18,6 +18,18 @@ struct AutoplayOptions {
     // it ended). After the last pass the end box is opened and closed with ENTER; the file
     // stops just before that ENTER, so a replay leaves the box open for the live keyboard.
     std::string record_path;
+    // Loads the castle instead of load_game_castle, when set ("" or what refuses it). A
+    // castle loaded so is played as `dravnor --castle` plays it: a recording is tied to its
+    // identity, not to dravnor.dat's sum, and it must be loaded once before play_game too.
+    std::string (*load_castle)() = nullptr;
+    // With nothing left to take, use or bring back, leave by the way out with what is
+    // collected, instead of stopping short of it (the castle's prover asks this).
+    bool escape_when_stuck = false;
+    // Stops after this many passes in a row in which nothing new was carried, no room was
+    // entered for the first time, no treasure collected and no monster killed (0: never).
+    int max_idle_passes = 0;
+    // Stops after this many searches for the next goal (0: never).
+    int max_plans = 0;
     // When set, the castle of this folder (its sources) is played instead of the shipped one,
     // as dravnor --castle plays it: its saves and best score kept apart, a recording tied to
     // its identity.

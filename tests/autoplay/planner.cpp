@@ -308,6 +308,8 @@ Plan next_plan(const PlanOptions& options)
     }
     if (route.tag < 0 && !deliveries.empty())
         route = search(world, goal_drop, 0, false, false);
+    if (route.tag < 0 && options.escape_when_stuck && !all_collected)
+        route = search(world, goal_exit, 0, false, false);
     load_world(real);
 
     if (route.tag >= 0)

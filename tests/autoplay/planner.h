@@ -20,8 +20,9 @@ struct Plan {
 };
 
 struct PlanOptions {
-    bool monsters_block = false;  // keep the current room's monsters as obstacles
-    int heal_below = 110;         // drink from the Wine Flask below this health
+    bool monsters_block = false;     // keep the current room's monsters as obstacles
+    int heal_below = 110;            // drink from the Wine Flask below this health
+    bool escape_when_stuck = false;  // with no other goal, make for the way out
 };
 
 // Reads the real game state and puts it back unchanged. The feed must be silent.

@@ -32,6 +32,12 @@ for f in dravnor.dat castle.dat castles/harrowmere/dravnor.dat castles/harrowmer
   check "share/dravnor/$f is the build's" cmp -s "$GAME_DIR/$f" "$PREFIX/share/dravnor/$f"
 done
 check "manual page in man6" test -s "$PREFIX/share/man/man6/dravnor.6"
+check "the castle maker's tool and its manual page" \
+  test -x "$PREFIX/bin/dravnor-castle" -a -s "$PREFIX/share/man/man6/dravnor-castle.6"
+# It finds the installed data folder from its own place, wherever it is started.
+shipped_sources=$(cd "$(dirname "$0")/../../assets/castle" && pwd)
+(cd / && env -u DRAVNOR_DATA_DIR "$PREFIX/bin/dravnor-castle" check "$shipped_sources" >"$WORK/castle_check.out" 2>&1)
+check "the installed tool proves the shipped castle" grep -q '^winnable: escape with 13 of 13 treasures' "$WORK/castle_check.out"
 check "desktop entry passes desktop-file-validate" desktop-file-validate "$DESKTOP"
 check "desktop entry starts the launcher with the icon" bash -c \
   "grep -qx 'Exec=dravnor' '$DESKTOP' && grep -qx 'Icon=dravnor' '$DESKTOP' &&
