@@ -139,10 +139,7 @@ int on_display_lost(void*)
             break;
         sleep_ms(10);
     }
-    static const char said[] = "dravnor: the X display was lost\n";
-    if (write(STDERR_FILENO, said, sizeof said - 1) < 0) {
-        // Nobody is left to tell.
-    }
+    tell_display_lost();
     remove_abrupt_leftovers();
     _exit(DISPLAY_LOST_STATUS);
 }
@@ -218,6 +215,17 @@ void watch_display_connection(void (*keep)())
 }
 
 bool display_lost() { return end_watch.lost; }
+
+void tell_display_lost()
+{
+    static std::atomic<bool> told{false};
+    if (told.exchange(true))
+        return;
+    static const char said[] = "dravnor: the X display was lost\n";
+    if (write(STDERR_FILENO, said, sizeof said - 1) < 0) {
+        // Nobody is left to tell.
+    }
+}
 
 void run_kept()
 {

@@ -38,6 +38,9 @@ void begin_keeping();
 // is done on that thread instead (the main thread, should it see the end later, waits).
 void watch_display_connection(void (*keep)());
 bool display_lost();
+// "dravnor: the X display was lost" on stderr, once in the run whichever thread comes first;
+// safe in a signal handler and on any thread.
+void tell_display_lost();
 
 // The ordered end is done (the score kept, the recording finished): a lost display or a
 // second signal from now on has nothing more to wait for.

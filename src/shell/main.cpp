@@ -86,6 +86,7 @@ int main(int argc, char* argv[])
     if (display_lost()) {
         // Its thread ends the run; the library must not be called without the display.
         std::fflush(stdout);
+        tell_display_lost();
         remove_abrupt_leftovers();
         _exit(1);
     }
