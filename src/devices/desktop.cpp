@@ -355,15 +355,6 @@ void take_focus(Window w)
     XSetErrorHandler(was);
 }
 
-bool manager_supports(const char* name)
-{
-    const Atom wanted = atom(name);
-    for (long s : cardinals(DefaultRootWindow(desktop.desk), "_NET_SUPPORTED", XA_ATOM))
-        if (static_cast<Atom>(s) == wanted)
-            return true;
-    return false;
-}
-
 bool state_wants_whole_screen(Window w)
 {
     const Atom full = atom("_NET_WM_STATE_FULLSCREEN");
