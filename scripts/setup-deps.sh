@@ -8,6 +8,7 @@
 #   setup-deps.sh --tests      that, and what the tests need (./run-tests)
 #   setup-deps.sh --package    what scripts/make-deb.sh needs: the Debian package's own
 #                              Build-Depends (debian/control), its tools and lintian
+#   setup-deps.sh --desktops   the desktops scripts/check-desktops.sh runs the game under
 #   setup-deps.sh NAME...      these packages (NAME may be "first|second": the first offered)
 #
 # Another apt or dpkg at work (a desktop's updater, a second terminal) is waited for, up to
@@ -31,8 +32,18 @@ tests=(
   appstream                             # install test: appstreamcli validates the metainfo
   xvfb xdotool x11-apps imagemagick     # end-to-end tests: a virtual screen, keys, screenshots
   openbox wmctrl                        # end-to-end tests: a window manager, and its requests
+  metacity i3-wm fluxbox                # end-to-end tests: the managers whose placement and focus differ most
   clang sanitizer-runtime               # fuzzing and the sanitizer build (libFuzzer, ASan, UBSan)
   libbenchmark-dev libx11-dev           # benchmarks (bench/run-all.sh): Google Benchmark, Xlib
+)
+
+# The other desktops (not needed by the tests).
+desktops=(
+  xvfb xdotool x11-apps imagemagick wmctrl openbox metacity i3-wm fluxbox
+  marco mate-settings-daemon-common dbus  # MATE's manager, the settings it reads, a session bus
+  xfwm4                                   # Xfce's manager
+  weston sway mutter kwin-wayland xwayland  # the Wayland compositors, with Xwayland
+  util-linux                              # unshare: each compositor in a namespace of its own
 )
 
 package=(
@@ -46,7 +57,8 @@ case "${1:-}" in
   "" | --play) wanted=("${play[@]}") ;;
   --tests) wanted=("${play[@]}" "${tests[@]}") ;;
   --package) wanted=("${package[@]}") build_deps=true ;;
-  -*) echo "setup-deps: unknown option $1 (--play, --tests or package names)" >&2; exit 2 ;;
+  --desktops) wanted=("${desktops[@]}") ;;
+  -*) echo "setup-deps: unknown option $1 (--play, --tests, --package, --desktops or package names)" >&2; exit 2 ;;
   *) wanted=("$@") ;;
 esac
 

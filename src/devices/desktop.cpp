@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -22,11 +23,27 @@ struct DesktopLink {
     Window dressed = 0;  // the window whose state is watched
     Pixmap icon_pixmap = 0;
     Pixmap icon_mask = 0;
-    bool manager_whole = false;  // the window's state, as last read: fullscreen or maximised
+    bool manager_whole = false;  // the window's state, as last read: fullscreen, maximised, or screen-sized
+    Window clock = 0;            // an unmapped window of ours, whose property changes tell the server's time
+    // The room as last read: the work area's corner and size, the decorations.
+    int area_x = 0, area_y = 0, area_w = 0, area_h = 0;
+    int frame_left = 0, frame_right = 0, frame_top = 0, frame_bottom = 0;
+    // Where the window's top-left corner was before it last left for the whole screen.
+    bool placed = false;
+    int placed_x = 0, placed_y = 0;
+    int window_w = 0, window_h = 0;  // the window's size as the server last told it
+    bool focus_out_seen = false;     // the window lost the focus, or a grab took the keyboard
+    // Until when the game takes the focus back after its own switch (zero: not now).
+    std::chrono::steady_clock::time_point claim_focus_until;
 };
 
 DesktopLink desktop;
 
+// How long the decorations' answer is waited for: a manager that lists the request among
+// those it supports answers it, though a loaded machine or a manager still starting (it names
+// itself on the root before it reads its first request) may take seconds; one that does not
+// list it may answer all the same, and is given a moment.
+constexpr int FRAME_EXTENTS_PROMISED_WAIT_MS = 10000;
 constexpr int FRAME_EXTENTS_WAIT_MS = 500;
 
 Display* connection()
@@ -67,10 +84,22 @@ bool manager_announced()
     return !check.empty() && check[0] != 0;
 }
 
+// The manager lists the request among those it supports (_NET_SUPPORTED).
+bool manager_supports(const char* name)
+{
+    const Atom wanted = atom(name);
+    for (long a : cardinals(DefaultRootWindow(desktop.desk), "_NET_SUPPORTED", XA_ATOM))
+        if (static_cast<Atom>(a) == wanted)
+            return true;
+    return false;
+}
+
 // The decorations a window of this manager gets: asked for on a window never mapped.
 bool ask_frame_extents(DesktopRoom& room)
 {
     const Window root = DefaultRootWindow(desktop.desk);
+    const int wait_ms =
+        manager_supports("_NET_REQUEST_FRAME_EXTENTS") ? FRAME_EXTENTS_PROMISED_WAIT_MS : FRAME_EXTENTS_WAIT_MS;
     const Window probe = XCreateSimpleWindow(desktop.desk, root, 0, 0, FRAME_W, FRAME_H, 0, 0, 0);
     XSelectInput(desktop.desk, probe, PropertyChangeMask);
     XEvent ask = {};
@@ -81,7 +110,7 @@ bool ask_frame_extents(DesktopRoom& room)
     XSendEvent(desktop.desk, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ask);
     XFlush(desktop.desk);
     std::vector<long> extents;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FRAME_EXTENTS_WAIT_MS);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     while (extents.size() < 4 && std::chrono::steady_clock::now() < until) {
         extents = cardinals(probe, "_NET_FRAME_EXTENTS", XA_CARDINAL);
         if (extents.size() < 4)
@@ -158,6 +187,174 @@ void make_icon_pixmaps()
     desktop.icon_mask = XCreateBitmapFromData(desktop.desk, root, mask_bits, 32, 32);
 }
 
+// The server's time now: the moment an empty change of a property of ours is stamped with.
+Time server_time()
+{
+    if (!desktop.clock) {
+        XSetWindowAttributes a = {};
+        a.event_mask = PropertyChangeMask;
+        desktop.clock = XCreateWindow(desktop.desk, DefaultRootWindow(desktop.desk), -1, -1, 1, 1, 0, 0, InputOnly,
+                                      CopyFromParent, CWEventMask, &a);
+    }
+    const Atom tick = atom("_DRAVNOR_TIME");
+    XChangeProperty(desktop.desk, desktop.clock, tick, XA_CARDINAL, 32, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XIfEvent(
+        desktop.desk, &e,
+        [](Display*, XEvent* ev, XPointer arg) -> Bool {
+            return ev->type == PropertyNotify && ev->xproperty.window == *reinterpret_cast<Window*>(arg);
+        },
+        reinterpret_cast<XPointer>(&desktop.clock));
+    return e.xproperty.time;
+}
+
+bool window_mapped(Window w)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(desktop.desk, w, &a) && a.map_state != IsUnmapped;
+}
+
+bool has_state(Window w, const char* name)
+{
+    const Atom wanted = atom(name);
+    for (long s : cardinals(w, "_NET_WM_STATE", XA_ATOM))
+        if (static_cast<Atom>(s) == wanted)
+            return true;
+    return false;
+}
+
+void tell_manager(Window w, const char* type, long l0, long l1, long l2, long l3)
+{
+    XEvent ask = {};
+    ask.xclient.type = ClientMessage;
+    ask.xclient.window = w;
+    ask.xclient.message_type = atom(type);
+    ask.xclient.format = 32;
+    ask.xclient.data.l[0] = l0;
+    ask.xclient.data.l[1] = l1;
+    ask.xclient.data.l[2] = l2;
+    ask.xclient.data.l[3] = l3;
+    XSendEvent(desktop.desk, DefaultRootWindow(desktop.desk), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ask);
+}
+
+// The window may be made as large as the screen, and no other size: the manager's fullscreen
+// is then offered where a manager offers it only to windows that can take the screen's size,
+// and the game answers it with its own whole screen. Its position is its own top-left corner.
+void set_size_hints(Window w)
+{
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    long supplied = 0;
+    XGetWMNormalHints(desktop.desk, w, hints, &supplied);
+    const int screen_number = DefaultScreen(desktop.desk);
+    const int screen_w = DisplayWidth(desktop.desk, screen_number);
+    const int screen_h = DisplayHeight(desktop.desk, screen_number);
+    const int w_now = SCREEN_W, h_now = SCREEN_H;
+    hints->flags |= PMinSize | PMaxSize | PBaseSize | PResizeInc | PWinGravity;
+    hints->min_width = hints->base_width = w_now;
+    hints->min_height = hints->base_height = h_now;
+    hints->max_width = std::max(w_now, screen_w);
+    hints->max_height = std::max(h_now, screen_h);
+    hints->width_inc = std::max(1, screen_w - w_now);
+    hints->height_inc = std::max(1, screen_h - h_now);
+    hints->win_gravity = StaticGravity;
+    XSetWMNormalHints(desktop.desk, w, hints);
+    XFree(hints);
+}
+
+// Where the window's top-left corner is on the screen.
+bool window_corner(Window w, int& x, int& y)
+{
+    Window child = 0;
+    return XTranslateCoordinates(desktop.desk, w, DefaultRootWindow(desktop.desk), 0, 0, &x, &y, &child);
+}
+
+// The window's top-left corner where the work area holds it and its decorations whole: where
+// it was before it last left, else centred.
+void place_window(Window w)
+{
+    const int outer_w = SCREEN_W + desktop.frame_left + desktop.frame_right;
+    const int outer_h = SCREEN_H + desktop.frame_top + desktop.frame_bottom;
+    const int left = desktop.area_x + desktop.frame_left, top = desktop.area_y + desktop.frame_top;
+    const int right = desktop.area_x + desktop.area_w - desktop.frame_right - SCREEN_W;
+    const int bottom = desktop.area_y + desktop.area_h - desktop.frame_bottom - SCREEN_H;
+    int x = left + std::max(0, (desktop.area_w - outer_w) / 2);
+    int y = top + std::max(0, (desktop.area_h - outer_h) / 2);
+    if (desktop.placed && desktop.placed_x >= left && desktop.placed_x <= right && desktop.placed_y >= top &&
+        desktop.placed_y <= bottom) {
+        x = desktop.placed_x;
+        y = desktop.placed_y;
+    }
+    XMoveWindow(desktop.desk, w, x, y);
+}
+
+constexpr int MANAGE_WAIT_MS = 1000;
+
+// Until the manager has taken the window as it was mapped again (its WM_STATE set Normal
+// after the map), for at most MANAGE_WAIT_MS: a request that comes while the manager is still
+// framing the window may find the frame's offset kept (fluxbox drew the whole screen a title
+// bar low).
+void wait_until_managed(Window w)
+{
+    const Atom wm_state = atom("WM_STATE");
+    struct Watched {
+        Window w;
+        Atom a;
+    } watched = {w, wm_state};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGE_WAIT_MS);
+    while (std::chrono::steady_clock::now() < until) {
+        XEvent e;
+        XSync(desktop.desk, False);
+        if (XCheckIfEvent(
+                desktop.desk, &e,
+                [](Display*, XEvent* ev, XPointer arg) -> Bool {
+                    const Watched* k = reinterpret_cast<const Watched*>(arg);
+                    return ev->type == PropertyNotify && ev->xproperty.window == k->w && ev->xproperty.atom == k->a;
+                },
+                reinterpret_cast<XPointer>(&watched))) {
+            const std::vector<long> now = cardinals(w, "WM_STATE", wm_state);
+            if (!now.empty() && now[0] == NormalState)
+                return;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+}
+
+// Whether the window's state shows the item within MANAGE_WAIT_MS.
+bool state_comes(Window w, const char* name)
+{
+    XFlush(desktop.desk);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGE_WAIT_MS);
+    while (!has_state(w, name)) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+constexpr int FOCUS_WAIT_MS = 400;
+constexpr int FOCUS_CLAIM_MS = 3000;
+
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The focus set on the window if it is viewable; the error of a window that stopped being so
+// in between is swallowed (it would end the program).
+void take_focus(Window w)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(desktop.desk, w, &a) || a.map_state != IsViewable)
+        return;
+    XSync(desktop.desk, False);
+    XErrorHandler was = XSetErrorHandler(ignore_x_error);
+    XSetInputFocus(desktop.desk, w, RevertToParent, CurrentTime);
+    XSync(desktop.desk, False);
+    XSetErrorHandler(was);
+}
+
 bool state_wants_whole_screen(Window w)
 {
     const Atom full = atom("_NET_WM_STATE_FULLSCREEN");
@@ -196,12 +393,25 @@ DesktopRoom read_desktop_room()
     size_t at = current.empty() ? 0 : static_cast<size_t>(current[0]) * 4;
     if (at + 4 > area.size())
         at = 0;
+    desktop.area_x = desktop.area_y = 0;
     if (area.size() >= at + 4) {
+        desktop.area_x = static_cast<int>(area[at]);
+        desktop.area_y = static_cast<int>(area[at + 1]);
         room.area_w = static_cast<int>(area[at + 2]);
         room.area_h = static_cast<int>(area[at + 3]);
+    } else {
+        // A manager that tells of no work area (weston, sway) may still keep a panel: its
+        // room is held free as where nobody says.
+        room.area_h = std::max(0, room.screen_h - DESKTOP_MARGIN);
     }
     if (!ask_frame_extents(room))
         assume_decorations(room);
+    desktop.area_w = room.area_w;
+    desktop.area_h = room.area_h;
+    desktop.frame_left = room.frame_left;
+    desktop.frame_right = room.frame_right;
+    desktop.frame_top = room.frame_top;
+    desktop.frame_bottom = room.frame_bottom;
     return room;
 }
 
@@ -230,59 +440,142 @@ void dress_game_window()
                 XFree(hints);
         }
     }
+    set_size_hints(w);
     if (w != desktop.dressed) {
-        XSelectInput(desktop.desk, w, PropertyChangeMask);
+        XSelectInput(desktop.desk, w, PropertyChangeMask | StructureNotifyMask | FocusChangeMask);
         desktop.dressed = w;
     }
     XFlush(desktop.desk);
 }
 
-void ask_manager_fullscreen(bool on)
+void leave_game_window(bool windowed, bool to_fullscreen)
+{
+    if (!connection() || !_xwin.wm_window)
+        return;
+    const Window w = _xwin.wm_window;
+    if (windowed && window_mapped(w))
+        desktop.placed = window_corner(w, desktop.placed_x, desktop.placed_y);
+    // The window keeps its number through the change: a manager that weighs new windows
+    // against the player's last action (metacity, mutter) then finds this one as fresh.
+    const long now = static_cast<long>(server_time());
+    XChangeProperty(desktop.desk, w, atom("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&now), 1);
+    // The whole screen undecorated from its map on: a manager that frames the screen-sized
+    // window before it takes the fullscreen request (fluxbox) kept the title bar's offset.
+    const Atom motif = atom("_MOTIF_WM_HINTS");
+    if (to_fullscreen) {
+        const long undecorated[5] = {2, 0, 0, 0, 0};  // flags: decorations given; none
+        XChangeProperty(desktop.desk, w, motif, motif, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(undecorated), 5);
+    } else {
+        XDeleteProperty(desktop.desk, w, motif);
+    }
+    XFlush(desktop.desk);
+}
+
+void show_game_window(bool fullscreen)
 {
     if (!connection() || !_xwin.wm_window || !manager_announced())
         return;
     const Window w = _xwin.wm_window;
     const Atom state = atom("_NET_WM_STATE");
     const long full = static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN"));
-    XWindowAttributes a;
-    const bool mapped = XGetWindowAttributes(desktop.desk, w, &a) && a.map_state != IsUnmapped;
-    if (!mapped) {
+    const long now = static_cast<long>(server_time());
+    XChangeProperty(desktop.desk, w, atom("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&now), 1);
+    if (!window_mapped(w)) {
         // A window not yet mapped says its state itself; the manager reads it as it maps it.
-        if (on)
+        if (fullscreen)
             XChangeProperty(desktop.desk, w, state, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&full), 1);
         else
             XDeleteProperty(desktop.desk, w, state);
+    } else if (fullscreen) {
+        wait_until_managed(w);
+        tell_manager(w, "_NET_WM_STATE", 1, full, 0, 1);  // add, asked by an application
+        // A request that met the window still being framed is lost (marco, now and then):
+        // asked again once where the state does not come.
+        if (!state_comes(w, "_NET_WM_STATE_FULLSCREEN"))
+            tell_manager(w, "_NET_WM_STATE", 1, full, 0, 1);
     } else {
-        XEvent ask = {};
-        ask.xclient.type = ClientMessage;
-        ask.xclient.window = w;
-        ask.xclient.message_type = state;
-        ask.xclient.format = 32;
-        ask.xclient.data.l[0] = on ? 1 : 0;  // add or remove
-        ask.xclient.data.l[1] = full;
-        ask.xclient.data.l[3] = 1;  // asked by an application
-        XSendEvent(desktop.desk, DefaultRootWindow(desktop.desk), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+        // The manager may keep a state through the new map (most forget it).
+        if (has_state(w, "_NET_WM_STATE_FULLSCREEN"))
+            tell_manager(w, "_NET_WM_STATE", 0, full, 0, 1);
+        place_window(w);
+    }
+    // The focus the switch took from the window, given back through the manager.
+    if (manager_supports("_NET_ACTIVE_WINDOW")) {
+        const std::vector<long> active = cardinals(DefaultRootWindow(desktop.desk), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        tell_manager(w, "_NET_ACTIVE_WINDOW", 1, now, active.empty() ? 0 : active[0], 0);
     }
     XFlush(desktop.desk);
+    // A manager that keeps it from a window it finds mapped anew (metacity, now and then):
+    // the player's key was the game's, and the game takes the focus back itself, here and at
+    // the polls that follow, until the window has had it once or FOCUS_CLAIM_MS have passed.
+    desktop.claim_focus_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FOCUS_CLAIM_MS);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(FOCUS_WAIT_MS);
+    while (!game_keeps_focus() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    claim_focus();
+}
+
+void claim_focus()
+{
+    if (!desktop.desk || !_xwin.wm_window || desktop.claim_focus_until == std::chrono::steady_clock::time_point())
+        return;
+    if (game_keeps_focus() || std::chrono::steady_clock::now() >= desktop.claim_focus_until) {
+        desktop.claim_focus_until = {};
+        return;
+    }
+    take_focus(_xwin.wm_window);
+}
+
+bool game_keeps_focus()
+{
+    if (!connection() || !_xwin.wm_window)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(desktop.desk, &focus, &revert);
+    return focus == _xwin.wm_window || focus == _xwin.window;
+}
+
+bool take_focus_out()
+{
+    const bool seen = desktop.focus_out_seen;
+    desktop.focus_out_seen = false;
+    return seen;
 }
 
 int window_manager_wish()
 {
     if (!desktop.desk || !desktop.dressed)
         return 0;
+    claim_focus();
     const Atom state = atom("_NET_WM_STATE");
-    bool changed = false;
+    bool state_changed = false, size_changed = false;
     while (XPending(desktop.desk)) {
         XEvent e;
         XNextEvent(desktop.desk, &e);
-        changed =
-            changed || (e.type == PropertyNotify && e.xproperty.window == desktop.dressed && e.xproperty.atom == state);
+        if (e.type == PropertyNotify && e.xproperty.window == desktop.dressed && e.xproperty.atom == state)
+            state_changed = true;
+        if (e.type == FocusOut && e.xfocus.window == desktop.dressed)
+            desktop.focus_out_seen = true;
+        if (e.type == ConfigureNotify && e.xconfigure.window == desktop.dressed &&
+            (e.xconfigure.width != desktop.window_w || e.xconfigure.height != desktop.window_h)) {
+            desktop.window_w = e.xconfigure.width;
+            desktop.window_h = e.xconfigure.height;
+            size_changed = true;
+        }
     }
-    if (!changed)
+    if (!state_changed && !size_changed)
         return 0;
-    const bool whole = state_wants_whole_screen(desktop.dressed);
+    // The state says what the manager did; a window made as large as the screen without a
+    // word of it (a manager's own key) is a wish for the whole screen too.
+    const int screen_number = DefaultScreen(desktop.desk);
+    const bool screen_sized = manager_announced() && desktop.window_w == DisplayWidth(desktop.desk, screen_number) &&
+                              desktop.window_h == DisplayHeight(desktop.desk, screen_number);
+    const bool whole = state_wants_whole_screen(desktop.dressed) || (!state_changed && screen_sized);
     if (whole == desktop.manager_whole)
         return 0;
     desktop.manager_whole = whole;
@@ -295,6 +588,8 @@ void reset_desktop()
         for (Pixmap p : {desktop.icon_pixmap, desktop.icon_mask})
             if (p)
                 XFreePixmap(desktop.desk, p);
+        if (desktop.clock)
+            XDestroyWindow(desktop.desk, desktop.clock);
         XCloseDisplay(desktop.desk);
     }
     desktop = DesktopLink();

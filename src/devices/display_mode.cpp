@@ -1,8 +1,8 @@
 // Opening the display and switching it. The library cannot follow a resize of its window, so
 // a switch opens the graphics mode anew (memory bitmaps survive it) and the presenter sends
-// its picture again; the window tells the manager it cannot be resized (the library's min =
-// max size hints), and the manager's fullscreen (or maximise) is answered with the game's own
-// whole screen, its taking back with the window.
+// its picture again; the window tells the manager it may take the screen's size and no other,
+// and the manager's fullscreen (or maximise, or a resize to the screen's size) is answered
+// with the game's own whole screen, its taking back with the window.
 #include "devices/display_mode.h"
 
 #include <allegro.h>
@@ -50,15 +50,17 @@ DisplaySwitching display_switching;
 // and the focus work there as in the window.
 bool set_mode(const DisplayPlan& plan)
 {
-    ask_manager_fullscreen(plan.fullscreen);
+    if (screen)
+        leave_game_window(!display_switching.fullscreen_now, plan.fullscreen);
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, plan.w, plan.h, 0, 0) != 0)
         return false;
     display_switching.fullscreen_now = plan.fullscreen;
     display_switching.shown = plan;
-    ask_manager_fullscreen(plan.fullscreen);
     set_fit_presentation(plan.pic_w, plan.pic_h, plan.fullscreen ? (SCREEN_W - plan.pic_w) / 2 : 0,
                          plan.fullscreen ? (SCREEN_H - plan.pic_h) / 2 : 0);
     dress_game_window();
+    // Once, on the window as it is mapped for this mode.
+    show_game_window(plan.fullscreen);
     display_switching.manager_quiet_until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGER_QUIET_MS);
     return true;

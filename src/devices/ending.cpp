@@ -27,6 +27,13 @@ constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 constexpr int64_t KEEP_BOUND_MS = 3000;
 static_assert(std::atomic<int64_t>::is_always_lock_free, "read and changed by the signal handler");
 constexpr int DISPLAY_LOST_STATUS = 1;
+// A lost display found by another thread is kept by the main thread, which sees the loss at
+// its next poll. A main thread that has not seen it this long after is held for good: the
+// library's lock, or Xlib's, is held by the thread that found the loss, which never returns.
+// That thread then keeps the score and the recording itself.
+constexpr int64_t HAND_OVER_MS = 1000;
+// Who keeps: nobody yet, the main thread (it saw the end), or the thread that found the loss.
+enum : int { KEEPER_NONE, KEEPER_MAIN, KEEPER_OTHER };
 
 // The abrupt end's list: filled by the main thread, read by a handler.
 struct Leftover {
@@ -42,6 +49,7 @@ struct EndWatch {
     std::atomic<bool> lost{false};
     std::atomic<bool> kept{false};
     std::atomic<bool> keeping{false};
+    std::atomic<int> keeper{KEEPER_NONE};  // which thread keeps what is left to keep
     std::atomic<int64_t> end_began_ms{0};  // when the first end came (0: none yet)
     pthread_t main_thread = {};
     bool main_thread_known = false;
@@ -91,24 +99,47 @@ void sleep_ms(int ms)
     }
 }
 
+bool on_main_thread() { return end_watch.main_thread_known && pthread_equal(pthread_self(), end_watch.main_thread); }
+
+// The keeping claimed for this thread (as the main thread or another); false when another
+// thread has it.
+bool claim_keeping(int who)
+{
+    int none = KEEPER_NONE;
+    return end_watch.keeper.compare_exchange_strong(none, who) || none == who;
+}
+
+// What is left to keep, kept here, once.
+void keep_here()
+{
+    if (!end_watch.kept && end_watch.keep_on_loss && !end_watch.keeping.exchange(true)) {
+        end_watch.keep_on_loss();
+        end_watch.kept = true;
+    }
+}
+
 // Xlib calls this when the connection to the X server breaks, and ends the program if it
 // returns. The library is never called again: its lock may be held by the thread here.
 int on_display_lost(void*)
 {
     note_end_began();
     end_watch.lost = true;
-    const bool on_main = end_watch.main_thread_known && pthread_equal(pthread_self(), end_watch.main_thread);
-    if (on_main && !end_watch.kept && end_watch.keep_on_loss && !end_watch.keeping.exchange(true)) {
-        end_watch.keep_on_loss();
-        end_watch.kept = true;
-    }
-    // Another thread: the main thread sees the loss at its next poll and keeps what it can.
-    while (!end_watch.kept && !past_keep_bound())
+    if (on_main_thread() && claim_keeping(KEEPER_MAIN))
+        keep_here();
+    // Another thread: the main thread sees the loss at its next poll and keeps what it can; one
+    // that has not seen it in HAND_OVER_MS is held, and the keeping is done here. A main thread
+    // that keeps has until the keeping's bound.
+    const int64_t found = clock_ms();
+    while (!end_watch.kept) {
+        if (end_watch.keeper == KEEPER_NONE && clock_ms() - found >= HAND_OVER_MS && claim_keeping(KEEPER_OTHER)) {
+            keep_here();
+            break;
+        }
+        if (end_watch.keeper == KEEPER_MAIN && past_keep_bound())
+            break;
         sleep_ms(10);
-    static const char said[] = "dravnor: the X display was lost\n";
-    if (write(STDERR_FILENO, said, sizeof said - 1) < 0) {
-        // Nobody is left to tell.
     }
+    tell_display_lost();
     remove_abrupt_leftovers();
     _exit(DISPLAY_LOST_STATUS);
 }
@@ -161,7 +192,21 @@ void claim_end_signals()
 
 int end_signal() { return end_watch.first_signal; }
 
-bool end_requested() { return end_watch.first_signal != 0 || end_watch.lost; }
+bool end_requested()
+{
+    const bool ending = end_watch.first_signal != 0 || end_watch.lost;
+    if (ending)
+        begin_keeping();
+    return ending;
+}
+
+void begin_keeping()
+{
+    // The thread that found the display lost keeps it already: it ends the run.
+    if (on_main_thread() && !claim_keeping(KEEPER_MAIN))
+        for (;;)
+            sleep_ms(1000);
+}
 
 void watch_display_connection(void (*keep)())
 {
@@ -170,6 +215,17 @@ void watch_display_connection(void (*keep)())
 }
 
 bool display_lost() { return end_watch.lost; }
+
+void tell_display_lost()
+{
+    static std::atomic<bool> told{false};
+    if (told.exchange(true))
+        return;
+    static const char said[] = "dravnor: the X display was lost\n";
+    if (write(STDERR_FILENO, said, sizeof said - 1) < 0) {
+        // Nobody is left to tell.
+    }
+}
 
 void run_kept()
 {
@@ -218,6 +274,7 @@ void reset_ending()
     end_watch.lost = false;
     end_watch.kept = false;
     end_watch.keeping = false;
+    end_watch.keeper = KEEPER_NONE;
     end_watch.end_began_ms = 0;
     end_watch.main_thread = {};
     end_watch.main_thread_known = false;

@@ -19,15 +19,28 @@ void claim_end_signals();
 // The first end signal noted, or 0.
 int end_signal();
 
-// True once the run should end: a signal noted or the display lost.
+// True once the run should end: a signal noted or the display lost. From the main thread, the
+// keeping of what is left is then its own (begin_keeping).
 bool end_requested();
+
+// The main thread begins to keep the score or the recording: a lost display found by another
+// thread from now on leaves the keeping to it, until the keeping's bound. When that thread
+// keeps already (the main thread was held past its second), this never returns: that thread
+// ends the run. Nothing on other threads.
+void begin_keeping();
 
 // A lost X connection ends the run without calling the library again: what the game still
 // keeps is done by `keep` (the score and the recording; no drawing), called once from the
 // main thread, then the run ends with status 1. When another thread finds the connection
-// lost, it gives the main thread what is left of the few seconds, then ends the run itself.
+// lost, it gives the main thread a second to see the loss at its poll and keep, and what is
+// left of the few seconds to finish, then ends the run itself; a main thread that has not seen
+// it by then is held by the library's lock, which that thread holds for good, and the keeping
+// is done on that thread instead (the main thread, should it see the end later, waits).
 void watch_display_connection(void (*keep)());
 bool display_lost();
+// "dravnor: the X display was lost" on stderr, once in the run whichever thread comes first;
+// safe in a signal handler and on any thread.
+void tell_display_lost();
 
 // The ordered end is done (the score kept, the recording finished): a lost display or a
 // second signal from now on has nothing more to wait for.

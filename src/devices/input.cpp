@@ -7,13 +7,15 @@
 // driver gives left Shift as KEY_LSHIFT and right Shift as KEY_RSHIFT.
 #include "devices/input.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 #include "devices/clock.h"
-#include "devices/ending.h"
+#include "devices/desktop.h"
 #include "devices/display_mode.h"
+#include "devices/ending.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ extern const InputSource real_keyboard;
 struct KeyboardWiring {
     const InputSource* active = &real_keyboard;
     bool edge_started = false;  // the real keyboard is wired up to the library's handlers
+    // The library told of a focus lost: the game's thread asks the server whether the focus
+    // really left (a manager's shortcut grabs the keyboard and leaves the focus where it is).
+    std::atomic<bool> focus_in_doubt{false};
 };
 
 KeyEdge key_edge;
@@ -115,7 +120,28 @@ void on_close_button() { edge_window_event(KEY_WINDOW_CLOSE); }
 
 // The typed characters of the display's keys are dropped: Alt+Enter ends no name.
 int drop_display_switch_chars(int key) { return display_switch_char(key >> 8) ? 0 : key; }
-void on_focus_lost() { edge_window_event(KEY_FOCUS_LOST); }
+void on_focus_lost()
+{
+    keyboard_wiring.focus_in_doubt = true;
+    std::lock_guard<std::mutex> guard(key_event_lock);
+    wake_waits();
+}
+
+// A focus loss told by the library counts once the focus is seen elsewhere; while the game's
+// window keeps it (the manager's own shortcut holds the keyboard) nothing pauses. The
+// library's focus-in does not end the doubt: a manager that moves the focus by way of the
+// root (fluxbox) gives the window under the pointer a passing one.
+void weigh_focus_loss()
+{
+    // The game's own connection sees every focus out, also one the library takes for no
+    // change (it still counts itself out after a passing focus-in it did not take).
+    if (take_focus_out())
+        keyboard_wiring.focus_in_doubt = true;
+    if (!keyboard_wiring.focus_in_doubt || game_keeps_focus())
+        return;
+    keyboard_wiring.focus_in_doubt = false;
+    edge_window_event(KEY_FOCUS_LOST);
+}
 
 void sample(bool pass)
 {
@@ -198,8 +224,12 @@ namespace {
 // A focus lost that was noted as a switch began is the switch's too.
 void serve_display()
 {
-    if (!serve_display_requests())
+    if (!serve_display_requests()) {
+        weigh_focus_loss();
         return;
+    }
+    keyboard_wiring.focus_in_doubt = false;
+    take_focus_out();
     std::lock_guard<std::mutex> guard(key_event_lock);
     key_edge.window_event[KEY_FOCUS_LOST] = false;
 }
@@ -274,5 +304,8 @@ void reset_keyboard_wiring()
         remove_display_switch_callback(on_focus_lost);
         three_finger_flag = TRUE;
     }
-    keyboard_wiring = KeyboardWiring();
+    // Field by field: the atomic cannot be assigned whole.
+    keyboard_wiring.active = &real_keyboard;
+    keyboard_wiring.edge_started = false;
+    keyboard_wiring.focus_in_doubt = false;
 }

@@ -39,6 +39,7 @@ bool try_keeping(int wait_ms)
 
 void score_game(bool named)
 {
+    begin_keeping();
     score_keeping.scored = true;
     score_keeping.final_score = compute_score();
     if (!named || !castle_keeps_best_score())
@@ -72,6 +73,7 @@ void show_end_screen(int outcome, bool named)
 
 void finish_keeping_score()
 {
+    begin_keeping();
     if (score_keeping.waiting_for_lock && !try_keeping(KEEP_WAIT_MS))
         std::fprintf(stderr, "dravnor: %s: the high score is not kept: another program held the lock on its folder\n",
                      shown_text(high_score_path()).c_str());

@@ -80,11 +80,13 @@ int main(int argc, char* argv[])
         return 2;
     watch_display_connection(keep_without_display);
     const int result = game_main();
+    begin_keeping();
     const bool finished = finish_recording_session(result >= 0);
     run_kept();
     if (display_lost()) {
         // Its thread ends the run; the library must not be called without the display.
         std::fflush(stdout);
+        tell_display_lost();
         remove_abrupt_leftovers();
         _exit(1);
     }

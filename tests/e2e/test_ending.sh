@@ -38,6 +38,7 @@ signal_number() { kill -l "$1"; }
 start_game() {
   (cd "$RUN" && exec env --default-signal ./dravnor "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
+  game_running || true
 }
 
 # The lock other copies of the game take on the player's folder, held by this script (and
@@ -200,7 +201,7 @@ for try in $(seq 1 20); do
   # A server that went down by itself before the logout has no one left to signal.
   if ((try % 2)); then kill -TERM "$XVFB_PID" 2>/dev/null || true; else kill -KILL "$XVFB_PID" 2>/dev/null || true; fi
   # The game may already have ended by itself, its display gone: then there is none to signal.
-  kill -TERM "$GAME_PID" 2>/dev/null || true
+  game_running && kill -TERM "$GAME_PID" 2>/dev/null || true
   wait "$XVFB_PID" 2>/dev/null || true
   # A killed server leaves its lock and socket, which the next servers would step around.
   rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
@@ -246,7 +247,7 @@ logout_case() {
   kill -TERM "$XVFB_PID"
   sleep "$(printf '0.%03d' "$delay")"
   # The game may be gone already, its display lost: then there is none to signal.
-  kill -TERM "$GAME_PID" 2>/dev/null || true
+  game_running && kill -TERM "$GAME_PID" 2>/dev/null || true
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=""
   wait_until "$END_LIMIT" game_ended || { game_running && kill -KILL "$GAME_PID"; }

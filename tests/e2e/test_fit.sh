@@ -94,6 +94,20 @@ check "scale 1: the frame at its own size, centred" \
   picture_at hd_scale1_full 448 156 1024 768 1920 1080
 check "scale 1 is kept in the settings" wait_until "$X_DEADLINE" setting_is "scale 1"
 stop_game
+
+# A manager slow to answer (a loaded machine, a session still starting): openbox held, as a
+# loaded machine has held it, from before the game asks it for the decorations (on a window of
+# the frame's size, never mapped) until a second after; the first start is still the fit window.
+probe_asked() { xwininfo -root -children 2>/dev/null | grep -q "(has no name): ()  1024x768+0+0 "; }
+rm -rf "$XDG_CONFIG_HOME"
+kill -STOP "$WM_PID"
+start_game
+check "slow manager: the game asks for the decorations" wait_until "$X_DEADLINE" probe_asked
+sleep 1  # the manager held longer: no wait for anything, the hold itself
+kill -CONT "$WM_PID"
+check "slow manager: the fit window all the same" wait_until "$X_DEADLINE" in_fit_window
+check "slow manager: the same size as the first start" test "$WIN_W x $WIN_H" == "$first_w x $first_h"
+stop_game
 x_session_stop
 
 # ---- 1366x768 -------------------------------------------------------------------------------

@@ -119,9 +119,13 @@ for size in 16 32 48 64 128 256; do
   check "the window's icon: the knight at ${size}x${size}" grep -q "Icon ($size x $size)" <<<"$icon"
 done
 check "the window's old-style icon (WM_HINTS)" grep -q "bitmap id # to use for icon" <<<"$icon"
-check "the window tells the manager it cannot be maximised (min = max size)" \
-  bash -c "xprop -id $(game_window) WM_NORMAL_HINTS | grep -q 'minimum size: 1024 by 768' &&
-           xprop -id $(game_window) WM_NORMAL_HINTS | grep -q 'maximum size: 1024 by 768'"
+# The window may take its own size or the screen's, no other: the managers that fullscreen
+# only a window that can take the screen's size offer their fullscreen, and a drag of its
+# border leads to neither half-way size.
+hints=$(xprop -id "$(game_window)" WM_NORMAL_HINTS)
+check "the window's sizes: its own or the screen's (size hints)" \
+  bash -c "grep -q 'minimum size: 1024 by 768' <<<'$hints' && grep -q 'maximum size: 2560 by 1440' <<<'$hints' &&
+           grep -q 'base size: 1024 by 768' <<<'$hints' && grep -q 'resize increment: 1536 by 672' <<<'$hints'"
 
 # Alt+Tab to another window pauses; Alt+Tab back and ONE press of ENTER goes on, and the game
 # then plays (the first step moves the knight).

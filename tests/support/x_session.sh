@@ -17,8 +17,8 @@ X_DEADLINE=${X_DEADLINE:-60}
 RUN="$WORK/run"
 SHOTS="$WORK/shots"
 mkdir -p "$WORK" "$SHOTS"
-XVFB_PID=""
-WM_PID=""
+XVFB_PID="" XVFB_START=""
+WM_PID="" WM_START=""
 GAME_PID=""
 # The game's settings (fullscreen, scale, mute) are the run's own, never the caller's.
 export XDG_CONFIG_HOME="$WORK/config"
@@ -26,13 +26,28 @@ SETTINGS="$XDG_CONFIG_HOME/dravnor/settings"
 WHITE="255,255,255"
 BLACK="0,0,0"
 
+# own_kill PID START: TERM to a process this session started, known by its number and its
+# start time (noted when it was started): key_log and openbox end by themselves with their
+# screen, and the shell takes their end at once, so their numbers may already be another
+# process's (numbers come round within minutes on a busy machine), another test's perhaps.
+own_kill() { [[ -n "$1" && "$(process_start "$1" 2>/dev/null)" == "$2" ]] && kill "$1" 2>/dev/null; return 0; }
+
 x_session_stop() {
   stop_game
-  if [[ -n "${KEY_LOG_PID:-}" ]]; then kill "$KEY_LOG_PID" 2>/dev/null || true; wait "$KEY_LOG_PID" 2>/dev/null || true; fi
+  if [[ -n "${KEY_LOG_PID:-}" ]]; then own_kill "$KEY_LOG_PID" "$KEY_LOG_START"; wait "$KEY_LOG_PID" 2>/dev/null || true; fi
   KEY_LOG_PID="" KEY_LOG_WINDOW=""
-  if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; fi
+  # The manager is waited for once the screen is gone too: one started under its own session
+  # bus (dbus-run-session) ends with the manager that the screen's end takes with it.
+  # A manager under its own session bus (dbus-run-session) leaves the bus behind when it is
+  # ended by a signal: the bus, its child, is ended by its number too.
+  local bus=""
+  [[ -n "$WM_PID" && "$(process_start "$WM_PID" 2>/dev/null)" == "$WM_START" ]] &&
+    bus=$(pgrep -P "$WM_PID" -x dbus-daemon 2>/dev/null || true)
+  own_kill "$WM_PID" "$WM_START"
+  for pid in $bus; do kill "$pid" 2>/dev/null || true; done
+  own_kill "$XVFB_PID" "$XVFB_START"
+  if [[ -n "$WM_PID" ]]; then wait "$WM_PID" 2>/dev/null || true; fi
   WM_PID=""
-  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   XVFB_PID=""
   return 0
 }
@@ -51,6 +66,7 @@ start_x() {
   rm -f "$number"
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset "$@" 3>"$number" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
+  XVFB_START=$(process_start "$XVFB_PID") || true
   while (( SECONDS - start < X_DEADLINE )); do
     if [[ -s "$number" ]]; then
       export DISPLAY=":$(head -n 1 "$number")"
@@ -64,16 +80,38 @@ start_x() {
   exit 1
 }
 
-# start_wm: openbox on the screen, for what only a window manager gives: focus moved by
-# Alt+Tab, decorations and their close button, the work area (_NET_WORKAREA), fullscreen and
-# maximise requests (wmctrl). Waits until it announces itself on the root window. Its own
-# configuration is the system's (XDG_CONFIG_HOME is the run's).
+# start_wm [MANAGER]: a window manager on the screen (openbox unless named: metacity, marco,
+# xfwm4, i3, fluxbox), for what only a window manager gives: focus moved by Alt+Tab,
+# decorations and their close button, the work area (_NET_WORKAREA), fullscreen and maximise
+# requests (wmctrl). Waits until it announces itself on the root window. Each keeps its own
+# files in the run's folders (XDG_CONFIG_HOME is the run's; fluxbox writes under HOME, which
+# is the run's for it), and the ones that want a session bus get one of their own.
 start_wm() {
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  local wm=${1:-openbox} log="$WORK/${1:-openbox}.log"
+  case $wm in
+    openbox) openbox --sm-disable >"$log" 2>&1 & ;;
+    metacity) GSETTINGS_BACKEND=memory metacity >"$log" 2>&1 & ;;
+    # (NO_AT_BRIDGE: no accessibility bus, which would outlive the manager.)
+    marco) NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory dbus-run-session -- marco --no-composite >"$log" 2>&1 & ;;
+    xfwm4) NO_AT_BRIDGE=1 dbus-run-session -- xfwm4 --compositor=off >"$log" 2>&1 & ;;
+    i3)
+      # The game's window floats (it has a fixed size); i3's own fullscreen key is Alt+f.
+      printf 'font pango:monospace 8\nbindsym Mod1+f fullscreen toggle\n' >"$WORK/i3.config"
+      i3 -c "$WORK/i3.config" >"$log" 2>&1 &
+      ;;
+    fluxbox)
+      # No wallpaper: setting one without a picture tool opens a message over the screen.
+      mkdir -p "$WORK/fluxbox-home/.fluxbox"
+      printf 'background: none\n' >"$WORK/fluxbox-home/.fluxbox/overlay"
+      HOME="$WORK/fluxbox-home" fluxbox >"$log" 2>&1 &
+      ;;
+    *) echo "no such window manager here: $wm" >&2; exit 1 ;;
+  esac
   WM_PID=$!
+  WM_START=$(process_start "$WM_PID") || true
   if ! wait_until "$X_DEADLINE" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
-    echo "openbox did not start" >&2
-    cat "$WORK/openbox.log" >&2
+    echo "$wm did not start" >&2
+    cat "$log" >&2
     exit 1
   fi
 }
@@ -215,6 +253,7 @@ watch_keys() {
   from=$(wc -l <"$KEYS")
   "$KEY_LOG" "$window" >>"$KEYS" 2>>"$WORK/key_log.err" &
   KEY_LOG_PID=$! KEY_LOG_WINDOW=$window KEY_LOG_OWN=""
+  KEY_LOG_START=$(process_start "$KEY_LOG_PID") || true
   while (( SECONDS - start < X_DEADLINE )) && kill -0 "$KEY_LOG_PID" 2>/dev/null; do
     KEY_LOG_OWN=$(tail -n "+$((from + 1))" "$KEYS" | awk '$1 == "ready" { print $2; exit }')
     [[ -n "$KEY_LOG_OWN" ]] && return 0
