@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t VERDICT_MAX_BYTES = 512;
 
-bool whole_number(const std::string& s, int& out)
+bool verdict_number(const std::string& s, int& out)
 {
     if (s.empty() || s.size() > 6)
         return false;
@@ -69,8 +69,8 @@ CastleVerdict read_castle_verdict(const char* path)
         return none;
     const std::string rest = text.substr(sizeof proved - 1);
     const std::size_t space = rest.find(' ');
-    if (space == std::string::npos || !whole_number(rest.substr(0, space), v.score) ||
-        !whole_number(rest.substr(space + 1), v.best_score) || v.score > v.best_score)
+    if (space == std::string::npos || !verdict_number(rest.substr(0, space), v.score) ||
+        !verdict_number(rest.substr(space + 1), v.best_score) || v.score > v.best_score)
         return none;
     v.kind = CastleVerdict::PROVED;
     return v;

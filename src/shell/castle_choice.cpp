@@ -262,7 +262,8 @@ void offer_castle_box()
         answer = choose_castle_box(lines);
         if (answer.result != BoxResult::CHOSEN || answer.castle <= 0)
             return;
-        if (playable[answer.castle].verdict.kind == CastleVerdict::PROVED || ask_to_play_unproved(playable[answer.castle].verdict))
+        if (playable[answer.castle].verdict.kind == CastleVerdict::PROVED ||
+            ask_to_play_unproved(playable[answer.castle].verdict))
             break;
     }
     const std::string why = choose_castle_folder(playable[answer.castle].folder);
@@ -277,8 +278,8 @@ void offer_castle_box()
 
 bool ask_to_play_unproved(const CastleVerdict& verdict)
 {
-    const char* first =
-        verdict.kind == CastleVerdict::NOT_WINNABLE ? "This Castle Cannot Be Won." : "This Castle Is Not Proved Winnable.";
+    const char* first = verdict.kind == CastleVerdict::NOT_WINNABLE ? "This Castle Cannot Be Won."
+                                                                    : "This Castle Is Not Proved Winnable.";
     return confirm_box(first, "Play It All The Same? <Y/N>") == BoxResult::CHOSEN;
 }
 

@@ -34,7 +34,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: dravnor-castle check PATH [--record FILE] [--keep] [--verdict-dir DIR]\n       dravnor-castle map PATH OUT.png\n");
+    std::fprintf(stderr,
+                 "usage: dravnor-castle check PATH [--record FILE] [--keep] [--verdict-dir DIR]\n       dravnor-castle "
+                 "map PATH OUT.png\n");
     return 2;
 }
 
