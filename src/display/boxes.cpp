@@ -116,6 +116,29 @@ void take_box_close_keys()
         take_key(k);
 }
 
+bool step_list_cursor(int* cursor, int count)
+{
+    const int before = *cursor;
+    if (key_down(KEY_UP) && *cursor > 0) {
+        wait_key_release(KEY_UP);
+        --*cursor;
+    }
+    if (key_down(KEY_DOWN) && *cursor < count - 1) {
+        wait_key_release(KEY_DOWN);
+        ++*cursor;
+    }
+    return *cursor != before;
+}
+
+bool list_line_chosen(BoxResult how)
+{
+    wait_key_release(KEY_ESC);
+    const bool chosen =
+        how != BoxResult::WINDOW_CLOSED && (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
+    take_box_close_keys();
+    return chosen;
+}
+
 int item_list_box_height()
 {
     return game.carried_count ? ITEM_BOX_STEP_H * game.carried_count + ITEM_BOX_BASE_H : ITEM_BOX_EMPTY_H;

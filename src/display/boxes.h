@@ -43,6 +43,13 @@ bool window_closes_box();
 // Takes the keys that close a box, so the main loop sees none of them until released.
 void take_box_close_keys();
 
+// A list box's cursor: UP, then DOWN, held moves it one line within count lines, once per
+// press. True when it moved.
+bool step_list_cursor(int* cursor, int count);
+// How a list box ended once box_closing said so: true when its line is chosen (ENTER or SPACE
+// still held once ESC is let go; the close button never chooses). The closing keys are taken.
+bool list_line_chosen(BoxResult how);
+
 // The "Paused" box, until P, ENTER, ESC or SPACE (or the close button).
 BoxResult show_paused();
 

@@ -68,23 +68,11 @@ CastleChoiceAnswer choose_castle_box(const std::vector<CastleLine>& castles)
             present_frame(game.back_buffer);
             changed = false;
         }
-        if (key_down(KEY_UP) && cursor > 0) {
-            wait_key_release(KEY_UP);
-            --cursor;
+        if (step_list_cursor(&cursor, shown))
             changed = true;
-        }
-        if (key_down(KEY_DOWN) && cursor < shown - 1) {
-            wait_key_release(KEY_DOWN);
-            ++cursor;
-            changed = true;
-        }
         wait_poll();
     }
-    wait_key_release(KEY_ESC);
-    // ENTER or SPACE still held once ESC is let go chooses; the close button never does.
-    const bool chosen =
-        how != BoxResult::WINDOW_CLOSED && (key_fresh(KEY_SPACE) || key_fresh(KEY_ENTER) || key_fresh(KEY_ENTER_PAD));
-    take_box_close_keys();
+    const bool chosen = list_line_chosen(how);
     destroy_bitmap(box);
     clear_to_color(game.back_buffer, makecol(0, 0, 0));
     if (how == BoxResult::WINDOW_CLOSED)
