@@ -272,7 +272,9 @@ bool window_corner(Window w, int& x, int& y)
 }
 
 // The window's top-left corner where the work area holds it and its decorations whole: where
-// it was before it last left, else centred.
+// it was before it last left, else centred; and its size the mode's, which a manager may not
+// have given it (weston, ignoring the mode's resize of a window it still held fullscreen, then
+// gave back the size the window had when it took it: the screen's).
 void place_window(Window w)
 {
     const int outer_w = SCREEN_W + desktop.frame_left + desktop.frame_right;
@@ -287,7 +289,7 @@ void place_window(Window w)
         x = desktop.placed_x;
         y = desktop.placed_y;
     }
-    XMoveWindow(desktop.desk, w, x, y);
+    XMoveResizeWindow(desktop.desk, w, x, y, static_cast<unsigned>(SCREEN_W), static_cast<unsigned>(SCREEN_H));
 }
 
 constexpr int MANAGE_WAIT_MS = 1000;
@@ -498,9 +500,15 @@ void show_game_window(bool fullscreen)
         if (!state_comes(w, "_NET_WM_STATE_FULLSCREEN"))
             tell_manager(w, "_NET_WM_STATE", 1, full, 0, 1);
     } else {
-        // The manager may keep a state through the new map (most forget it).
-        if (has_state(w, "_NET_WM_STATE_FULLSCREEN"))
+        // The manager may keep a state through the new map (most forget it): the window is
+        // placed once it has given it up, or the manager may give it its size back after.
+        if (has_state(w, "_NET_WM_STATE_FULLSCREEN")) {
             tell_manager(w, "_NET_WM_STATE", 0, full, 0, 1);
+            XFlush(desktop.desk);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGE_WAIT_MS);
+            while (has_state(w, "_NET_WM_STATE_FULLSCREEN") && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         place_window(w);
     }
     // The focus the switch took from the window, given back through the manager.
