@@ -3,6 +3,10 @@
 # (openbox, metacity, marco, xfwm4, i3, fluxbox) and the Wayland compositors with Xwayland
 # (weston, sway, mutter, kwin), each compositor in a namespace of its own (its own
 # /tmp/.X11-unix and XDG_RUNTIME_DIR). The same checks on each, and a table of them.
+# sway headless (as nobody where this runs as root: it refuses root), mutter headless with a
+# virtual monitor and kwin on its virtual screen focus their windows without a keyboard;
+# weston's headless backend has no seat, and its shell then focuses no window: weston runs on
+# its X11 backend, on an Xvfb of its own, whose keyboard and pointer are its seat's.
 # Usage: scripts/check-desktops.sh [BUILD_DIR] [DESKTOP...]   (build/ and all by default)
 # Installs the desktops' packages first (scripts/setup-deps.sh --desktops).
 set -uo pipefail
@@ -14,18 +18,26 @@ DESKTOPS=("$@")
 ((${#DESKTOPS[@]})) || DESKTOPS=("${ALL[@]}")
 SIZE=${DESKTOP_SIZE:-1920x1080}
 SW=${SIZE%x*} SH=${SIZE#*x}
+# Each desktop's run is ended after LIMIT seconds (a check that fails waits out its deadlines).
+LIMIT=${DESKTOP_LIMIT:-600}
 CHECKS=(place title+icon F11 Alt+Enter manager "manager's key" maximise pause close keys server-death)
 
 if [[ ${INNER:-} == "" ]]; then
   "$root/scripts/setup-deps.sh" --desktops
   OUT=$(mktemp -d "${TMPDIR:-/tmp}/dravnor-desktops.XXXXXX")
   echo "work: $OUT" >&2
+  # Run as root, sway runs as nobody, who must reach its folder in here (but not list this one).
+  (($(id -u) == 0)) && chmod 711 "$OUT"
   [[ -n ${KEEP:-} ]] || trap 'rm -rf "$OUT"' EXIT
   for d in "${DESKTOPS[@]}"; do
     case $d in
       weston | sway | mutter | kwin)
-        HOST_UID=$(id -u) HOST_GID=$(id -g) INNER=$d OUT=$OUT timeout 300 unshare --user --map-root-user --mount "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
-      *) INNER=$d OUT=$OUT timeout 300 "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
+        # sway will not run as root, not even a namespace's: run as root, the script gives it
+        # a mount namespace alone and starts it as nobody (start_compositor).
+        ns=(unshare --user --map-root-user --mount)
+        [[ $d == sway && $(id -u) == 0 ]] && ns=(unshare --mount)
+        HOST_UID=$(id -u) HOST_GID=$(id -g) INNER=$d OUT=$OUT timeout "$LIMIT" "${ns[@]}" "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
+      *) INNER=$d OUT=$OUT timeout "$LIMIT" "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
     esac
     [[ -s "$OUT/$d.row" ]] || echo "$d | did not start: $(grep -v '^ok\|^FAIL' "$OUT/$d.log" | tail -1)" >"$OUT/$d.row"
   done
@@ -48,23 +60,46 @@ X_DEADLINE=${X_DEADLINE:-30}
 source "$root/tests/support/x_session.sh"
 COMP_PID=""
 # A compositor runs in a process group of its own (setsid), with its bus and its Xwayland.
-stop_all() { x_session_stop; [[ -n "$COMP_PID" ]] && { kill -- -"$COMP_PID" 2>/dev/null; wait "$COMP_PID" 2>/dev/null; }; return 0; }
+HOST_X=""
+stop_all() {
+  x_session_stop
+  [[ -n "$COMP_PID" ]] && { kill -- -"$COMP_PID" 2>/dev/null; wait "$COMP_PID" 2>/dev/null; }
+  return 0
+}
 trap stop_all EXIT
 declare -A RESULT
 text_size() { "$SCREEN_PROBE" size "$1" "$2"; }
 
+# as_user COMMAND...: the command as the compositor's user: nobody where the script runs as
+# the machine's root (sway refuses root), else the script's own user (within the namespace, a
+# user namespace of its own that maps it back). Both run the command in their own process.
+if ((${HOST_UID:-0} == 0)); then AS_USER=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+else AS_USER=(unshare --user --map-user="$HOST_UID" --map-group="$HOST_GID"); fi
+as_user() { "${AS_USER[@]}" "$@"; }
 # A compositor's own Xwayland: its display is the socket that appears in our /tmp/.X11-unix.
 start_compositor() {
-  mount -t tmpfs tmpfs /tmp/.X11-unix || return 1
+  mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix || return 1
   export XDG_RUNTIME_DIR="$WORK/runtime" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  # nobody's runtime folder holds its configuration too (the folders above it let it through).
+  [[ $d == sway ]] && ((HOST_UID == 0)) && { chown nobody: "$XDG_RUNTIME_DIR" || return 1; }
   unset WAYLAND_DISPLAY DISPLAY
   case $d in
-    weston) setsid weston --backend=headless-backend.so --xwayland --width="$SW" --height="$SH" --socket=wl-dravnor >"$WORK/$d.log" 2>&1 & ;;
+    weston)
+      # weston's headless backend has no seat, so no keyboard, and its shell then focuses no
+      # window (nor do xdotool's keys reach any). Its X11 backend's seat has the keyboard of
+      # the X screen it runs on: an Xvfb of its own, here, with no manager (its one window).
+      start_x "${SIZE}x24"
+      HOST_X=${DISPLAY#:}
+      local pixman=--use-pixman
+      weston --help 2>&1 | grep -q -- '--renderer' && pixman=--renderer=pixman
+      setsid weston --backend=x11-backend.so "$pixman" --xwayland --width="$SW" --height="$SH" --socket=wl-dravnor \
+        >"$WORK/$d.log" 2>&1 &
+      unset DISPLAY ;;
     sway)
-      printf 'xwayland enable\noutput HEADLESS-1 resolution %s\n' "$SIZE" >"$WORK/sway.config"
-      # sway will not run as root, which the namespace's owner is: a namespace within, as the user.
-      WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 unshare --map-user="$HOST_UID" --map-group="$HOST_GID" \
-        setsid sway -c "$WORK/sway.config" >"$WORK/$d.log" 2>&1 & ;;
+      printf 'xwayland enable\noutput HEADLESS-1 resolution %s\n' "$SIZE" >"$XDG_RUNTIME_DIR/sway.config"
+      [[ $HOST_UID == 0 ]] && chown nobody "$XDG_RUNTIME_DIR/sway.config"
+      HOME=$XDG_RUNTIME_DIR WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        "${AS_USER[@]}" setsid sway -c "$XDG_RUNTIME_DIR/sway.config" >"$WORK/$d.log" 2>&1 & ;;
     mutter) setsid dbus-run-session -- mutter --wayland --headless --virtual-monitor "$SIZE" >"$WORK/$d.log" 2>&1 & ;;
     kwin)
       # A copy without the program's file capabilities, which an unprivileged run may not take.
@@ -76,7 +111,7 @@ start_compositor() {
   local s="" start=$SECONDS
   while [[ -z $s ]] && ((SECONDS - start < 60)) && kill -0 "$COMP_PID" 2>/dev/null; do
     sleep 0.1
-    s=$(ls /tmp/.X11-unix 2>/dev/null | head -1)
+    s=$(ls /tmp/.X11-unix 2>/dev/null | grep -vx "X$HOST_X" | head -1)
   done
   if [[ -n $s ]]; then
     export DISPLAY=":${s#X}"
@@ -84,7 +119,17 @@ start_compositor() {
     local cookie
     cookie=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* "$XDG_RUNTIME_DIR"/xauth_* 2>/dev/null | head -1)
     [[ -n $cookie ]] && export XAUTHORITY=$cookie
-    wait_until 60 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" && return 0
+    # sway's Xwayland lets in its own user alone: nobody lets this one in.
+    if [[ $d == sway ]] && ((HOST_UID == 0)); then
+      wait_until 60 as_user xhost "+si:localuser:$(id -un)" >/dev/null || { echo "xhost did not answer"; return 1; }
+    fi
+    if wait_until 60 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
+      [[ $d == sway ]] && export SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -1)
+      # weston took the first click on its screen for none (the pointer had not entered it):
+      # one on its background, before any window.
+      [[ $d == weston ]] && DISPLAY=:$HOST_X xdotool mousemove $((SW / 2)) $((SH - 20)) click 1
+      return 0
+    fi
   fi
   echo "the compositor gave no X display"; tail -3 "$WORK/$d.log"
   return 1
@@ -113,20 +158,43 @@ window_fits() {
   ((WIN_W < SW && WIN_X - l >= ax && WIN_Y - t >= ay && WIN_X + WIN_W + r <= ax + aw && WIN_Y + WIN_H + b <= ay + ah))
 }
 in_window() { window_fits && has_focus; }
-on_whole_screen() {
-  read_window && [[ "$WIN_X $WIN_Y $WIN_W $WIN_H" == "0 0 $SW $SH" ]] && has_focus
+# The size the game draws at: its library's window within the one the manager manages. (A
+# manager's maximise of an undecorated window makes that one screen-sized before the game
+# has answered, under kwin.)
+drawn_size() {
+  xwininfo -tree -id "$(game_window)" 2>/dev/null |
+    awk '/^ +1 child:/ { getline; for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) { sub(/[+-].*/, "", $i); print $i; exit } }'
 }
-# The game's window as an image (a compositor's root shows nothing of it), and a check on it.
+on_whole_screen() { whole_screen_placed && has_focus; }
+# The game's window as an image, and a check on it (the root of a compositor's Xwayland has no
+# picture of its own: xwd -root gets BadMatch from kwin's, nothing of the game from others).
 window_shows() {
   local name=$1; shift
   import -window "$(game_window)" "$WORK/$name.png" 2>/dev/null && "$SCREEN_PROBE" --from "$WORK/$name.png" "$@"
 }
 window_pixel() { wait_until "$X_DEADLINE" window_shows "$1" pixel "$2" "$3" "$WHITE"; }
+# give_focus WINDOW: the focus given to a window as a player gives it: the request a taskbar
+# makes (_NET_ACTIVE_WINDOW), to the desktops that follow it; sway only marks a window so asked
+# for as urgent, and takes its own command (what a key of its configuration does); weston's
+# shell gives the focus to the window clicked, with its seat's pointer: the one of the X screen
+# it runs on.
+give_focus() {
+  local info x y w h
+  case $d in
+    sway) as_user swaymsg "[id=$1] focus" >/dev/null ;;
+    weston)
+      info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+      x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info") y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+      w=$(awk '/Width:/ {print $2}' <<<"$info") h=$(awk '/Height:/ {print $2}' <<<"$info")
+      DISPLAY=:$HOST_X xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1 ;;
+    *) xdotool windowactivate "$1" 2>/dev/null ;;
+  esac
+}
 note() { RESULT[$1]=$2; echo "$2: $1 ${3:-}"; }
 judge() { local what=$1; shift; if "$@"; then note "$what" ok; else note "$what" FAIL; fi; }
 # The whole screen and back; "no focus" where the places are right but the keyboard's focus
 # is nobody's (a compositor without a keyboard gives its Xwayland none).
-whole_screen_placed() { read_window && [[ "$WIN_X $WIN_Y $WIN_W $WIN_H" == "0 0 $SW $SH" ]]; }
+whole_screen_placed() { read_window && [[ "$WIN_X $WIN_Y $WIN_W $WIN_H" == "0 0 $SW $SH" && $(drawn_size) == "${SW}x$SH" ]]; }
 both_ways() {
   local what=$1 there=$2 back=$3 ok=1 placed=1
   $there
@@ -182,9 +250,9 @@ run_checks() {
   xmessage -geometry +10+10 "another window" &
   local other=$!
   if wait_for_window xmessage >/dev/null; then
-    xdotool windowactivate "$(xdotool search --classname xmessage | head -1)" 2>/dev/null
+    give_focus "$(xdotool search --classname xmessage | head -1)"
     if wait_until "$X_DEADLINE" window_shows paused text "$GAME_DIR/data.dat" "Paused" $((512 - w / 2)) 373 0 0 999; then
-      xdotool windowactivate "$(game_window)" 2>/dev/null
+      give_focus "$(game_window)"
       wait_until "$X_DEADLINE" has_focus && press Return 0.05 &&
         wait_until "$X_DEADLINE" bash -c "import -window $(game_window) '$WORK/resumed.png' &&
           ! '$SCREEN_PROBE' --from '$WORK/resumed.png' text '$GAME_DIR/data.dat' Paused $((512 - w / 2)) 373 0 0 999" &&

@@ -44,6 +44,7 @@ desktops=(
   xfwm4                                   # Xfce's manager
   weston sway mutter kwin-wayland xwayland  # the Wayland compositors, with Xwayland
   util-linux                              # unshare: each compositor in a namespace of its own
+  x11-xserver-utils                       # xhost: sway, run as nobody, lets the checks' user into its Xwayland
 )
 
 package=(
