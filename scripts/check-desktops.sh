@@ -125,9 +125,6 @@ start_compositor() {
     fi
     if wait_until 60 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
       [[ $d == sway ]] && export SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -1)
-      # weston took the first click on its screen for none (the pointer had not entered it):
-      # one on its background, before any window.
-      [[ $d == weston ]] && DISPLAY=:$HOST_X xdotool mousemove $((SW / 2)) $((SH - 20)) click 1
       return 0
     fi
   fi
@@ -175,18 +172,20 @@ window_shows() {
 window_pixel() { wait_until "$X_DEADLINE" window_shows "$1" pixel "$2" "$3" "$WHITE"; }
 # give_focus WINDOW: the focus given to a window as a player gives it: the request a taskbar
 # makes (_NET_ACTIVE_WINDOW), to the desktops that follow it; sway only marks a window so asked
-# for as urgent, and takes its own command (what a key of its configuration does); weston's
-# shell gives the focus to the window clicked, with its seat's pointer: the one of the X screen
-# it runs on.
+# for as urgent, and takes its own command (what a key of its configuration does); weston takes
+# none of them, and its seat's keyboard is the one of the X screen it runs on.
 give_focus() {
-  local info x y w h
+  local i
   case $d in
     sway) as_user swaymsg "[id=$1] focus" >/dev/null ;;
+    # (weston's window switcher: Super+Tab on the X screen it runs on. The X positions of its
+    # Xwayland's windows are not where it shows them, so a click there may meet another.)
     weston)
-      info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-      x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info") y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-      w=$(awk '/Width:/ {print $2}' <<<"$info") h=$(awk '/Height:/ {print $2}' <<<"$info")
-      DISPLAY=:$HOST_X xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1 ;;
+      for ((i = 0; i < 4; i++)); do
+        [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]] && return 0
+        DISPLAY=:$HOST_X xdotool key super+Tab
+        sleep 0.5
+      done ;;
     *) xdotool windowactivate "$1" 2>/dev/null ;;
   esac
 }
