@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "autoplay/autoplayer.h"
-#include "autoplay/key_feed.h"
-#include "autoplay/planner.h"
-#include "autoplay/route_search.h"
+#include "player/autoplayer.h"
+#include "player/key_feed.h"
+#include "player/planner.h"
+#include "player/route_search.h"
 #include "actors/monster_step.h"
 #include "state/monster_table.h"
 #include "state/item_table.h"

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "autoplay/autoplayer.h"
+#include "player/autoplayer.h"
 #include "castle/castle_checks.h"
 #include "castle_fixes.h"
 #include "castle/castle_parser.h"

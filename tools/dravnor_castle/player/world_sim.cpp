@@ -1,5 +1,5 @@
 // Saving, restoring and stepping copies of the world through the game's own code.
-#include "autoplay/world_sim.h"
+#include "player/world_sim.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The player program's loop: plan, walk pass by pass, act, and plan again whenever the game
 // does not go as the search foresaw (a monster in the way, a door that opened).
-#include "autoplay/autoplayer.h"
+#include "player/autoplayer.h"
 
 #include <allegro.h>
 
@@ -12,9 +12,9 @@
 
 #include "state/monster_table.h"
 #include "actors/player_move.h"
-#include "autoplay/key_feed.h"
-#include "autoplay/planner.h"
-#include "autoplay/seeded_random.h"
+#include "player/key_feed.h"
+#include "player/planner.h"
+#include "player/seeded_random.h"
 #include "devices/clock.h"
 #include "devices/data_files.h"
 #include "devices/recording.h"

@@ -3,7 +3,7 @@
 // room on a copy), treasures to bring to the courtyard, and the way out once all thirteen
 // are collected. A breadth-first search over the rules reaches the nearest of them; the
 // six-item limit is kept by carrying back whatever no longer serves a rule.
-#include "autoplay/planner.h"
+#include "player/planner.h"
 
 #include <allegro.h>
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "autoplay/world_sim.h"
+#include "player/world_sim.h"
 
 struct RouteQuery {
     // Called with the game state live after each step (and once at the start, where

@@ -1,5 +1,5 @@
 // The breadth-first route search.
-#include "autoplay/route_search.h"
+#include "player/route_search.h"
 
 #include <allegro.h>
 
