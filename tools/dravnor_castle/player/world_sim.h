@@ -47,5 +47,6 @@ private:
     void touch(int room);
 
     const WorldCopy& base_;
-    std::vector<int> touched_;
+    std::vector<int> touched_;                   // rooms a step may have changed
+    bool is_touched_[ROOM_COUNT + 1] = {false};  // by number
 };
