@@ -105,6 +105,38 @@ TEST_F(Planner, ARouteTakesOnlyTheItemsItMay)
     EXPECT_EQ(game.rooms[0].tiles[8][21], ' ');
 }
 
+TEST_F(Planner, AFruitlessSearchIsRememberedOnlyWithinItsReachAndWorld)
+{
+    forget_searches();
+    set_row(1, 8, "ccccccccccccccccccccccccc");  // a wall across the room: the south is out of reach
+    RouteQuery q;
+    q.goal = [](int) { return (game.current_room == 1 && game.player_y >= 320) ? 0 : -1; };
+    q.memo_key = 7;
+    const auto search_from = [&](int x, int y) {
+        game.player_x = x;
+        game.player_y = y;
+        static WorldCopy base;
+        save_world(base);
+        feed_silent(true);
+        const Route r = find_route(base, q);
+        feed_silent(false);
+        return r;
+    };
+    const Route first = search_from(64, 64);
+    EXPECT_LT(first.tag, 0);
+    EXPECT_GT(first.places, 100);  // the whole north half walked
+    const Route again = search_from(160, 96);
+    EXPECT_LT(again.tag, 0);
+    EXPECT_EQ(again.places, 0);  // within the same reach: answered from memory
+    q.memo_key = 8;              // another goal: searched again
+    EXPECT_GT(search_from(160, 96).places, 100);
+    q.memo_key = 7;
+    set_row(1, 8, "ccccccccccccccccccccc   c");  // a gap: the world is another
+    const Route through = search_from(160, 96);
+    EXPECT_EQ(through.tag, 0);
+    EXPECT_GT(through.places, 0);
+}
+
 TEST_F(Planner, TheChooserAnswerPicksTheItemAsked)
 {
     for (int i : {ITEM_LAMP, ITEM_SWORD, ITEM_KEY, ITEM_HARP}) {

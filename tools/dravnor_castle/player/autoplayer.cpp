@@ -14,6 +14,7 @@
 #include "actors/player_move.h"
 #include "player/key_feed.h"
 #include "player/planner.h"
+#include "player/route_search.h"
 #include "player/seeded_random.h"
 #include "devices/clock.h"
 #include "devices/data_files.h"
@@ -243,6 +244,7 @@ AutoplayResult play_game(const AutoplayOptions& options)
             return result;
     }
     install_key_feed();
+    forget_searches();  // what was searched belongs to another game, perhaps another castle
     if (record) {
         // As the real program: the recording laid over the keyboard, then the seed through it.
         uint32_t castle_sum = castle.identity;

@@ -4,7 +4,10 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include "state/monster_table.h"
 
 namespace {
 
@@ -60,6 +63,72 @@ private:
     size_t used_ = 0;
 };
 
+// The world a search runs in, as far as a step can tell: the whole game state but where the
+// knight stands and faces, the messages, what only the score and the end box read (health,
+// rooms visited: no step's rule looks at them), and the moving monsters that stand in no room
+// (the planning world puts them out of the way; a step only meets the monsters of its room).
+uint64_t world_print(const WorldCopy& w)
+{
+    static GameState g;
+    std::memcpy(&g, &w.game, sizeof g);
+    g.current_room = g.player_x = g.player_y = g.player_dir = g.player_frame = 0;
+    g.health = g.rooms_visited = 0;
+    for (Room& r : g.rooms)
+        r.visited = 0;
+    std::memset(g.message_line1, 0, sizeof g.message_line1);
+    std::memset(g.message_line2, 0, sizeof g.message_line2);
+    for (int i = 0; i < MOVING_MONSTERS; ++i)
+        if (g.monsters[i].room < 1)
+            std::memset(&g.monsters[i], 0, sizeof g.monsters[i]);
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&g);
+    for (size_t i = 0; i < sizeof g; ++i)
+        h = (h ^ b[i]) * 1099511628211ull;
+    for (int32_t v : {w.stair_touch, int32_t(w.game_over), int32_t(w.player_drowned)})
+        h = (h ^ uint32_t(v)) * 1099511628211ull;
+    return h;
+}
+
+// A moving monster in a room makes a step draw from the random source (a blow): such a
+// world's searches are not remembered.
+bool steps_are_pure(const WorldCopy& w)
+{
+    for (int i = 0; i < MOVING_MONSTERS; ++i)
+        if (w.game.monsters[i].room >= 1)
+            return false;
+    return true;
+}
+
+uint64_t query_print(const RouteQuery& q, uint64_t world)
+{
+    uint64_t h = world ^ (q.memo_key * 0x9E3779B97F4A7C15ull);
+    h = (h ^ uint32_t(q.may_take)) * 1099511628211ull;
+    h = (h ^ uint32_t(q.max_places)) * 1099511628211ull;
+    for (size_t r = 0; r < q.shunned.size(); ++r)
+        h = (h ^ (q.shunned[r] ? r + 1 : 0)) * 1099511628211ull;
+    return h;
+}
+
+// Searches that found nothing in the whole of their reach: the places reached, sorted. Every
+// place reached from one of them is one of them, and no step between them met the goal.
+struct FruitlessSearch {
+    uint64_t print;
+    std::vector<uint64_t> places;
+};
+constexpr size_t FRUITLESS_KEPT = 6;
+std::vector<FruitlessSearch> fruitless;
+
+bool known_fruitless(uint64_t print, uint64_t start)
+{
+    for (const FruitlessSearch& f : fruitless)
+        if (f.print == print && std::binary_search(f.places.begin(), f.places.end(), start))
+            return true;
+    return false;
+}
+
+long search_limit = 0;
+long places_searched = 0;
+
 Route unwind(const std::vector<Node>& nodes, int last, int tag)
 {
     Route r;
@@ -75,13 +144,37 @@ Route unwind(const std::vector<Node>& nodes, int last, int tag)
 
 }  // namespace
 
+void forget_searches() { fruitless.clear(); }
+
+void set_search_limit(long places)
+{
+    search_limit = places;
+    places_searched = 0;
+}
+
+long searched_places() { return places_searched; }
+
+bool search_limit_reached() { return search_limit > 0 && places_searched >= search_limit; }
+
 Route find_route(const WorldCopy& base, const RouteQuery& query)
 {
+    const Place start = {base.game.current_room, base.game.player_x, base.game.player_y, base.game.player_dir};
+    const bool memo = query.memo_key != 0 && query.leave_room && !query.keep_visited && steps_are_pure(base);
+    const uint64_t print = memo ? query_print(query, world_print(base)) : 0;
+    if (memo && known_fruitless(print, key_of(start)))
+        return Route();
+    int most = query.max_places;
+    if (search_limit > 0)
+        most = static_cast<int>(std::min<long>(most, std::max<long>(1, search_limit - places_searched)));
+
     StepSim sim(base);
     std::vector<Node> nodes;
     PlaceSet seen;
+    struct Count {
+        const std::vector<Node>& nodes;
+        ~Count() { places_searched += static_cast<long>(nodes.size()); }
+    } count{nodes};
 
-    const Place start = {base.game.current_room, base.game.player_x, base.game.player_y, base.game.player_dir};
     sim.place(start);
     const int start_tag = query.goal(0);
     if (start_tag >= 0) {
@@ -93,10 +186,14 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
     nodes.push_back({start, -1, 0, false});
     seen.insert(key_of(start));
     std::vector<int> exits;
+    bool whole_reach = true;  // every place reached and every step between them looked at
+    bool goal_met_again = false;
 
     for (size_t head = 0; head < nodes.size(); ++head) {
-        if (static_cast<int>(nodes.size()) >= query.max_places)
+        if (static_cast<int>(nodes.size()) >= most) {
+            whole_reach = false;
             break;
+        }
         if (nodes[head].final)
             continue;
         const Place from = nodes[head].at;
@@ -118,8 +215,12 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
                 if (to.room >= 1 && to.room <= ROOM_COUNT && query.shunned[to.room])
                     continue;
             }
-            if (!seen.insert(key_of(to)))
+            if (!seen.insert(key_of(to))) {
+                // A place met again: for a search remembered, the goal must fail there too.
+                if (memo && !goal_met_again)
+                    goal_met_again = query.goal(arrow) >= 0;
                 continue;
+            }
             const int tag = query.goal(arrow);
             nodes.push_back({to, static_cast<int>(head), arrow, sim.ended()});
             if (tag >= 0) {
@@ -128,6 +229,16 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
                 return r;
             }
         }
+    }
+    if (memo && whole_reach && !goal_met_again) {
+        if (fruitless.size() >= FRUITLESS_KEPT)
+            fruitless.erase(fruitless.begin());
+        FruitlessSearch f{print, {}};
+        f.places.reserve(nodes.size());
+        for (const Node& n : nodes)
+            f.places.push_back(key_of(n.at));
+        std::sort(f.places.begin(), f.places.end());
+        fruitless.push_back(std::move(f));
     }
     Route none;
     none.places = static_cast<int>(nodes.size());
