@@ -5,7 +5,8 @@
 //
 // check compiles the castle in the folder PATH and proves it by playing it through with the
 // game's own rules. The first line is the verdict; exit status 0 winnable, 1 not winnable, 2
-// when the sources do not compile (or the tool cannot run). map draws the castle's map with
+// when the sources do not compile (or the tool cannot run), 3 when the proof's bound was
+// reached before the play came to an end (not proved either way). map draws the castle's map with
 // the proof's route on it, and says the verdict. --keep keeps the verdict where the game looks
 // for it, in the castle's kept folder under the working directory (kept/NAME, as the game
 // keeps its saved game); --verdict-dir DIR keeps it in DIR (the build's, for the castles it
@@ -124,7 +125,7 @@ int check(const std::string& folder, const std::string& record, const std::strin
             return 2;
         }
         std::printf("map: %s, the route through %zu rooms\n", map.c_str(), proof_route().size());
-        return proof.winnable ? 0 : 1;
+        return proof.winnable ? 0 : proof.unproved ? 3 : 1;
     }
     std::printf(
         "best reachable: %d treasures x %d + %d for the monsters of the rooms reached + %d rooms x %d "
@@ -146,7 +147,9 @@ int check(const std::string& folder, const std::string& record, const std::strin
     }
     if (!proof.fixed_verdict.empty())
         std::printf("with every fix above: %s\n", proof.fixed_verdict.c_str());
-    if (!verdict_dir.empty() && !keep_verdict(folder, verdict_dir, proof))
+    if (!verdict_dir.empty() && proof.unproved)
+        std::printf("verdict not kept: the castle is not proved either way\n");
+    else if (!verdict_dir.empty() && !keep_verdict(folder, verdict_dir, proof))
         return 2;
     if (!record.empty() && proof.winnable) {
         if (!proof.recorded) {
@@ -161,7 +164,7 @@ int check(const std::string& folder, const std::string& record, const std::strin
                             end.fault.empty() ? "another end" : end.fault.c_str());
         }
     }
-    return proof.winnable ? 0 : 1;
+    return proof.winnable ? 0 : proof.unproved ? 3 : 1;
 }
 
 }  // namespace

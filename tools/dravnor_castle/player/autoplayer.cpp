@@ -197,6 +197,12 @@ struct Player {
             feed_silent(false);
             result.search_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             ++result.plans;
+            if (search_limit_reached()) {
+                // The plan may come of a search cut short: nothing more is known.
+                result.search_limit_reached = true;
+                note("the searches' bound is reached");
+                return;
+            }
             if (plan.kind == ACT_STUCK) {
                 const int m = fighting_monster();
                 if (m >= 0 && fight(m))

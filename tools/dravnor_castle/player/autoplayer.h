@@ -45,6 +45,7 @@ struct AutoplayResult {
     int passes = 0;             // passes of the main loop after the introduction
     int plans = 0;              // searches for the next goal
     int replans = 0;            // routes given up because the game went elsewhere
+    bool search_limit_reached = false;  // stopped at set_search_limit's bound (route_search.h)
     double search_seconds = 0;  // time spent searching
     int treasures = 0;          // treasures carried or lying in the courtyard
     int room = 0;

@@ -146,11 +146,9 @@ Route unwind(const std::vector<Node>& nodes, int last, int tag)
 
 void forget_searches() { fruitless.clear(); }
 
-void set_search_limit(long places)
-{
-    search_limit = places;
-    places_searched = 0;
-}
+void reset_search_count() { places_searched = 0; }
+
+void set_search_limit(long places) { search_limit = places; }
 
 long searched_places() { return places_searched; }
 

@@ -41,9 +41,10 @@ struct Route {
 // Forgets every search remembered (a castle loaded, a game begun).
 void forget_searches();
 
-// The places every search visited since the count was set to 0, and the most they may visit
+// The places every search visited since reset_search_count, and the most they may visit
 // (0: no limit). A search stops where the limit is reached, as at its own max_places: the
 // bound of a whole proof, counted so that it does not hang on the machine's speed.
+void reset_search_count();
 void set_search_limit(long places);
 long searched_places();
 bool search_limit_reached();
