@@ -46,7 +46,7 @@ awk '$3 > 5.0' "$out/all.log" | sed 's/^/  /' | head -20
 echo "not proved within the bound: $(awk '$2 == "not-proved"' "$out/all.log" | wc -l)"
 echo "not winnable with no fix: $(grep -c 'FAULT(no fix)' "$out/all.log" || true)"
 echo "winnable whose recording does not replay: $(grep -c 'FAULT(the recording' "$out/all.log" || true)"
-echo "places searched a proof (the bound: 6,000,000):"
+echo "places searched a proof (the bound: 5,000,000):"
 awk '{print $4}' "$out/all.log" | sort -n | awk '
   function at(q,  k) { k = int(NR * q) + 1; if (k > NR) k = NR; return v[k] }
   { v[NR] = $1 }

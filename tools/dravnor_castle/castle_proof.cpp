@@ -41,10 +41,10 @@ constexpr int TREASURES = ITEM_COUNT - FIRST_TREASURE;
 // that a verdict does not hang on the machine's speed or load: the places every search of
 // every play may visit, and the passes every play may run. The first play may use
 // FIRST_PLAY_PLACES of them, the plays that try fixes what it leaves. The shipped castle's
-// proof takes about 1,900,000 places and 7,700 passes; a place costs about 0.3 us here, a
-// pass about 20 us, so a proof stays within 3 s of CPU here and 5 s on a core 1.6 times
-// slower.
-constexpr long PROOF_PLACES = 6000000;
+// proof searches 2,592,156 places in 7,699 passes, and the benchmark's wins at most about
+// 3,600,000; a place searched costs at most about 0.7 us of CPU here (passes included), so a
+// proof stays within about 3.5 s here and 5 s on a core 1.4 times slower.
+constexpr long PROOF_PLACES = 5000000;
 constexpr long FIRST_PLAY_PLACES = 4000000;
 constexpr int PROOF_ALL_PASSES = 45000;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "state/monster_table.h"
@@ -26,9 +27,8 @@ uint64_t key_of(const Place& p)
 }
 
 // The places already reached, as their packed keys (never 0: y + 4096 is above 0), in an
-// open-addressed table that doubles as it fills. A search reaches a few thousand places and
-// runs many times a game, so the table starts small and stays in the cache.
-class PlaceSet {
+// open-addressed table that doubles as it fills: for places outside the rooms' pixels.
+class KeySet {
 public:
     // True when the key was not in the set yet.
     bool insert(uint64_t key)
@@ -58,10 +58,69 @@ private:
                 insert(key);
     }
 
-    int bits_ = 10;
-    std::vector<uint64_t> slots_ = std::vector<uint64_t>(size_t(1) << 10, 0);
+    int bits_ = 6;
+    std::vector<uint64_t> slots_ = std::vector<uint64_t>(size_t(1) << 6, 0);
     size_t used_ = 0;
 };
+
+// The places already reached: a bit a pixel of each room (the neighbours of a place are
+// near it in memory, where a hashed table's were anywhere in megabytes), kept from search
+// to search and cleared word by word. A search may run within another's goal (a drop's
+// check), so each depth of searches has its own bits.
+class PlaceSet {
+public:
+    PlaceSet() : bits_(pool_at(depth_++)) {}
+    ~PlaceSet()
+    {
+        for (uint32_t w : bits_.dirty)
+            bits_.rooms[w >> WORD_BITS][w & ((1u << WORD_BITS) - 1)] = 0;
+        bits_.dirty.clear();
+        --depth_;
+    }
+    PlaceSet(const PlaceSet&) = delete;
+    PlaceSet& operator=(const PlaceSet&) = delete;
+
+    // True when the place was not in the set yet.
+    bool insert(const Place& p)
+    {
+        const int x = p.x + MARGIN, y = p.y + MARGIN;
+        if (p.room < 1 || p.room > ROOM_COUNT || x < 0 || x >= SPAN || y < 0 || y >= SPAN)
+            return others_.insert(key_of(p));
+        std::vector<uint64_t>& room = bits_.rooms[p.room];
+        if (room.empty())
+            room.assign(size_t(1) << WORD_BITS, 0);
+        const uint32_t bit = uint32_t(y) * SPAN + uint32_t(x);
+        uint64_t& word = room[bit >> 6];
+        const uint64_t mask = uint64_t(1) << (bit & 63);
+        if (word & mask)
+            return false;
+        if (word == 0)
+            bits_.dirty.push_back(uint32_t(p.room) << WORD_BITS | (bit >> 6));
+        word |= mask;
+        return true;
+    }
+
+private:
+    static constexpr int MARGIN = 128, SPAN = 1024;  // pixels -128..895 across and down
+    static constexpr int WORD_BITS = 14;             // SPAN * SPAN / 64 words a room
+    struct Bits {
+        std::vector<std::vector<uint64_t>> rooms = std::vector<std::vector<uint64_t>>(ROOM_COUNT + 1);
+        std::vector<uint32_t> dirty;  // the words not 0, room and index
+    };
+    static Bits& pool_at(int depth)
+    {
+        static std::deque<Bits> pools;
+        while (static_cast<int>(pools.size()) <= depth)
+            pools.emplace_back();
+        return pools[size_t(depth)];
+    }
+    static int depth_;
+
+    Bits& bits_;
+    KeySet others_;
+};
+
+int PlaceSet::depth_ = 0;
 
 // The world a search runs in, as far as a step can tell: the whole game state but where the
 // knight stands and faces, the messages, what only the score and the end box read (health,
@@ -182,7 +241,7 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
         return r;
     }
     nodes.push_back({start, -1, 0, false});
-    seen.insert(key_of(start));
+    seen.insert(start);
     std::vector<int> exits;
     bool whole_reach = true;  // every place reached and every step between them looked at
     bool goal_met_again = false;
@@ -213,7 +272,7 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
                 if (to.room >= 1 && to.room <= ROOM_COUNT && query.shunned[to.room])
                     continue;
             }
-            if (!seen.insert(key_of(to))) {
+            if (!seen.insert(to)) {
                 // A place met again: for a search remembered, the goal must fail there too.
                 if (memo && !goal_met_again)
                     goal_met_again = query.goal(arrow) >= 0;
