@@ -12,11 +12,11 @@
 // One fact that keeps something out of reach, and what mends it.
 struct BlockingFact {
     castlec::SourceLine where;
-    std::string what;          // the fact, one line
-    int blocks = 0;            // rooms, items and the way out that the fix brings within reach
-    std::string fix;           // one line; empty when none was found
-    bool fix_checked = false;  // the castle walked again with the fix (and those above it)
-    std::string checked_by;    // how: walked again, or played through again
+    std::string what;            // the fact, one line
+    int blocks = 0;              // rooms, items and the way out that the fix brings within reach
+    std::string fix;             // one line; empty when none was found
+    bool fix_checked = false;    // the castle walked again with the fix (and those above it)
+    std::string checked_by;      // how: walked again, or played through again
     std::string played_verdict;  // the verdict of that play, when played through again
 };
 
@@ -37,7 +37,7 @@ struct Proof {
     bool unproved = false;
     long places_searched = 0;  // by every play of the proof
     int treasures = 0;         // collected at the escape
-    int score = 0;      // the escape's score, as the end box counts it
+    int score = 0;             // the escape's score, as the end box counts it
     int passes = 0;
     int monster_points = 0;  // of the monsters the win killed
     int rooms = 0;           // rooms the win counted

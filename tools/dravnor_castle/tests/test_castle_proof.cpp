@@ -318,7 +318,7 @@ TEST_F(CastleProofTable, AProofCutShortByItsBoundIsNotProved)
     EXPECT_NE(verdict_line(p).find("(the player program: "), std::string::npos) << verdict_line(p);
     EXPECT_GE(p.places_searched, 200000);
     EXPECT_LE(p.places_searched, 200000 + 16);  // the last search stops within one place's four steps
-    EXPECT_TRUE(p.facts.empty());  // every room and item is within the walk's reach
+    EXPECT_TRUE(p.facts.empty());               // every room and item is within the walk's reach
     EXPECT_TRUE(p.fixed_verdict.empty());
 }
 
