@@ -26,7 +26,13 @@ void load_world(const WorldCopy& from)
 
 Place place_now() { return {game.current_room, game.player_x, game.player_y, game.player_dir}; }
 
-StepSim::StepSim(const WorldCopy& base) : base_(base) { load_world(base_); }
+StepSim::StepSim(const WorldCopy& base) : base_(base)
+{
+    load_world(base_);
+    for (const MonsterRecord& m : base_.game.monsters)
+        if (m.room >= 1 && m.room <= ROOM_COUNT)
+            monster_in_[m.room] = true;
+}
 
 StepSim::~StepSim() { load_world(base_); }
 
@@ -54,11 +60,16 @@ void put_back(T& now, const T& base)
 void StepSim::restore()
 {
     const GameState& b = base_.game;
+    // A step meets only the monsters of the rooms it passes through, and the items only by
+    // picking one up (what is carried changes): nothing else of them can differ from the base.
+    bool monsters_met = false;
     for (int r : touched_) {
         put_back(game.rooms[r - 1], b.rooms[r - 1]);
+        monsters_met = monsters_met || monster_in_[r];
         is_touched_[r] = false;
     }
     touched_.clear();
+    const bool items_met = game.carried != b.carried || game.carried_count != b.carried_count || game.worn != b.worn;
     game.current_room = b.current_room;
     game.player_x = b.player_x;
     game.player_y = b.player_y;
@@ -69,8 +80,10 @@ void StepSim::restore()
     game.worn = b.worn;
     game.health = b.health;
     game.rooms_visited = b.rooms_visited;
-    put_back(game.items, b.items);
-    put_back(game.monsters, b.monsters);
+    if (items_met)
+        put_back(game.items, b.items);
+    if (monsters_met)
+        put_back(game.monsters, b.monsters);
     game.message_line1[0] = '\0';
     game.message_line2[0] = '\0';
     stair_touch = 0;
