@@ -20,6 +20,7 @@
 #include "castle/castle_bytes.h"
 #include "devices/presenter.h"
 #include "display/resources.h"
+#include "display/screen.h"
 #include "persist/score.h"
 #include "shell/fresh_start.h"
 #include "state/castle_record.h"
@@ -112,6 +113,7 @@ std::string start_prover(const std::string& data_file)
         return data_file + ": " + why;
     game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
     set_display_surface(create_bitmap(FRAME_W, FRAME_H));
+    set_frames_drawn(false);  // the proofs' passes are seen by nobody: a sixth of their time
     return "";
 }
 
