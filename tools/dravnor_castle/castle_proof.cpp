@@ -44,8 +44,8 @@ constexpr int TREASURES = ITEM_COUNT - FIRST_TREASURE;
 // FIRST_PLAY_PLACES of them, the plays that try fixes what it leaves. The shipped castle's
 // proof searches 2,592,156 places in 7,699 passes, the benchmark's wins at most 3,590,482 in
 // their one play and its proofs at most 4,517,073 in all; a place searched costs at most about
-// 0.52 us of CPU on the benchmark's loaded machine (passes included), so a proof stays within
-// about 2.6 s there, and within 5 s on a core 1.9 times slower.
+// 0.58 us of CPU on the benchmark's loaded machine (passes included), so a proof stays within
+// about 2.9 s there, and within 5 s on a core 1.7 times slower.
 constexpr long PROOF_PLACES = 5000000;
 constexpr long FIRST_PLAY_PLACES = 4000000;
 constexpr int PROOF_ALL_PASSES = 45000;
