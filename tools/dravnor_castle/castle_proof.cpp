@@ -40,14 +40,13 @@ constexpr int PROOF_PLANS = 250;
 constexpr int TREASURES = ITEM_COUNT - FIRST_TREASURE;
 // The bound of one whole proof, its plays with fixes included, in counts and not in time, so
 // that a verdict does not hang on the machine's speed or load: the places every search of
-// every play may visit, and the passes every play may run. The first play may use
-// FIRST_PLAY_PLACES of them, the plays that try fixes what it leaves. The shipped castle's
+// every play may visit, and the passes every play may run. The first play may use four fifths
+// of the places, the plays that try fixes what it leaves. The shipped castle's
 // proof searches 2,592,156 places in 7,699 passes, the benchmark's wins at most 3,590,482 in
 // their one play and its proofs at most 4,517,073 in all; a place searched costs at most about
 // 0.58 us of CPU on the benchmark's loaded machine (passes included), so a proof stays within
 // about 2.9 s there, and within 5 s on a core 1.7 times slower.
 constexpr long PROOF_PLACES = 5000000;
-constexpr long FIRST_PLAY_PLACES = 4000000;
 constexpr int PROOF_ALL_PASSES = 45000;
 
 struct ProverState {
@@ -169,7 +168,7 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     if (outer) {
         prover.places = options.places_bound > 0 ? options.places_bound : PROOF_PLACES;
         reset_search_count();
-        set_search_limit(std::min(FIRST_PLAY_PLACES, prover.places));
+        set_search_limit(prover.places / 5 * 4);  // the first play's share
         prover.passes_left = PROOF_ALL_PASSES;
     }
     ++prover.depth;

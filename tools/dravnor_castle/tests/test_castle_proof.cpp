@@ -316,9 +316,11 @@ TEST_F(CastleProofTable, AProofCutShortByItsBoundIsNotProved)
     EXPECT_EQ(verdict_line(p).compare(0, 29, "not proved within the bound: "), 0) << verdict_line(p);
     EXPECT_NE(verdict_line(p).find(": the proof's bound was reached in room "), std::string::npos) << verdict_line(p);
     EXPECT_NE(verdict_line(p).find("(the player program: "), std::string::npos) << verdict_line(p);
-    EXPECT_GE(p.places_searched, 200000);
-    EXPECT_LE(p.places_searched, 200000 + 16);  // the last search stops within one place's four steps
-    EXPECT_TRUE(p.facts.empty());               // every room and item is within the walk's reach
+    // The first play may search four fifths of the bound; the last search stops within one
+    // place's four steps of it, and no fix is played.
+    EXPECT_GE(p.places_searched, 160000);
+    EXPECT_LE(p.places_searched, 160000 + 16);
+    EXPECT_TRUE(p.facts.empty());  // every room and item is within the walk's reach
     EXPECT_TRUE(p.fixed_verdict.empty());
 }
 
