@@ -44,6 +44,7 @@ over=$(awk '$3 > 5.0' "$out/all.log" | wc -l)
 echo "over 5 s: $over"
 awk '$3 > 5.0' "$out/all.log" | sed 's/^/  /' | head -20
 echo "not proved within the bound: $(awk '$2 == "not-proved"' "$out/all.log" | wc -l)"
+awk '$2 == "not-proved"' "$out/all.log" | sed 's/^/  /' | head -20
 echo "not winnable with no fix: $(grep -c 'FAULT(no fix)' "$out/all.log" || true)"
 echo "winnable whose recording does not replay: $(grep -c 'FAULT(the recording' "$out/all.log" || true)"
 echo "places searched a proof (the bound: 5,000,000):"
