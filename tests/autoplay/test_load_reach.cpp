@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "player/autoplayer.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "state/castle_record.h"

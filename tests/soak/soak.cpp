@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "player/autoplayer.h"
 #include "devices/clock.h"
 #include "devices/input.h"
 #include "devices/presenter.h"
