@@ -159,7 +159,10 @@ in_window() { window_fits && has_focus; }
 # manager's maximise of an undecorated window makes that one screen-sized before the game
 # has answered, under kwin.)
 drawn_size() {
-  xwininfo -tree -id "$(game_window)" 2>/dev/null |
+  local w
+  w=$(game_window)
+  [[ -n $w ]] || return 1  # (xwininfo without a window waits for a click)
+  xwininfo -tree -id "$w" 2>/dev/null |
     awk '/^ +1 child:/ { getline; for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) { sub(/[+-].*/, "", $i); print $i; exit } }'
 }
 on_whole_screen() { whole_screen_placed && has_focus; }
