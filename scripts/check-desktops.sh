@@ -39,6 +39,9 @@ if [[ ${INNER:-} == "" ]]; then
         HOST_UID=$(id -u) HOST_GID=$(id -g) INNER=$d OUT=$OUT timeout "$LIMIT" "${ns[@]}" "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
       *) INNER=$d OUT=$OUT timeout "$LIMIT" "$0" "$BUILD" "$d" >"$OUT/$d.log" 2>&1 ;;
     esac
+    if [[ ! -s "$OUT/$d.row" ]] && grep -q '^\(ok\|FAIL\|no focus\|-\): ' "$OUT/$d.log"; then
+      echo "$d | ended before its last check (limit $LIMIT s) after: $(grep '^\(ok\|FAIL\|no focus\|-\): ' "$OUT/$d.log" | tail -1)" >"$OUT/$d.row"
+    fi
     [[ -s "$OUT/$d.row" ]] || echo "$d | did not start: $(grep -v '^ok\|^FAIL' "$OUT/$d.log" | tail -1)" >"$OUT/$d.row"
   done
   header="| desktop"
