@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "castle/castle_walks.h"
+#include "persist/pack_stream.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "player/autoplayer.h"
@@ -20,6 +21,7 @@
 #include "state/castle_record.h"
 #include "state/game_state.h"
 #include "state/item_table.h"
+#include "state/le_bytes.h"
 #include "state/monster_table.h"
 #include "support/headless.h"
 #include "world/special_rooms.h"
@@ -69,8 +71,27 @@ const char* const EDIT_KIND_NAMES[EDIT_KINDS] = {
 
 struct EditTally {
     int edits = 0, refused = 0;
-    std::string first_wrong;  // the first edit judged against its kind
+    std::string first_wrong;       // the first edit judged against its kind
+    std::vector<uint8_t> example;  // the stream of its first edit
 };
+
+// The stream of a saved game, laid out as persist/save_format.h says.
+std::vector<uint8_t> stream_of(const SavedGame& s)
+{
+    std::vector<uint8_t> out(&s.tiles[0][0][0], &s.tiles[0][0][0] + sizeof s.tiles);
+    for (const SavedMonster& m : s.monsters)
+        for (int32_t v : {m.x, m.y, m.state, m.frame, m.dir, m.hit_points})
+            put_le32(out, static_cast<uint32_t>(v));
+    for (const SavedItem& it : s.items)
+        for (int32_t v : {it.col, it.row, it.room})
+            put_le32(out, static_cast<uint32_t>(v));
+    for (int32_t v : {s.player_dir, s.player_frame, s.health, s.carried, s.carried_count, s.current_room, s.worn,
+                      s.player_x, s.player_y, s.rooms_visited})
+        put_le32(out, static_cast<uint32_t>(v));
+    for (int32_t v : s.visited)
+        put_le32(out, static_cast<uint32_t>(v));
+    return out;
+}
 
 constexpr int EARLY_PASSES = 600;
 
@@ -210,7 +231,8 @@ bool never_taken(const SavedGame& s, int i)
 void judge(EditKind kind, const SavedGame& s, const std::string& what)
 {
     EditTally& t = edit_run.tally[kind];
-    ++t.edits;
+    if (t.edits++ == 0)
+        t.example = stream_of(s);
     const char* fault = saved_game_fault(s);
     t.refused += fault != nullptr;
     const bool wrong = kind < FIRST_REACHED_KIND ? fault == nullptr : fault != nullptr;
@@ -525,6 +547,26 @@ TEST(LoadEdits, EveryTargetedEditOfRealSavesIsRefusedAndPlaysEditsLoad)
         }
     }
     std::printf("targeted edits of real saves: %d, refused %d\n", edits, refused);
+
+    // The first edit of each kind, as the file F2 reads: refused as every damaged save is, the
+    // running game and the file left as they were.
+    const std::string path = temp_path("edited.sav");
+    static GameState before;
+    for (int k = 0; k < FIRST_REACHED_KIND; ++k) {
+        const std::vector<uint8_t>& stream = edit_run.tally[k].example;
+        ASSERT_EQ(stream.size(), SAVE_STREAM_BYTES) << EDIT_KIND_NAMES[k];
+        SavedGame parsed;
+        ASSERT_TRUE(parse_saved_game(stream, parsed));
+        ASSERT_NE(saved_game_fault(parsed), nullptr) << EDIT_KIND_NAMES[k];
+        const std::vector<uint8_t> packed = pack_stream(stream);
+        write_plain(path, packed);
+        before = game;
+        EXPECT_FALSE(load_saved_game_file(path.c_str())) << EDIT_KIND_NAMES[k];
+        EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0) << EDIT_KIND_NAMES[k] << ": the game changed";
+        const std::vector<char> now = file_bytes(path);
+        EXPECT_EQ(std::vector<uint8_t>(now.begin(), now.end()), packed) << EDIT_KIND_NAMES[k] << ": the file changed";
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
