@@ -419,8 +419,8 @@ bool room_entered(const SavedGame& s, int n)
            (within(n, 1, SAVED_VISITED_ROOMS) && s.visited[n - 1] != 0);
 }
 
-// What only the knight's hands do: an item is taken in the room he stands in, and a way opens
-// (or a creature is driven off) only with its item carried.
+// What only the knight's hands do: an item is taken in the room he stands in, a way opens (or
+// a creature is driven off) only with its item carried, a monster is hurt only by the Sword.
 const char* taken_fault(const SavedGame& s, const TileFacts& facts)
 {
     for (int i = 0; i < ITEM_COUNT; ++i) {
@@ -435,6 +435,10 @@ const char* taken_fault(const SavedGame& s, const TileFacts& facts)
         return "a way opened with its item never taken";
     if (saved_driven_off(s, MONSTER_FAIRY_A) && item_never_taken(s, ITEM_HARP))
         return "a way opened with its item never taken";
+    // Only the Sword hurts a monster.
+    for (int i = 0; i < MOVING_MONSTERS; ++i)
+        if (s.monsters[i].hit_points < monster_table[i].hit_points && item_never_taken(s, ITEM_SWORD))
+            return "a monster hurt with the Sword never taken";
     return nullptr;
 }
 
