@@ -378,14 +378,12 @@ const char* reach_fault(const SavedGame& s, const TileFacts& facts)
         if (taken && !(reach.items & item_flag(i)))
             return "an item taken from a place the ways open cannot reach";
     }
-    // What opened a way was within reach: the item that opens it, or drives the creature off.
+    // What opened a way was within reach: the item that opens it. Not so for the Vampire and
+    // the Fairies: one driven off stays off through a load of a game saved before its item was
+    // taken (apply_saved_game), even one where the item lies beyond ways shut then.
     for (int k = 0; k < OPENINGS; ++k)
         if (facts.open[k] && !(reach.items & item_flag(OPENED_BY[k])))
             return "a way opened without its item within reach";
-    if ((gone & 1) && !(reach.items & item_flag(ITEM_HOLY_CROSS)))
-        return "a way opened without its item within reach";
-    if ((gone & 6) && !(reach.items & item_flag(ITEM_HARP)))
-        return "a way opened without its item within reach";
     return nullptr;
 }
 
@@ -419,8 +417,10 @@ bool room_entered(const SavedGame& s, int n)
            (within(n, 1, SAVED_VISITED_ROOMS) && s.visited[n - 1] != 0);
 }
 
-// What only the knight's hands do: an item is taken in the room he stands in, a way opens (or
-// a creature is driven off) only with its item carried, a monster is hurt only by the Sword.
+// What only the knight's hands do: an item is taken in the room he stands in, the gate, the
+// Wand's rows and the dark room's door open only with their items carried, a monster is hurt
+// only by the Sword. Each of these is told by what the file itself holds (a load puts back
+// the tiles, the items, the flags and the monsters' hit points all together).
 const char* taken_fault(const SavedGame& s, const TileFacts& facts)
 {
     for (int i = 0; i < ITEM_COUNT; ++i) {
@@ -431,10 +431,10 @@ const char* taken_fault(const SavedGame& s, const TileFacts& facts)
     for (int k = 0; k < OPENINGS; ++k)
         if (facts.open[k] && item_never_taken(s, OPENED_BY[k]))
             return "a way opened with its item never taken";
-    if (saved_driven_off(s, MONSTER_VAMPIRE) && item_never_taken(s, ITEM_HOLY_CROSS))
-        return "a way opened with its item never taken";
-    if (saved_driven_off(s, MONSTER_FAIRY_A) && item_never_taken(s, ITEM_HARP))
-        return "a way opened with its item never taken";
+    // Not so the Vampire and the Fairies: one driven off stays off through a load of a game
+    // saved before the Holy Cross or the Harp was taken (apply_saved_game), which puts the item
+    // back where the new game put it.
+
     // Only the Sword hurts a monster.
     for (int i = 0; i < MOVING_MONSTERS; ++i)
         if (s.monsters[i].hit_points < monster_table[i].hit_points && item_never_taken(s, ITEM_SWORD))

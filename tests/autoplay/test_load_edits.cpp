@@ -30,22 +30,24 @@
 namespace {
 
 enum EditKind {
-    ROOM_BEYOND,             // a room the ways open at the save cannot reach, marked visited
-    ITEM_CARRIED_UNENTERED,  // an item of a room never entered, carried
-    ITEM_MOVED_UNENTERED,    // the same, lying in the room the knight stands in
-    OPENED_ITEM_BEYOND,      // a way opened whose item lies beyond the ways open
-    OPENED_ITEM_UNTAKEN,     // a way opened whose item lies within reach, never taken
-    HIT_POINTS_NO_BLOWS,     // hit points no count of blows of 10 to 19 leaves
-    KNIGHT_IN_WALL,          // the knight on a tile that stops him
-    KNIGHT_OFF_ROOM,         // the knight beyond the room's grid
-    KNIGHT_IN_POCKET,        // the knight on floor that no way into the room leads to
-    MONSTER_IN_WALL,         // a monster on a tile that stops it
-    MONSTER_OFF_ROOM,        // a monster beyond its room's grid
-    MONSTER_IN_POCKET,       // a monster on floor its own place does not lead to
-    ROOM_WITHIN,             // and what play reaches: a room within reach marked visited,
-    HIT_POINTS_BY_BLOWS,     // hit points some count of blows leaves (the Sword taken),
-    KNIGHT_ON_FLOOR,         // the knight on floor the walk reaches,
-    MONSTER_ON_FLOOR,        // a monster on floor its place leads to
+    ROOM_BEYOND,              // a room the ways open at the save cannot reach, marked visited
+    ITEM_CARRIED_UNENTERED,   // an item of a room never entered, carried
+    ITEM_MOVED_UNENTERED,     // the same, lying in the room the knight stands in
+    OPENED_ITEM_BEYOND,       // a way opened whose item lies beyond the ways open, this one too
+    OPENED_ITEM_UNTAKEN,      // a row or door opened whose item lies within reach, never taken
+    HIT_POINTS_NO_BLOWS,      // hit points no count of blows of 10 to 19 leaves
+    KNIGHT_IN_WALL,           // the knight on a tile that stops him
+    KNIGHT_OFF_ROOM,          // the knight beyond the room's grid
+    KNIGHT_IN_POCKET,         // the knight on floor that no way into the room leads to
+    MONSTER_IN_WALL,          // a monster on a tile that stops it
+    MONSTER_OFF_ROOM,         // a monster beyond its room's grid
+    MONSTER_IN_POCKET,        // a monster on floor its own place does not lead to
+    ROOM_WITHIN,              // and what play reaches: a room within reach marked visited,
+    DRIVEN_OFF_ITEM_UNTAKEN,  // a creature driven off, its item never taken, within reach or not
+                              // (one stays off through a load of a game saved before),
+    HIT_POINTS_BY_BLOWS,      // hit points some count of blows leaves (the Sword taken),
+    KNIGHT_ON_FLOOR,          // the knight on floor the walk reaches,
+    MONSTER_ON_FLOOR,         // a monster on floor its place leads to
     EDIT_KINDS
 };
 constexpr int FIRST_REACHED_KIND = ROOM_WITHIN;
@@ -64,6 +66,7 @@ const char* const EDIT_KIND_NAMES[EDIT_KINDS] = {
     "monster off the room",
     "monster in a pocket",
     "(play) room within reach",
+    "(play) driven off, item untaken",
     "(play) hit points blows leave",
     "(play) knight on reached floor",
     "(play) monster on its floor",
@@ -298,10 +301,23 @@ void write_text(SavedGame& s, int room, int row, const char* text)
     std::memcpy(s.tiles[room - 1][row], text, std::min<std::size_t>(std::strlen(text), ROOM_COLS));
 }
 
-void edit_openings(const SavedGame& base, int opened, int gone, const castlec::WalkResult& w, const std::string& at)
+// Whether the walk reaches the item's place (a hidden one's: a search spot of its room).
+bool item_place_seen(const castlec::WalkResult& w, int i)
+{
+    const ItemRecord& t = castle.items[i];
+    if (!item_hidden(t))
+        return walk_sees(w, t.room, t.row - 1, t.col - 1);
+    for (int row = 0; row < ROOM_ROWS; ++row)
+        for (int col = 0; col < ROOM_COLS; ++col)
+            if (walk_sees(w, hiding_room(t), row, col) &&
+                castle_tiles[hiding_room(t) - 1][row][col] == TILE_SEARCH_SPOT)
+                return true;
+    return false;
+}
+
+void edit_openings(const SavedGame& base, int opened, int gone, const std::string& at)
 {
     const CastlePlaces& p = castle.places;
-    const auto reached = [&](int i) { return (w.collected & item_flag(i)) != 0; };
     struct Way {
         const char* name;
         bool open;
@@ -315,9 +331,13 @@ void edit_openings(const SavedGame& base, int opened, int gone, const castlec::W
         {"the Vampire", (gone & 1) != 0, ITEM_HOLY_CROSS},
         {"the Fairies", (gone & 2) != 0, ITEM_HARP},
     };
+    const int change_of[6] = {
+        castlec::CHANGE_GATE, castlec::CHANGE_WAND_A, castlec::CHANGE_WAND_B, castlec::CHANGE_DARK_DOOR, 0, 0};
     for (int k = 0; k < 6; ++k) {
         if (ways[k].open || !never_taken(base, ways[k].item))
             continue;
+        // The ways the edit shows open, this one with them.
+        const castlec::WalkResult w = edit_walk(opened | change_of[k], gone | (k == 4 ? 1 : k == 5 ? 2 : 0));
         edited = base;
         switch (k) {
         case 0: write_text(edited, p.gate_room, p.gate_row, p.gate_opened); break;
@@ -342,8 +362,10 @@ void edit_openings(const SavedGame& base, int opened, int gone, const castlec::W
                 edited.monsters[f].state = MONSTER_DEAD;
             }
         }
-        judge(reached(ways[k].item) ? OPENED_ITEM_UNTAKEN : OPENED_ITEM_BEYOND, edited,
-              at + ", " + ways[k].name + " opened");
+        const EditKind kind = k >= 4                              ? DRIVEN_OFF_ITEM_UNTAKEN
+                              : !item_place_seen(w, ways[k].item) ? OPENED_ITEM_BEYOND
+                                                                  : OPENED_ITEM_UNTAKEN;
+        judge(kind, edited, at + ", " + ways[k].name + " opened");
     }
 }
 
@@ -498,7 +520,7 @@ void edit_saves_of_won_game(const std::string& castle_folder, int every)
         const castlec::WalkResult w = edit_walk(edit_run.opened[k], edit_run.gone[k]);
         edit_room_flags(base, rooms_enterable(w), at);
         edit_items(base, at);
-        edit_openings(base, edit_run.opened[k], edit_run.gone[k], w, at);
+        edit_openings(base, edit_run.opened[k], edit_run.gone[k], at);
         edit_hit_points(base, at);
         // Every tile of the rooms for every fourth save only: tens of thousands of edits already.
         edit_knight(base, everything, k % 4 == 0, at);
@@ -528,6 +550,7 @@ TEST(LoadEdits, EveryTargetedEditOfRealSavesIsRefusedAndPlaysEditsLoad)
         30,    // monster off the room
         1,     // monster in a pocket
         3000,  // (play) room within reach
+        20,    // (play) driven off, item untaken
         900,   // (play) hit points blows leave
         10000, // (play) knight on reached floor
         400,   // (play) monster on its floor

@@ -152,6 +152,29 @@ TEST_F(KeptFiles, AMonsterInAWestOpeningSavesAndLoads)
     EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
 }
 
+// The Vampire driven off, then a game saved before the Holy Cross was taken loaded: the Vampire
+// stays off, the Holy Cross lies where the new game put it, and that game saves and loads.
+TEST_F(KeptFiles, AGameLoadedAfterTheVampireWasDrivenOffSavesAndLoads)
+{
+    game.monsters[MONSTER_VAMPIRE] = monster_table[MONSTER_VAMPIRE];
+    ASSERT_EQ(save_with_yes(), "Game Saved Successful!") << "before the Holy Cross";
+    const ItemRecord& cross = item_table[ITEM_HOLY_CROSS];
+    enter_room(cross.room);
+    game.rooms[cross.room - 1].tiles[cross.row - 1][cross.col - 1] = ' ';  // picked up
+    game.carried = item_flag(ITEM_HOLY_CROSS);
+    game.carried_count = 1;
+    enter_room(castle.places.vampire_room);
+    use_item(ITEM_HOLY_CROSS);
+    ASSERT_EQ(game.monsters[MONSTER_VAMPIRE].room, DRIVEN_OFF);
+    ASSERT_EQ(load_with_yes(), "Game Loaded Successful!");
+    EXPECT_EQ(game.monsters[MONSTER_VAMPIRE].room, DRIVEN_OFF);
+    EXPECT_EQ(game.rooms[cross.room - 1].tiles[cross.row - 1][cross.col - 1], 'A' + ITEM_HOLY_CROSS);
+    EXPECT_EQ(game.carried, 0);
+    std::remove("dravnor.sav");
+    EXPECT_EQ(save_with_yes(), "Game Saved Successful!");
+    EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
+}
+
 // The Vampire driven off with the Holy Cross, saved, and loaded in run after run.
 TEST_F(KeptFiles, ADrivenOffVampireLoadsInEveryLaterRun)
 {
