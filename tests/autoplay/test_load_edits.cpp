@@ -510,6 +510,7 @@ void edit_saves_of_won_game(const std::string& castle_folder, int every)
     ASSERT_TRUE(r.ended);
     ASSERT_EQ(r.treasures, 13);
     ASSERT_GE(edit_run.streams.size(), 30u);
+    std::printf("%s: %d passes, %zu saves edited\n", castle.title, r.passes, edit_run.streams.size());
     const castlec::WalkResult everything = edit_walk(castlec::ALL_CHANGES, 3);
     ASSERT_TRUE(everything.escaped);
     for (std::size_t k = 0; k < edit_run.streams.size(); ++k) {
