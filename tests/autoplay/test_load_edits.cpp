@@ -33,7 +33,7 @@ enum EditKind {
     ROOM_BEYOND,              // a room the ways open at the save cannot reach, marked visited
     ITEM_CARRIED_UNENTERED,   // an item of a room never entered, carried
     ITEM_MOVED_UNENTERED,     // the same, lying in the room the knight stands in
-    OPENED_ITEM_BEYOND,       // a way opened whose item lies beyond the ways open, this one too
+    OPENED_ITEM_BEYOND,       // a row or door opened whose item lies beyond the ways open, it too
     OPENED_ITEM_UNTAKEN,      // a row or door opened whose item lies within reach, never taken
     HIT_POINTS_NO_BLOWS,      // hit points no count of blows of 10 to 19 leaves
     KNIGHT_IN_WALL,           // the knight on a tile that stops him
@@ -56,8 +56,8 @@ const char* const EDIT_KIND_NAMES[EDIT_KINDS] = {
     "room beyond the ways open",
     "item of a room never entered, carried",
     "item of a room never entered, moved",
-    "way opened, its item beyond reach",
-    "way opened, its item never taken",
+    "row or door opened, item beyond reach",
+    "row or door opened, item never taken",
     "hit points no blows leave",
     "knight in a wall",
     "knight off the room",
@@ -541,8 +541,8 @@ TEST(LoadEdits, EveryTargetedEditOfRealSavesIsRefusedAndPlaysEditsLoad)
         5000,  // room beyond the ways open
         1000,  // item of a room never entered, carried
         1500,  // item of a room never entered, moved
-        400,   // way opened, its item beyond reach
-        50,    // way opened, its item never taken
+        300,   // row or door opened, item beyond reach
+        50,    // row or door opened, item never taken
         200,   // hit points no blows leave
         5000,  // knight in a wall
         500,   // knight off the room
