@@ -200,10 +200,22 @@ judge() { local what=$1; shift; if "$@"; then note "$what" ok; else note "$what"
 # The whole screen and back; "no focus" where the places are right but the keyboard's focus
 # is nobody's (a compositor without a keyboard gives its Xwayland none).
 whole_screen_placed() { read_window && [[ "$WIN_X $WIN_Y $WIN_W $WIN_H" == "0 0 $SW $SH" && $(drawn_size) == "${SW}x$SH" ]]; }
+# The manager's taking back comes as a player's would, past the game's own exchange with the
+# manager about the switch just seen (its quiet second, and a second for a request asked again
+# where the state was slow to come), as in tests/e2e/test_desktops.sh: mutter's taken back at
+# once was undone.
+MANAGER_SETTLE_S=2
+past_settle() {
+  while awk -v seen="$1" -v now="$EPOCHREALTIME" -v wait="$MANAGER_SETTLE_S" 'BEGIN { exit !(now - seen < wait) }'; do
+    sleep 0.05
+  done
+}
 both_ways() {
   local what=$1 there=$2 back=$3 ok=1 placed=1
   $there
-  if ! wait_until "$X_DEADLINE" on_whole_screen; then
+  if wait_until "$X_DEADLINE" on_whole_screen; then
+    [[ $what == manager ]] && past_settle "$EPOCHREALTIME"
+  else
     echo "FAIL: $what: no whole screen with the focus"
     ok=0
     whole_screen_placed || placed=0
