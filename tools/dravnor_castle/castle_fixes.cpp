@@ -393,27 +393,14 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
     const std::size_t text = play_note.find_first_not_of(' ', play_note.find_first_not_of(" 0123456789"));
     f.what = "the knight finds no way on from room " + std::to_string(room) + " (the player program: " +
              (text == std::string::npos ? std::string("it stopped") : play_note.substr(text)) + ")";
-    {
-        std::string text;
-        ProofOptions quick;
-        quick.fixes = false;
-        Proof again;
-        if (start_at_gate(c, current, text) && still_compiles(current) &&
-            (again = prove_castle(current, quick)).winnable) {
-            fixed = current;
-            f.played_verdict = verdict_line(again);
-            f.fix = text;
-            f.fix_checked = true;
-            f.checked_by = "the castle played through again with it";
-            facts.push_back(f);
-            return facts;
-        }
-    }
-    // Else, one at a time, each played through again: the Sword by the start; each monster of
-    // that room (the one fought first) moved to a free floor tile of a room where none stands
-    // (two met at once are what a knight most often loses to); the Wine Flask by the start, to
-    // heal him in his fights; the monster he lost to made to strike for 1; each moved to the
-    // floor tile of its room farthest from where it stood (out of the way it barred).
+    // One at a time, each played through again, until one wins: the start at the gate's room;
+    // the Sword by the start; each monster of that room (the one fought first) moved to a free
+    // floor tile of a room where none stands (two met at once are what a knight most often
+    // loses to); the Wine Flask by the start, to heal him in his fights; the monster he lost to
+    // made to strike for 1; each moved to the floor tile of its room farthest from where it
+    // stood (out of the way it barred). Where the player program gave a goal up because its
+    // way stayed barred in that room, the monsters are moved first: neither the start nor the
+    // Sword gets a knight past a monster his blows do not harm, and each play costs the bound.
     const auto played = [&](const Castle& candidate, const std::string& text) {
         if (!f.fix.empty() || !still_compiles(candidate))
             return;
@@ -463,8 +450,16 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
         return play_note.find(std::string("fight the ") + mon.adjective + " " + mon.name) != std::string::npos;
     };
     static Castle candidate;
-    if (beside_start(ITEM_SWORD, candidate))
-        played(candidate, item_text(ITEM_SWORD, candidate));
+    const auto try_start_and_sword = [&]() {
+        std::string text;
+        if (start_at_gate(c, candidate, text))
+            played(candidate, text);
+        if (beside_start(ITEM_SWORD, candidate))
+            played(candidate, item_text(ITEM_SWORD, candidate));
+    };
+    const bool barred = play_note.find(" is barred in room " + std::to_string(room)) != std::string::npos;
+    if (!barred)
+        try_start_and_sword();
 
     // The monsters in the way: the one fought first, then the others of that room.
     std::vector<int> in_way;
@@ -504,6 +499,8 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
         played(candidate, "move the " + monster_name(m) + " (" + where_of(c.monster_lines[m]) + ") to room " +
                               std::to_string(to) + " x " + std::to_string(col) + " y " + std::to_string(row));
     }
+    if (barred)
+        try_start_and_sword();
     if (beside_start(ITEM_WINE_FLASK, candidate))
         played(candidate, item_text(ITEM_WINE_FLASK, candidate));
     for (int m : in_way) {
