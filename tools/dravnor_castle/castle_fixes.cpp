@@ -2,6 +2,7 @@
 // one that brings the most within reach names the fact, and is kept while the next is sought.
 #include "castle_fixes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -354,7 +355,8 @@ void name_fact(const Castle& c, const Reach& before, const Reach& after, const C
 
 }  // namespace
 
-std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixed, const std::string& play_note)
+std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixed, const std::string& play_note,
+                                         const std::vector<int>& unharmed)
 {
     std::vector<BlockingFact> facts;
     const int stuck_room = game.current_room;
@@ -399,8 +401,9 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
     // loses to); the Wine Flask by the start, to heal him in his fights; the monster he lost to
     // made to strike for 1; each moved to the floor tile of its room farthest from where it
     // stood (out of the way it barred). Where the player program gave a goal up because its
-    // way stayed barred in that room, the monsters are moved first: neither the start nor the
-    // Sword gets a knight past a monster his blows do not harm, and each play costs the bound.
+    // way stayed barred in that room, or met a monster its blows did not harm, the monsters are
+    // moved first: neither the start nor the Sword gets a knight past a monster his blows do
+    // not harm, and each play costs the bound.
     const auto played = [&](const Castle& candidate, const std::string& text) {
         if (!f.fix.empty() || !still_compiles(candidate))
             return;
@@ -457,16 +460,22 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
         if (beside_start(ITEM_SWORD, candidate))
             played(candidate, item_text(ITEM_SWORD, candidate));
     };
-    const bool barred = play_note.find(" is barred in room " + std::to_string(room)) != std::string::npos;
+    const bool barred =
+        play_note.find(" is barred in room " + std::to_string(room)) != std::string::npos || !unharmed.empty();
     if (!barred)
         try_start_and_sword();
 
-    // The monsters in the way: the one fought first, then the others of that room.
+    // The monsters in the way: those the knight's blows did not harm (wherever they stood:
+    // they wear him down and bar his ways), the one fought last, then the others of that room.
     std::vector<int> in_way;
+    const auto harmless = [&](int m) { return std::find(unharmed.begin(), unharmed.end(), m) != unharmed.end(); };
+    for (int m : unharmed)
+        if (m >= 0 && m < MOVING_MONSTERS && std::find(in_way.begin(), in_way.end(), m) == in_way.end())
+            in_way.push_back(m);
     for (int pass = 0; pass < 2; ++pass)
         for (int m = 0; m < MOVING_MONSTERS; ++m) {
             const MonsterRecord& mon = c.record.monsters[m];
-            if ((pass == 0 && fought(mon)) || (pass == 1 && mon.room == room && !fought(mon)))
+            if (!harmless(m) && ((pass == 0 && fought(mon)) || (pass == 1 && mon.room == room && !fought(mon))))
                 in_way.push_back(m);
         }
     const Reach reach = reach_of(c);

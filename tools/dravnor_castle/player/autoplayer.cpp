@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,8 @@ struct Player {
             unharmed += close && mon.hit_points == hit_points;
             if (unharmed >= FIGHT_UNHARMED) {
                 given_up_unharmed = true;
+                if (std::find(result.unharmed.begin(), result.unharmed.end(), m) == result.unharmed.end())
+                    result.unharmed.push_back(m);
                 note(std::string("the ") + mon.name + " takes no harm from the blows");
                 break;
             }
