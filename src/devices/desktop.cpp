@@ -13,6 +13,8 @@
 #include <chrono>
 #include <thread>
 
+#include "devices/desktop_room.h"
+
 namespace {
 
 // The connection, and what the game told the manager through it.
@@ -94,8 +96,9 @@ bool manager_supports(const char* name)
     return false;
 }
 
-// The decorations a window of this manager gets: asked for on a window never mapped.
-bool ask_frame_extents(DesktopRoom& room)
+// The decorations a window of this manager gets (left, right, top, bottom): asked for on a
+// window never mapped. Empty where no answer came.
+std::vector<long> ask_frame_extents()
 {
     const Window root = DefaultRootWindow(desktop.desk);
     const int wait_ms =
@@ -118,13 +121,7 @@ bool ask_frame_extents(DesktopRoom& room)
     }
     XDestroyWindow(desktop.desk, probe);
     XSync(desktop.desk, True);  // the probe's events are of no use
-    if (extents.size() < 4)
-        return false;
-    room.frame_left = static_cast<int>(extents[0]);
-    room.frame_right = static_cast<int>(extents[1]);
-    room.frame_top = static_cast<int>(extents[2]);
-    room.frame_bottom = static_cast<int>(extents[3]);
-    return true;
+    return extents;
 }
 
 // The pixel value of a colour on a true-colour visual.
@@ -370,42 +367,30 @@ bool state_wants_whole_screen(Window w)
 
 DesktopRoom read_desktop_room()
 {
-    DesktopRoom room;
+    DesktopFacts facts;
     int w = 0, h = 0;
-    if (get_desktop_resolution(&w, &h) == 0 && w > 0 && h > 0) {
-        room.screen_w = w;
-        room.screen_h = h;
+    if (get_desktop_resolution(&w, &h) == 0) {
+        facts.screen_w = w;
+        facts.screen_h = h;
     }
-    room.announced = false;
-    if (!connection())
-        return room;
-    const int screen_number = DefaultScreen(desktop.desk);
-    room.screen_w = DisplayWidth(desktop.desk, screen_number);
-    room.screen_h = DisplayHeight(desktop.desk, screen_number);
-    if (!manager_announced())
-        return room;
-    room.announced = true;
-    room.area_w = room.screen_w;
-    room.area_h = room.screen_h;
-    const Window root = DefaultRootWindow(desktop.desk);
-    const std::vector<long> area = cardinals(root, "_NET_WORKAREA", XA_CARDINAL);
-    const std::vector<long> current = cardinals(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
-    size_t at = current.empty() ? 0 : static_cast<size_t>(current[0]) * 4;
-    if (at + 4 > area.size())
-        at = 0;
-    desktop.area_x = desktop.area_y = 0;
-    if (area.size() >= at + 4) {
-        desktop.area_x = static_cast<int>(area[at]);
-        desktop.area_y = static_cast<int>(area[at + 1]);
-        room.area_w = static_cast<int>(area[at + 2]);
-        room.area_h = static_cast<int>(area[at + 3]);
-    } else {
-        // A manager that tells of no work area (weston, sway) may still keep a panel: its
-        // room is held free as where nobody says.
-        room.area_h = std::max(0, room.screen_h - DESKTOP_MARGIN);
+    if (connection()) {
+        const int screen_number = DefaultScreen(desktop.desk);
+        facts.screen_w = DisplayWidth(desktop.desk, screen_number);
+        facts.screen_h = DisplayHeight(desktop.desk, screen_number);
+        facts.manager = manager_announced();
     }
-    if (!ask_frame_extents(room))
-        assume_decorations(room);
+    if (facts.manager) {
+        const Window root = DefaultRootWindow(desktop.desk);
+        facts.work_areas = cardinals(root, "_NET_WORKAREA", XA_CARDINAL);
+        const std::vector<long> current = cardinals(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+        if (!current.empty())
+            facts.current_desktop = current[0];
+        facts.frame = ask_frame_extents();
+    }
+    const DesktopRoomFacts decided = decide_desktop_room(facts);
+    const DesktopRoom& room = decided.room;
+    desktop.area_x = decided.area_x;
+    desktop.area_y = decided.area_y;
     desktop.area_w = room.area_w;
     desktop.area_h = room.area_h;
     desktop.frame_left = room.frame_left;
