@@ -37,6 +37,10 @@ struct DesktopLink {
     bool focus_out_seen = false;     // the window lost the focus, or a grab took the keyboard
     // Until when the game takes the focus back after its own switch (zero: not now).
     std::chrono::steady_clock::time_point claim_focus_until;
+    // The decorations as the manager with this check window told them (empty: no answer).
+    Window extents_manager = 0;
+    std::vector<long> extents;
+    bool shown_whole = false;  // the mode shown last is the whole screen (undecorated)
 };
 
 DesktopLink desktop;
@@ -78,13 +82,16 @@ std::vector<long> cardinals(Window w, const char* name, Atom type)
     return out;
 }
 
-// A window manager that follows the desktop conventions names its check window on the root.
-bool manager_announced()
+// A window manager that follows the desktop conventions names its check window on the root
+// (0: none does).
+Window manager_check_window()
 {
     const Window root = DefaultRootWindow(desktop.desk);
     const std::vector<long> check = cardinals(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    return !check.empty() && check[0] != 0;
+    return check.empty() ? 0 : static_cast<Window>(check[0]);
 }
+
+bool manager_announced() { return manager_check_window() != 0; }
 
 // The manager lists the request among those it supports (_NET_SUPPORTED).
 bool manager_supports(const char* name)
@@ -363,11 +370,31 @@ bool state_wants_whole_screen(Window w)
     return false;
 }
 
+// The decorations of this manager's windows: asked once of each manager (they are the same at
+// every switch; fluxbox promises the answer and never gives it for a window it does not
+// manage, which cost the whole wait at every F11), else, where no answer came, those the
+// manager puts on the game's own window while it shows it decorated.
+std::vector<long> manager_frame_extents(Window manager)
+{
+    if (manager != desktop.extents_manager) {
+        desktop.extents_manager = manager;
+        desktop.extents = ask_frame_extents();
+    }
+    if (desktop.extents.size() < 4 && desktop.dressed && !desktop.shown_whole &&
+        !state_wants_whole_screen(desktop.dressed)) {
+        const std::vector<long> own = cardinals(desktop.dressed, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (own.size() >= 4)
+            desktop.extents = own;
+    }
+    return desktop.extents;
+}
+
 }  // namespace
 
 DesktopRoom read_desktop_room()
 {
     DesktopFacts facts;
+    Window manager = 0;
     int w = 0, h = 0;
     if (get_desktop_resolution(&w, &h) == 0) {
         facts.screen_w = w;
@@ -377,7 +404,8 @@ DesktopRoom read_desktop_room()
         const int screen_number = DefaultScreen(desktop.desk);
         facts.screen_w = DisplayWidth(desktop.desk, screen_number);
         facts.screen_h = DisplayHeight(desktop.desk, screen_number);
-        facts.manager = manager_announced();
+        manager = manager_check_window();
+        facts.manager = manager != 0;
     }
     if (facts.manager) {
         const Window root = DefaultRootWindow(desktop.desk);
@@ -385,7 +413,7 @@ DesktopRoom read_desktop_room()
         const std::vector<long> current = cardinals(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
         if (!current.empty())
             facts.current_desktop = current[0];
-        facts.frame = ask_frame_extents();
+        facts.frame = manager_frame_extents(manager);
     }
     const DesktopRoomFacts decided = decide_desktop_room(facts);
     const DesktopRoom& room = decided.room;
@@ -455,7 +483,11 @@ void leave_game_window(bool windowed, bool to_fullscreen)
     } else {
         XDeleteProperty(desktop.desk, w, motif);
     }
-    XFlush(desktop.desk);
+    // In place before the library unmaps and maps the window on its own connection: sent
+    // alone, these requests were taken by the server after the library's (always, as its
+    // events showed), and a manager that read the window on its new map first decorated the
+    // whole screen (fluxbox kept the title bar's 19 rows above it).
+    XSync(desktop.desk, False);
 }
 
 void show_game_window(bool fullscreen)
@@ -463,6 +495,7 @@ void show_game_window(bool fullscreen)
     if (!connection() || !_xwin.wm_window || !manager_announced())
         return;
     const Window w = _xwin.wm_window;
+    desktop.shown_whole = fullscreen;
     const Atom state = atom("_NET_WM_STATE");
     const long full = static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN"));
     const long now = static_cast<long>(server_time());
