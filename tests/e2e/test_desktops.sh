@@ -40,6 +40,11 @@ window_fits() {
   ((WIN_X - l >= ax && WIN_Y - t >= ay && WIN_X + WIN_W + r <= ax + aw && WIN_Y + WIN_H + b <= ay + ah))
 }
 in_window() { window_fits && has_focus; }
+# drawn_in_window NAME ROW: the window inside the work area with the focus, and the frame's
+# white line at ROW drawn in it, the window read again at every look (screenshot NAME the last
+# one): a manager may show the window where it likes a moment before the game puts it in its
+# place.
+drawn_in_window() { in_window && screen_shows "$1" pixel $((WIN_X + 512)) $((WIN_Y + $2)) "$WHITE"; }
 on_whole_screen() {
   read_window && [[ "$WIN_X $WIN_Y $WIN_W $WIN_H" == "0 0 $SCREEN_W $SCREEN_H" ]] &&
     [[ "$(xprop -id "$(game_window)" _NET_WM_STATE)" == *_NET_WM_STATE_FULLSCREEN* ]] && has_focus
@@ -92,13 +97,13 @@ desktop_case() {
     check "$wm: $way: and whole" frame_whole "${wm}_${way}_full"
     to_window "$way"
     check "$wm: $way back: the window inside the work area, with the focus" wait_until "$X_DEADLINE" in_window
+    check "$wm: $way back: the frame drawn in it" \
+      wait_until "$X_DEADLINE" drawn_in_window "${wm}_${way}_window" "$NAME_BOX_Y"
     echo "  $FIT"
-    check "$wm: $way back: the frame drawn in it" name_box_at "${wm}_${way}_window" "$WIN_X" "$WIN_Y"
   done
   press b 0.05
   press Return 0.05
-  check "$wm: keys reach the game: the introduction" \
-    wait_for_pixel "${wm}_intro" $((WIN_X + 512)) $((WIN_Y + INTRO_Y)) "$WHITE"
+  check "$wm: keys reach the game: the introduction" wait_until "$X_DEADLINE" drawn_in_window "${wm}_intro" "$INTRO_Y"
   stop_game
 }
 
