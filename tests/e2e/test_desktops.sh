@@ -120,12 +120,13 @@ start_wm openbox
 rm -rf "$XDG_CONFIG_HOME"
 start_game --scale 1
 check "openbox: a window with the focus" wait_until "$X_DEADLINE" in_window
-name_box_at ob_name "$WIN_X" "$WIN_Y" || true
+check "openbox: the name box in it" wait_until "$X_DEADLINE" drawn_in_window ob_name "$NAME_BOX_Y"
 press b 0.05
 press Return 0.05
-wait_for_pixel ob_intro $((WIN_X + 512)) $((WIN_Y + INTRO_Y)) "$WHITE" || true
+check "openbox: the introduction" wait_until "$X_DEADLINE" drawn_in_window ob_intro "$INTRO_Y"
 press Return 0.05
-check "openbox: into play" wait_for_pixel_not ob_play $((WIN_X + 512)) $((WIN_Y + INTRO_Y)) "$WHITE"
+in_play() { in_window && screen_shows ob_play not pixel $((WIN_X + 512)) $((WIN_Y + INTRO_Y)) "$WHITE"; }
+check "openbox: into play" wait_until "$X_DEADLINE" in_play
 paused_x() { local w; read -r w _ < <(text_size "$DATA" "Paused"); echo $((WIN_X + 512 - w / 2)); }
 PAUSED_Y=$((351 + 22))
 xdotool keydown alt key Tab sleep 0.3 keyup alt
