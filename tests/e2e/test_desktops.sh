@@ -108,10 +108,9 @@ desktop_case() {
 }
 
 prepare_run_dir
-# The managers' cases run when DRAVNOR_TEST_MANAGERS names them (e.g. "metacity i3 fluxbox"),
-# and in scripts/check-desktops.sh: on a loaded 2-core machine the manager's taking back of its
-# own fullscreen does not yet leave the window drawn and focused every time (metacity, fluxbox).
-for wm in ${DRAVNOR_TEST_MANAGERS:-}; do desktop_case "$wm"; done
+# DRAVNOR_TEST_MANAGERS names the managers whose cases run (all three unless set; set empty,
+# none: only openbox's part and the killed servers below).
+for wm in ${DRAVNOR_TEST_MANAGERS-metacity i3 fluxbox}; do desktop_case "$wm"; done
 
 # ---- openbox: a lone Alt+Tab holds the keyboard a moment and leaves the focus ------------
 x_session_stop
