@@ -468,6 +468,13 @@ void leave_game_window(bool windowed, bool to_fullscreen)
     const Window w = _xwin.wm_window;
     if (windowed && window_mapped(w))
         desktop.placed = window_corner(w, desktop.placed_x, desktop.placed_y);
+    // The window is withdrawn here, before its hints change, and the library's own unmap
+    // finds it unmapped: a manager that sees the hints change on a window it still manages
+    // acts on them there (metacity took the window out of its frame for the undecorated hint
+    // while the library unmapped it, then showed it again itself, and the library, which waits
+    // for the map it asks for to be told, waited for ever). The manager reads the unmap before
+    // the hints, and meets the library's map as a fresh window's.
+    XWithdrawWindow(desktop.desk, w, DefaultScreen(desktop.desk));
     // The window keeps its number through the change: a manager that weighs new windows
     // against the player's last action (metacity, mutter) then finds this one as fresh.
     const long now = static_cast<long>(server_time());
@@ -483,10 +490,10 @@ void leave_game_window(bool windowed, bool to_fullscreen)
     } else {
         XDeleteProperty(desktop.desk, w, motif);
     }
-    // In place before the library unmaps and maps the window on its own connection: sent
-    // alone, these requests were taken by the server after the library's (always, as its
-    // events showed), and a manager that read the window on its new map first decorated the
-    // whole screen (fluxbox kept the title bar's 19 rows above it).
+    // In place before the library maps the window on its own connection: sent alone, these
+    // requests were taken by the server after the library's (always, as its events showed),
+    // and a manager that read the window on its new map first decorated the whole screen
+    // (fluxbox kept the title bar's 19 rows above it).
     XSync(desktop.desk, False);
 }
 
