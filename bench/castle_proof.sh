@@ -3,7 +3,8 @@
 # shipped castle's source (default 1000), proved in JOBS processes side by side (default 2),
 # each verdict checked (a win's recording replayed to the escape, a loss given a fix). Prints
 # the distribution of the CPU seconds a proof took and of the verdicts; the goal is at most 5 s
-# for every castle. Usage: bench/castle_proof.sh [COUNT] [JOBS]
+# for every castle, which the proof's own bound (counts of places searched and passes, not
+# time) is set to keep. Usage: bench/castle_proof.sh [COUNT] [JOBS]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 count=${1:-1000} jobs=${2:-2}
@@ -42,6 +43,15 @@ awk '{print $2, $3}' "$out/all.log" | sort -k1,1 -k2n | awk '
 over=$(awk '$3 > 5.0' "$out/all.log" | wc -l)
 echo "over 5 s: $over"
 awk '$3 > 5.0' "$out/all.log" | sed 's/^/  /' | head -20
+echo "not proved within the bound: $(awk '$2 == "not-proved"' "$out/all.log" | wc -l)"
+awk '$2 == "not-proved"' "$out/all.log" | sed 's/^/  /' | head -20
+echo "not winnable with no fix: $(grep -c 'FAULT(no fix)' "$out/all.log" || true)"
+echo "winnable whose recording does not replay: $(grep -c 'FAULT(the recording' "$out/all.log" || true)"
+echo "places searched a proof (the bound: 5,000,000):"
+awk '{print $4}' "$out/all.log" | sort -n | awk '
+  function at(q,  k) { k = int(NR * q) + 1; if (k > NR) k = NR; return v[k] }
+  { v[NR] = $1 }
+  END { printf "  median %d  90%% %d  99%% %d  max %d\n", at(0.5), at(0.9), at(0.99), v[NR] }'
 faults=$(grep -c ' FAULT(' "$out/all.log" || true)
 echo "faults: $faults"
 grep ' FAULT(' "$out/all.log" | sed 's/^/  /' | head -20

@@ -7,7 +7,7 @@
 //   castle_proof_bench DATA.DAT SOURCE_DIR FIRST LAST [CASTLE_DIR...]
 //
 // proves the castles named, then mutations FIRST..LAST-1 (seeded by their number), one line
-// each: "kind verdict-class cpu-seconds ok|FAULT first-line".
+// each: "kind verdict-class cpu-seconds places-searched ok|FAULT first-line".
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -241,6 +241,8 @@ bool prove_and_check(const char* kind, const std::vector<castlec::CastleSource>&
         const ReplayEnd end = replay_proof(castle, rec);
         if (!end.fault.empty() || !end.escaped || end.treasures != proof.treasures || end.score != proof.score)
             fault = "the recording replays to " + (end.fault.empty() ? std::string("another end") : end.fault);
+    } else if (compiled && proof.unproved) {
+        verdict = "not-proved";
     } else if (compiled) {
         verdict = "not-winnable";
         bool any_fix = false;
@@ -250,7 +252,7 @@ bool prove_and_check(const char* kind, const std::vector<castlec::CastleSource>&
             fault = "no fix";
     }
     std::remove(rec);
-    std::printf("%s %s %.3f %s %s\n", kind, verdict.c_str(), seconds,
+    std::printf("%s %s %.3f %ld %s %s\n", kind, verdict.c_str(), seconds, proof.places_searched,
                 fault.empty() ? "ok" : ("FAULT(" + fault + ")").c_str(), verdict_line(proof).c_str());
     std::fflush(stdout);
     return fault.empty();

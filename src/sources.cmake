@@ -71,6 +71,7 @@ set(DRAVNOR_PERSIST_SOURCES
   persist/packed_file.cpp
   persist/save_format.cpp
   persist/save_reach.cpp
+  persist/save_standing.cpp
   persist/saved_game.cpp
   persist/score.cpp
   persist/settings_file.cpp)

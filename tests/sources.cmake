@@ -6,8 +6,6 @@ set(DRAVNOR_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB DRAVNOR_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${DRAVNOR_TESTS_DIR}/support/*.cpp)
 # The unit tests of the rules and the drawing.
 file(GLOB DRAVNOR_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${DRAVNOR_TESTS_DIR}/unit/*.cpp)
-# The player program, and its own tests (the files test_*.cpp beside it).
-file(GLOB DRAVNOR_AUTOPLAY_SOURCES CONFIGURE_DEPENDS ${DRAVNOR_TESTS_DIR}/autoplay/*.cpp)
-set(DRAVNOR_AUTOPLAY_TEST_SOURCES ${DRAVNOR_AUTOPLAY_SOURCES})
-list(FILTER DRAVNOR_AUTOPLAY_SOURCES EXCLUDE REGEX "/test_[^/]*\\.cpp$")
-list(FILTER DRAVNOR_AUTOPLAY_TEST_SOURCES INCLUDE REGEX "/test_[^/]*\\.cpp$")
+# The tests of whole games played by the player program (which lives with the castle tool).
+file(GLOB DRAVNOR_AUTOPLAY_TEST_SOURCES CONFIGURE_DEPENDS ${DRAVNOR_TESTS_DIR}/autoplay/test_*.cpp)
+include(${DRAVNOR_TESTS_DIR}/../tools/dravnor_castle/player/sources.cmake)

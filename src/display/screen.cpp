@@ -39,6 +39,8 @@ struct ScreenSwitches {
 ScreenSwitches switches;
 // A harness's look at every frame drawn: its wiring, which a new game leaves in place.
 void (*after_draw)() = nullptr;
+// Off for a run whose frames nobody sees (a castle's proof, headless): wiring as well.
+bool frames_drawn = true;
 
 // A sprite or a line of text drawn over the room layer, noted so the next frame puts back
 // what was under it.
@@ -140,6 +142,8 @@ bool compose_frame(BITMAP* target, bool from_room_layer)
 
 void draw_screen()
 {
+    if (!frames_drawn)
+        return;
     if (!switches.frame_cache_on || !frame_already_shown(switches.position_line)) {
         const DisplayArea* areas = nullptr;
         int count = 0;
@@ -164,6 +168,12 @@ void set_frame_cache(bool on)
 }
 
 void set_after_draw(void (*hook)()) { after_draw = hook; }
+
+void set_frames_drawn(bool on)
+{
+    frames_drawn = on;
+    forget_shown_frame();
+}
 
 void show_position_line(bool on) { switches.position_line = on; }
 

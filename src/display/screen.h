@@ -20,6 +20,11 @@ void set_frame_cache(bool on);
 // already showing it (nullptr: nobody). Lets a test hold the display against a full draw.
 void set_after_draw(void (*hook)());
 
+// Off: draw_screen draws and presents nothing, for a run whose frames nobody sees (a castle's
+// proof, headless: the game's rules run as they do, only the picture is left out). On by
+// default; a new game leaves it as it is.
+void set_frames_drawn(bool on);
+
 // The line "Room N, (x,y)" at the top left of the frames from now on (off at the start);
 // the shell shows it while T is held.
 void show_position_line(bool on);

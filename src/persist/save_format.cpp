@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "persist/save_reach.h"
+#include "persist/save_standing.h"
 #include "state/castle_copy.h"
 #include "state/castle_record.h"
 #include "state/facing_frames.h"
@@ -76,6 +77,9 @@ Openings castle_openings()
         {p.dark_room, p.dark_door_row, 1, p.dark_door_col_a, {"  "}},
     }};
 }
+
+// The item that makes each opening, in the order of castle_openings.
+constexpr int OPENED_BY[OPENINGS] = {ITEM_SCEPTER, ITEM_MAGIC_WAND, ITEM_MAGIC_WAND, ITEM_KEY};
 
 using Grid = char[ROOM_ROWS][ROOM_COLS];
 
@@ -374,15 +378,67 @@ const char* reach_fault(const SavedGame& s, const TileFacts& facts)
         if (taken && !(reach.items & item_flag(i)))
             return "an item taken from a place the ways open cannot reach";
     }
-    // What opened a way was within reach: the item that opens it, or drives the creature off.
-    constexpr int OPENED_BY[OPENINGS] = {ITEM_SCEPTER, ITEM_MAGIC_WAND, ITEM_MAGIC_WAND, ITEM_KEY};
+    // What opened a way was within reach: the item that opens it. Not so for the Vampire and
+    // the Fairies: one driven off stays off through a load of a game saved before its item was
+    // taken (apply_saved_game), even one where the item lies beyond ways shut then.
     for (int k = 0; k < OPENINGS; ++k)
         if (facts.open[k] && !(reach.items & item_flag(OPENED_BY[k])))
             return "a way opened without its item within reach";
-    if ((gone & 1) && !(reach.items & item_flag(ITEM_HOLY_CROSS)))
-        return "a way opened without its item within reach";
-    if ((gone & 6) && !(reach.items & item_flag(ITEM_HARP)))
-        return "a way opened without its item within reach";
+    return nullptr;
+}
+
+// Not carried, and lying on the tile where the new game put it (or still hidden, never found):
+// an item never picked up. A drop records the tile counted from 0, so an item put back on its
+// own tile has a record other than the table's.
+bool item_never_taken(const SavedGame& s, int i)
+{
+    const SavedItem& it = s.items[i];
+    if ((s.carried & item_flag(i)) || !same_as_table(it, i))
+        return false;
+    return item_hidden(item_table[i]) || (in_stored_grid(it.col - 1, it.row - 1) &&
+                                          item_of_letter(s.tiles[it.room - 1][it.row - 1][it.col - 1]) == i);
+}
+
+// Picked up at some time: carried, dropped elsewhere (a record of its own, or its letter on the
+// tile that a drop's record of the table's numbers names). One lost under a row rewritten over
+// it is neither this nor never taken.
+bool item_once_taken(const SavedGame& s, int i)
+{
+    const SavedItem& it = s.items[i];
+    if ((s.carried & item_flag(i)) || !same_as_table(it, i))
+        return true;
+    return !item_hidden(item_table[i]) && in_stored_grid(it.col, it.row) &&
+           item_of_letter(s.tiles[it.room - 1][it.row][it.col]) == i;
+}
+
+bool room_entered(const SavedGame& s, int n)
+{
+    return n == castle.places.start_room || n == s.current_room ||
+           (within(n, 1, SAVED_VISITED_ROOMS) && s.visited[n - 1] != 0);
+}
+
+// What only the knight's hands do: an item is taken in the room he stands in, the gate, the
+// Wand's rows and the dark room's door open only with their items carried, a monster is hurt
+// only by the Sword. Each of these is told by what the file itself holds (a load puts back
+// the tiles, the items, the flags and the monsters' hit points all together).
+const char* taken_fault(const SavedGame& s, const TileFacts& facts)
+{
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        const ItemRecord& t = item_table[i];
+        if (item_once_taken(s, i) && !room_entered(s, item_hidden(t) ? hiding_room(t) : t.room))
+            return "an item taken from a room never entered";
+    }
+    for (int k = 0; k < OPENINGS; ++k)
+        if (facts.open[k] && item_never_taken(s, OPENED_BY[k]))
+            return "a way opened with its item never taken";
+    // Not so the Vampire and the Fairies: one driven off stays off through a load of a game
+    // saved before the Holy Cross or the Harp was taken (apply_saved_game), which puts the item
+    // back where the new game put it.
+
+    // Only the Sword hurts a monster.
+    for (int i = 0; i < MOVING_MONSTERS; ++i)
+        if (s.monsters[i].hit_points < monster_table[i].hit_points && item_never_taken(s, ITEM_SWORD))
+            return "a monster hurt with the Sword never taken";
     return nullptr;
 }
 
@@ -443,7 +499,11 @@ const char* saved_game_fault(const SavedGame& s)
     if (!fault)
         fault = items_fault(s, facts);
     if (!fault)
+        fault = standing_fault(s);
+    if (!fault)
         fault = reach_fault(s, facts);
+    if (!fault)
+        fault = taken_fault(s, facts);
     return fault;
 }
 

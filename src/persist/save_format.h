@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "persist/saved_fields.h"
 #include "state/game_state.h"
 
-constexpr int SAVED_VISITED_ROOMS = ROOM_COUNT - 1;
 constexpr size_t SAVE_TILES_AT = 0;
 constexpr size_t SAVE_MONSTERS_AT = SAVE_TILES_AT + ROOM_COUNT * ROOM_ROWS * ROOM_COLS;
 constexpr size_t SAVE_ITEMS_AT = SAVE_MONSTERS_AT + MONSTER_COUNT * 6 * 4;
@@ -28,23 +28,6 @@ static_assert(SAVE_STREAM_BYTES == 40800, "the saved game's stream has a fixed l
 // A castle other than the shipped one follows the stream with its mark: "CSTL" and its
 // identity (little-endian), so a save is known by the castle it was made in.
 constexpr size_t CASTLE_MARK_BYTES = 8;
-
-struct SavedMonster {
-    int32_t x, y, state, frame, dir, hit_points;
-};
-
-struct SavedItem {
-    int32_t col, row, room;
-};
-
-struct SavedGame {
-    char tiles[ROOM_COUNT][ROOM_ROWS][ROOM_COLS];
-    SavedMonster monsters[MONSTER_COUNT];
-    SavedItem items[ITEM_COUNT];
-    int32_t player_dir, player_frame, health, carried, carried_count, current_room, worn, player_x, player_y,
-        rooms_visited;
-    int32_t visited[SAVED_VISITED_ROOMS];
-};
 
 // The running game's stream.
 std::vector<uint8_t> saved_game_stream();

@@ -63,6 +63,14 @@ SaveReach walk_for(int changes, int gates_gone)
                 if (back >= 1 && back <= ROOM_COUNT)
                     r.rooms[back] = true;
             }
+    r.tiles = w.seen_tiles;
+    const int back = dark >= 1 && dark <= ROOM_COUNT ? c.room(dark).exits[EXIT_STAIR_M] : 0;
+    if (back >= 1 && back <= ROOM_COUNT && back != castle.places.way_out_room) {
+        constexpr int TILES_A_ROOM = ROOM_ROWS * ROOM_COLS;
+        for (int t = 0; t < TILES_A_ROOM; ++t)
+            if (r.tiles[(dark - 1) * TILES_A_ROOM + t])
+                r.tiles[(back - 1) * TILES_A_ROOM + t] = true;
+    }
     for (int i = 0; i < ITEM_COUNT; ++i) {
         const ItemRecord& it = castle.items[i];
         bool seen = false;

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "autoplay/autoplayer.h"
-#include "autoplay/key_feed.h"
-#include "autoplay/planner.h"
+#include "player/autoplayer.h"
+#include "player/key_feed.h"
+#include "player/planner.h"
 #include "devices/recording.h"
 #include "devices/random.h"
 #include "display/boxes.h"

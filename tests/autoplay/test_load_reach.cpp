@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "player/autoplayer.h"
 #include "persist/save_format.h"
 #include "persist/saved_game.h"
 #include "state/castle_record.h"
@@ -186,6 +186,38 @@ TEST(LoadReach, EveryPassOfHarrowmereKeepsWinLoads)
     EXPECT_EQ(keep_watch.refused, 0) << keep_watch.first;
     EXPECT_GT(keep_watch.checked, 1000);
     std::printf("Harrowmere Keep: %ld passes saved and checked, %ld refused\n", keep_watch.checked, keep_watch.refused);
+}
+
+}  // namespace
+
+namespace {
+
+// Games of other seeds, stopped midway (as a player stops, to save), in both castles: no pass
+// of them refused.
+TEST(LoadReach, EveryPassOfGamesOfOtherSeedsStoppedMidwayLoads)
+{
+    struct Game {
+        const char* castle_folder;
+        uint32_t seed;
+        int passes;
+    };
+    const Game games[] = {{"", 2, 2500}, {"", 3, 5000}, {HARROWMERE_DIR, 2, 1500}, {HARROWMERE_DIR, 3, 3000}};
+    for (const Game& g : games) {
+        reset_game();
+        keep_watch = KeepWatch();
+        AutoplayOptions options;
+        options.castle_folder = g.castle_folder;
+        options.seed = g.seed;
+        options.max_passes = g.passes;
+        options.after_pass = check_keep_pass;
+        const AutoplayResult r = play_game(options);
+        EXPECT_FALSE(r.ended) << "stopped midway";
+        EXPECT_GE(r.passes, g.passes);  // it stops once the move under way is done
+        EXPECT_EQ(keep_watch.checked, r.passes);
+        EXPECT_EQ(keep_watch.refused, 0) << castle.title << ", seed " << g.seed << ": " << keep_watch.first;
+        std::printf("%s, seed %u, stopped after %d passes in room %d: %ld passes checked, %ld refused\n", castle.title,
+                    g.seed, r.passes, game.current_room, keep_watch.checked, keep_watch.refused);
+    }
 }
 
 }  // namespace

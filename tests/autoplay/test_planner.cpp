@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
-#include "autoplay/autoplayer.h"
-#include "autoplay/key_feed.h"
-#include "autoplay/planner.h"
-#include "autoplay/route_search.h"
+#include "player/autoplayer.h"
+#include "player/key_feed.h"
+#include "player/planner.h"
+#include "player/route_search.h"
 #include "actors/monster_step.h"
 #include "state/monster_table.h"
 #include "state/item_table.h"
@@ -103,6 +104,103 @@ TEST_F(Planner, ARouteTakesOnlyTheItemsItMay)
     walk(r);
     EXPECT_EQ(game.carried, item_flag(ITEM_SCEPTER));
     EXPECT_EQ(game.rooms[0].tiles[8][21], ' ');
+}
+
+// The simulator puts back only what a step may have changed: every step must still start
+// from the base, after a pick-up, a blow at a monster and a way into another room.
+TEST_F(Planner, EveryStepStartsFromTheBaseAgain)
+{
+    set_row(1, 2, "c   B                   c");  // the Scepter two tiles right of the knight
+    game.items[ITEM_SCEPTER].room = 1;
+    game.items[ITEM_SCEPTER].row = 2;
+    game.items[ITEM_SCEPTER].col = 4;
+    game.carried = item_flag(ITEM_SWORD);
+    game.carried_count = 1;
+    MonsterRecord& m = game.monsters[0];  // a monster just below the knight
+    m.room = 1;
+    m.x = 64;
+    m.y = 112;
+    m.state = MONSTER_ACTIVE;
+    m.hit_points = 500;
+    set_row(1, 9, "                         ");  // a doorway east into room 2, where a monster stands
+    game.rooms[0].exits[EXIT_RIGHT] = 2;
+    game.rooms[1].tiles[9][0] = ' ';
+    game.monsters[1].room = 2;
+    game.monsters[1].x = 5;
+    game.monsters[1].y = 5;
+    game.monsters[1].state = MONSTER_INACTIVE;
+    game.player_x = 64;
+    game.player_y = 64;
+    static WorldCopy base;
+    save_world(base);
+    script_random(std::vector<int>(400, 0));  // every blow hits
+    feed_silent(true);
+    {
+        StepSim sim(base);
+        const Place at_start = place_now();
+        const auto same_as_base = [&] {
+            return std::memcmp(game.rooms, base.game.rooms, sizeof game.rooms) == 0 &&
+                   std::memcmp(game.items, base.game.items, sizeof game.items) == 0 &&
+                   std::memcmp(game.monsters, base.game.monsters, sizeof game.monsters) == 0 &&
+                   game.carried == base.game.carried && game.carried_count == base.game.carried_count;
+        };
+        struct Case {
+            Place from;
+            int arrow;
+            bool (*changed)(const WorldCopy&);
+        };
+        const Case cases[] = {
+            {{1, 96, 64, DIR_RIGHT},
+             KEY_RIGHT,
+             [](const WorldCopy& b) { return game.carried != b.game.carried; }},  // the Scepter taken
+            {{1, 64, 80, DIR_DOWN},
+             KEY_DOWN,
+             [](const WorldCopy& b) { return game.monsters[0].hit_points != b.game.monsters[0].hit_points; }},
+            {{1, LAST_BOX_X, 288, DIR_RIGHT},
+             KEY_RIGHT,
+             [](const WorldCopy&) { return game.current_room == 2 && game.monsters[1].state == MONSTER_ACTIVE; }},
+        };
+        for (const Case& c : cases) {
+            sim.place(c.from);
+            sim.step(c.arrow);
+            EXPECT_TRUE(c.changed(base)) << "arrow " << c.arrow << " from " << c.from.x << "," << c.from.y;
+            sim.place(at_start);
+            EXPECT_TRUE(same_as_base()) << "after arrow " << c.arrow << " from " << c.from.x << "," << c.from.y;
+        }
+    }
+    feed_silent(false);
+}
+
+TEST_F(Planner, AFruitlessSearchIsRememberedOnlyWithinItsReachAndWorld)
+{
+    forget_searches();
+    set_row(1, 8, "ccccccccccccccccccccccccc");  // a wall across the room: the south is out of reach
+    RouteQuery q;
+    q.goal = [](int) { return (game.current_room == 1 && game.player_y >= 320) ? 0 : -1; };
+    q.memo_key = 7;
+    const auto search_from = [&](int x, int y) {
+        game.player_x = x;
+        game.player_y = y;
+        static WorldCopy base;
+        save_world(base);
+        feed_silent(true);
+        const Route r = find_route(base, q);
+        feed_silent(false);
+        return r;
+    };
+    const Route first = search_from(64, 64);
+    EXPECT_LT(first.tag, 0);
+    EXPECT_GT(first.places, 100);  // the whole north half walked
+    const Route again = search_from(160, 96);
+    EXPECT_LT(again.tag, 0);
+    EXPECT_EQ(again.places, 0);  // within the same reach: answered from memory
+    q.memo_key = 8;              // another goal: searched again
+    EXPECT_GT(search_from(160, 96).places, 100);
+    q.memo_key = 7;
+    set_row(1, 8, "ccccccccccccccccccccc   c");  // a gap: the world is another
+    const Route through = search_from(160, 96);
+    EXPECT_EQ(through.tag, 0);
+    EXPECT_GT(through.places, 0);
 }
 
 TEST_F(Planner, TheChooserAnswerPicksTheItemAsked)

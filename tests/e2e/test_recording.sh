@@ -137,7 +137,7 @@ refused() {
   check "$name: one line naming the file and the fault" \
     bash -c "[[ \$(wc -l <'$WORK/$name.err') -eq 1 ]] && grep -q -- '$file: recording refused: $words' '$WORK/$name.err'"
   check "$name: nothing on stdout" test ! -s "$WORK/$name.out"
-  check "$name: no file written" test "$(run_dir_state)" == "$before"
+  check "$name: no file written" same_run_dir "$before" "$(run_dir_state)"
 }
 refused damaged damage_byte "damaged"
 refused truncated truncate_file "truncated"

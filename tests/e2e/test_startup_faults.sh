@@ -82,7 +82,7 @@ run_case() {
   check "$name: one message" test "$(grep -c "dravnor:" "$WORK/$name.err")" -eq 1
   check "$name: message names $file" grep -q "$file" <<<"$msg"
   check "$name: message says '$words'" grep -qi "$words" <<<"$msg"
-  check "$name: nothing written" test "$before" == "$after"
+  check "$name: nothing written" same_run_dir "$before" "$after"
 }
 
 run_case missing_castle "rm $RUN/dravnor.dat" dravnor.dat "missing"

@@ -134,12 +134,18 @@ int main(int argc, char** argv)
     save_game();
     if (std::rename("dravnor.sav", "under_way.sav") != 0)
         return fail("the game under way was not saved");
-    // Later: the Vampire driven off, the game saved in its room.
+    // Later: the Holy Cross taken in its room, the Vampire driven off with it, the game saved
+    // in the Vampire's room.
+    const ItemRecord& cross = item_table[ITEM_HOLY_CROSS];
+    game.rooms[cross.room - 1].tiles[cross.row - 1][cross.col - 1] = ' ';
+    game.rooms[cross.room - 1].visited = 1;
+    game.carried |= item_flag(ITEM_HOLY_CROSS);
+    game.carried_count = 2;
     game.monsters[MONSTER_VAMPIRE].state = MONSTER_ACTIVE;  // it stood there, in the room entered
     drive_off(game.monsters[MONSTER_VAMPIRE]);
     game.current_room = monster_table[MONSTER_VAMPIRE].room;
     game.rooms[monster_table[MONSTER_VAMPIRE].room - 1].visited = 1;
-    game.rooms_visited = 3;
+    game.rooms_visited = 4;
     save_game();
     if (std::rename("dravnor.sav", "driven_off.sav") != 0)
         return fail("the game with the Vampire driven off was not saved");

@@ -1,4 +1,5 @@
-// Plays random keys through the main loop's pass on the shipped castle, headless, and checks
+// Plays random keys through the main loop's pass on the castle of GAME_DIR (the shipped one, or
+// another's dravnor.dat and castle.dat beside the data.dat), headless, and checks
 // the game's invariants after every pass; built with the address and undefined-behaviour
 // sanitizers, which stop it at the first read or write outside a record.
 //
@@ -23,7 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "autoplay/autoplayer.h"
+#include "player/autoplayer.h"
 #include "devices/clock.h"
 #include "devices/input.h"
 #include "devices/presenter.h"

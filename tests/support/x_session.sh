@@ -159,8 +159,14 @@ prepare_run_dir() {
 own_copy() { cp --remove-destination "$(readlink -f "$RUN/$1")" "$RUN/$1"; }
 
 # The run folder as the game sees it (names, sizes, times of the files the links lead to),
-# to tell whether anything was written.
-run_dir_state() { (cd "$RUN" && ls -lAL --time-style=full-iso | sha1sum); }
+# to tell whether anything was written (same_run_dir shows what differs).
+run_dir_state() { (cd "$RUN" && ls -lAL --time-style=full-iso 2>&1); }
+same_run_dir() {
+  [[ "$1" == "$2" ]] && return 0
+  echo "the run folder changed:"
+  diff <(echo "$1") <(echo "$2") | sed 's/^/  /'
+  return 1
+}
 
 # start_game ARGS: the game from the run folder, its output in $WORK/stdout and $WORK/stderr.
 start_game() {

@@ -58,6 +58,19 @@ TEST_F(FrameCache, AnUnchangedFrameIsSentOnce)
     EXPECT_EQ(presents, 1);
 }
 
+TEST_F(FrameCache, FramesNobodySeesAreNotDrawnAndTheFirstSeenIsDrawnWhole)
+{
+    set_frames_drawn(false);
+    for (int i = 0; i < 5; ++i) {
+        game.player_x += 16;
+        draw_screen();
+    }
+    EXPECT_EQ(presents, 0);
+    set_frames_drawn(true);
+    draw_screen();  // the frame as it now stands, though the last one sent was never drawn
+    EXPECT_EQ(presents, 1);
+}
+
 TEST_F(FrameCache, EveryChangeOfWhatTheFrameShowsIsSentAtOnce)
 {
     const struct {

@@ -118,10 +118,12 @@ protected:
     }
 };
 
-// The Stone Gollem follows the knight into room 4's west opening and stands at x = -8.
+// The Stone Gollem follows the knight into room 4's west opening and stands at x = -8 (the
+// knight stands in another opening, further up).
 TEST_F(KeptFiles, AMonsterInAWestOpeningSavesAndLoads)
 {
     set_row(4, 9, "                        c");
+    set_row(4, 3, "                        c");
     remember_castle_tiles();  // this castle has the opening
     MonsterRecord& gollem = game.monsters[0];
     game.current_room = 4;
@@ -143,7 +145,32 @@ TEST_F(KeptFiles, AMonsterInAWestOpeningSavesAndLoads)
     // Leaving the room keeps it in column 0.
     game.rooms[3].exits[EXIT_LEFT] = 5;
     enter_room(5);
+    game.player_x = 40;  // on the floor of room 5
+    game.player_y = 7 * TILE;
     EXPECT_EQ(gollem.x, 0);
+    EXPECT_EQ(save_with_yes(), "Game Saved Successful!");
+    EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
+}
+
+// The Vampire driven off, then a game saved before the Holy Cross was taken loaded: the Vampire
+// stays off, the Holy Cross lies where the new game put it, and that game saves and loads.
+TEST_F(KeptFiles, AGameLoadedAfterTheVampireWasDrivenOffSavesAndLoads)
+{
+    game.monsters[MONSTER_VAMPIRE] = monster_table[MONSTER_VAMPIRE];
+    ASSERT_EQ(save_with_yes(), "Game Saved Successful!") << "before the Holy Cross";
+    const ItemRecord& cross = item_table[ITEM_HOLY_CROSS];
+    enter_room(cross.room);
+    game.rooms[cross.room - 1].tiles[cross.row - 1][cross.col - 1] = ' ';  // picked up
+    game.carried = item_flag(ITEM_HOLY_CROSS);
+    game.carried_count = 1;
+    enter_room(castle.places.vampire_room);
+    use_item(ITEM_HOLY_CROSS);
+    ASSERT_EQ(game.monsters[MONSTER_VAMPIRE].room, DRIVEN_OFF);
+    ASSERT_EQ(load_with_yes(), "Game Loaded Successful!");
+    EXPECT_EQ(game.monsters[MONSTER_VAMPIRE].room, DRIVEN_OFF);
+    EXPECT_EQ(game.rooms[cross.room - 1].tiles[cross.row - 1][cross.col - 1], 'A' + ITEM_HOLY_CROSS);
+    EXPECT_EQ(game.carried, 0);
+    std::remove("dravnor.sav");
     EXPECT_EQ(save_with_yes(), "Game Saved Successful!");
     EXPECT_EQ(load_with_yes(), "Game Loaded Successful!");
 }
@@ -158,9 +185,10 @@ TEST_F(KeptFiles, ADrivenOffVampireLoadsInEveryLaterRun)
         game.current_room = 1;
     };
     new_run();
-    enter_room(28);
     const ItemRecord& cross = item_table[ITEM_HOLY_CROSS];
+    enter_room(cross.room);
     game.rooms[cross.room - 1].tiles[cross.row - 1][cross.col - 1] = ' ';  // picked up
+    enter_room(28);
     game.carried = item_flag(ITEM_HOLY_CROSS);
     game.carried_count = 1;
     use_item(ITEM_HOLY_CROSS);
@@ -248,6 +276,7 @@ TEST_F(KeptFiles, DrivenOffMonstersStayOffWhereverTheGameWasSaved)
                                       ", saved in room " + std::to_string(save_room);
             new_run();
             const ItemRecord& it = item_table[use.item];
+            enter_room(it.room);
             game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = ' ';  // picked up
             game.carried = item_flag(use.item);
             game.carried_count = 1;
@@ -398,6 +427,8 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
         {"in the trap with the Necklace",
          [](SavedGame& s) {
              in_trap_room(s);
+             s.visited[hiding_room(item_table[ITEM_NECKLACE]) - 1] = 1;  // where it was found
+             ++s.rooms_visited;
              s.player_x = 200;
              s.carried = s.worn = item_flag(ITEM_NECKLACE);
              s.carried_count = 1;
@@ -407,17 +438,20 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
         {"in the trap, the Necklace just dropped",
          [](SavedGame& s) {
              in_trap_room(s);
+             s.visited[hiding_room(item_table[ITEM_NECKLACE]) - 1] = 1;
+             ++s.rooms_visited;
              s.player_x = 200;
              s.items[ITEM_NECKLACE] = {8, 8, castle.places.trap_room};
              s.tiles[castle.places.trap_room - 1][8][8] = 'A' + ITEM_NECKLACE;
          },
          true},
+        // Within the bounds, but room 4's west wall (its opening is the other test's).
         {"a monster at -24",
          [](SavedGame& s) {
              in_gollem_room(s);
              s.monsters[0].x = -24;
          },
-         true},
+         false},
         {"a monster at -31",
          [](SavedGame& s) {
              in_gollem_room(s);
@@ -436,7 +470,8 @@ TEST_F(KeptFiles, TheLoadCheckRefusesAnEndedGame)
     for (const Row& r : rows) {
         ASSERT_TRUE(parse_saved_game(stream, saved));
         r.change(saved);
-        EXPECT_EQ(saved_game_fault(saved) == nullptr, r.accepted) << r.label;
+        const char* fault = saved_game_fault(saved);
+        EXPECT_EQ(fault == nullptr, r.accepted) << r.label << ": " << (fault ? fault : "loaded");
     }
 }
 

@@ -29,7 +29,7 @@ namespace {
 // A game that has been played, as play leaves it: every stored field differs from a new game.
 // The Sword was taken in room 12 and dropped in room 1, the Helmet taken, the Necklace found
 // and worn, the Lamp taken, the gate opened, the Stone Gollem killed; the knight stands in room 68, where the
-// Bat has turned left.
+// Bat has turned left. Rooms 1 to 6, the rooms of the items taken (12, 17, 19, 22, 83) and 68 were entered.
 void play_a_little()
 {
     init_monsters();
@@ -43,6 +43,11 @@ void play_a_little()
     game.rooms[sword.room - 1].tiles[sword.row - 1][sword.col - 1] = ' ';
     game.rooms[0].tiles[5][5] = 'E';
     game.items[ITEM_SWORD] = {"Sword", item_flag(ITEM_SWORD), ITEM_SWORD, 5, 5, 1};
+    // The Scepter that opened the gate was brought from the vault (room 83) and dropped in room 1.
+    const ItemRecord& scepter = item_table[ITEM_SCEPTER];
+    game.rooms[scepter.room - 1].tiles[scepter.row - 1][scepter.col - 1] = ' ';
+    game.rooms[0].tiles[8][3] = static_cast<char>('A' + ITEM_SCEPTER);
+    game.items[ITEM_SCEPTER] = {"Scepter", item_flag(ITEM_SCEPTER), ITEM_SCEPTER, 8, 3, 1};
     for (int taken : {ITEM_HELMET, ITEM_LAMP}) {
         const ItemRecord& it = item_table[taken];
         game.rooms[it.room - 1].tiles[it.row - 1][it.col - 1] = ' ';
@@ -58,8 +63,8 @@ void play_a_little()
     bat.frame = 7;
     bat.state = MONSTER_ACTIVE;
     game.current_room = bat.room;
-    game.player_x = -31;
-    game.player_y = 576;
+    game.player_x = 40;
+    game.player_y = 224;
     game.player_dir = DIR_RIGHT;
     game.player_frame = 3;
     game.health = 777;
@@ -68,8 +73,9 @@ void play_a_little()
     game.worn = item_flag(ITEM_NECKLACE);
     for (int r = 0; r < 6; ++r)
         game.rooms[r].visited = 1;
-    game.rooms[bat.room - 1].visited = 1;
-    game.rooms_visited = 8;
+    for (int r : {12, 17, 19, 22, 83, bat.room})
+        game.rooms[r - 1].visited = 1;
+    game.rooms_visited = 13;
 }
 
 class SavedGameTest : public ::testing::Test {
@@ -216,7 +222,7 @@ TEST_F(SavedGameTest, TheFileIsAPacked40800ByteStreamLaidOutFieldByField)
     EXPECT_EQ(int_at(b, 39900 + 20), -3);  // the Gollem's hit points
     EXPECT_EQ(int_at(b, 40164 + 12 * ITEM_SWORD + 8), 1);
     EXPECT_EQ(int_at(b, 40164 + 12 * ITEM_NECKLACE + 8), 119);
-    const int player[] = {DIR_RIGHT, 3, 777, game.carried, 3, 68, item_flag(ITEM_NECKLACE), -31, 576, 8};
+    const int player[] = {DIR_RIGHT, 3, 777, game.carried, 3, 68, item_flag(ITEM_NECKLACE), 40, 224, 13};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(int_at(b, 40428 + 4 * i), player[i]) << i;
     EXPECT_EQ(int_at(b, 40468 + 4 * 5), 1);  // room 6 visited, room 7 not
@@ -368,13 +374,26 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         a.insert(a.end(), b.begin(), b.end());
         return a;
     };
-    // One more room entered, and counted.
-    auto entered = [&](int room) { return std::vector<Field>{{V + 4 * size_t(room - 1), 1}, {P + 36, 9}}; };
+    // More rooms entered, and counted.
+    auto entered = [&](std::initializer_list<int> rooms) {
+        std::vector<Field> f = {{P + 36, 13 + int32_t(rooms.size())}};
+        for (int room : rooms)
+            f.push_back({V + 4 * size_t(room - 1), 1});
+        return f;
+    };
+    // The Holy Cross (room 37) and the Harp (room 65) taken, for a creature driven off.
+    const int32_t cross = item_flag(ITEM_HOLY_CROSS), harp = item_flag(ITEM_HARP);
+    const std::vector<Field> cross_taken = {{P + 12, held | cross}, {P + 16, 4}};
+    const std::vector<Field> harp_taken = {{P + 12, held | harp}, {P + 16, 4}};
+    const std::vector<Tile> cross_gone = {{tile(37, 12, 14), ' '}}, harp_gone = {{tile(65, 7, 15), ' '}};
+    const char* const stops_knight = "the knight stands on a tile that stops him";
+    const char* const stops_monster = "a monster stands on a tile that stops it";
     struct Case {
         const char* what;
         std::vector<Field> fields;
         bool taken;
         std::vector<Tile> tiles = {};
+        const char* refused_for = nullptr;  // past the bounds, what refuses it
     } cases[] = {
         {"as it was played", {}, true},
         {"current_room 0", with({{P + 20, 0}}, bat_in_tiles), false},
@@ -389,32 +408,37 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         {"player_dir 4", {{P + 0, 4}}, false},
         {"player_frame 7", {{P + 4, 7}}, true},
         {"player_frame 8", {{P + 4, 8}}, false},
-        {"player_x -31", {{P + 28, -31}}, true},
+        // Within the bounds, room 68's walls.
+        {"player_x -31", {{P + 28, -31}}, false, {}, stops_knight},
         {"player_x -32", {{P + 28, -32}}, false},
-        {"player_x 768", {{P + 28, 768}}, true},
+        {"player_x 768", {{P + 28, 768}}, false, {}, stops_knight},
         {"player_x 769", {{P + 28, 769}}, false},
         {"player_y -32", {{P + 32, -32}}, false},
-        {"player_y 576", {{P + 32, 576}}, true},
+        {"player_y 576", {{P + 32, 576}}, false, {}, stops_knight},
         {"player_y 577", {{P + 32, 577}}, false},
         // A game that has ended (killed) is never saved; any health above is (the Wine Flask, Q).
         {"health 1", {{P + 8, 1}}, true},
         {"health 100000", {{P + 8, 100000}}, true},
         {"health 0", {{P + 8, 0}}, false},
         {"health -500", {{P + 8, -500}}, false},
-        {"the Crown (bit 21) taken", {{P + 12, held | crown}, {P + 16, 4}}, true, {{crown_tile, ' '}}},
+        {"the Crown (bit 21) taken",
+         with({{P + 12, held | crown}, {P + 16, 4}}, entered({14})),
+         true,
+         {{crown_tile, ' '}}},
+        {"the Crown taken in a room never entered", {{P + 12, held | crown}, {P + 16, 4}}, false, {{crown_tile, ' '}}},
         {"the Crown carried and still lying", {{P + 12, held | crown}, {P + 16, 4}}, false},
         {"the Crown gone from its place, not carried", {}, false, {{crown_tile, ' '}}},
         {"carried bit 22", {{P + 12, held | int32_t(1) << 22}, {P + 16, 4}}, false},
         {"carried_count not its bits", {{P + 16, 2}}, false},
-        {"six carried", {{P + 12, held | hidden_three}, {P + 16, 6}}, true},
+        {"six carried", with({{P + 12, held | hidden_three}, {P + 16, 6}}, entered({58, 56, 40})), true},
         {"seven carried", {{P + 12, held | hidden_three | item_flag(ITEM_WINE_FLASK)}, {P + 16, 7}}, false},
         {"worn Helmet carried", {{P + 24, helmet | necklace}}, true},
         {"worn Lamp", {{P + 24, necklace | lamp}}, false},
-        {"rooms_visited one short", {{P + 36, 7}}, false},
-        {"rooms_visited one over", {{P + 36, 9}}, false},
-        {"room 83 entered and counted", entered(83), true},
-        {"visited 2", {{V + 4 * 82, 2}, {P + 36, 10}}, false},
-        {"visited -1", {{V + 4 * 82, -1}, {P + 36, 7}}, false},
+        {"rooms_visited one short", {{P + 36, 12}}, false},
+        {"rooms_visited one over", {{P + 36, 14}}, false},
+        {"room 80 entered and counted", entered({80}), true},
+        {"visited 2", {{V + 4 * 79, 2}, {P + 36, 15}}, false},
+        {"visited -1", {{V + 4 * 79, -1}, {P + 36, 12}}, false},
         {"monster state -1", {{M + 8, -1}}, false},
         {"monster state 3", {{M + 8, 3}}, false},
         {"monster frame 8", {{BAT + 12, 8}}, false},
@@ -429,49 +453,61 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         {"the Gollem above its table's hit points", {{M + 20, 81}, {M + 8, MONSTER_INACTIVE}}, false},
         {"the Bat inactive in its room", {{BAT + 8, MONSTER_INACTIVE}}, false},
         // The Gollem's room (4) is not the saved current room (68): tile units.
-        {"tile x 24", {{M + 0, 24}}, true},
+        {"tile x 24", {{M + 0, 24}}, false, {}, stops_monster},
         {"tile x 25", {{M + 0, 25}}, false},
-        {"tile y 18", {{M + 4, 18}}, true},
+        {"tile y 18", {{M + 4, 18}}, false, {}, stops_monster},
         {"tile y 19", {{M + 4, 19}}, false},
         {"tile x -1", {{M + 0, -1}}, false},
         // The Bat is in the saved current room: pixels, in steps of 8.
-        {"pixel x 768", {{BAT, 768}}, true},
+        {"pixel x 768", {{BAT, 768}}, false, {}, stops_monster},
         {"pixel x 769", {{BAT, 769}}, false},
         {"pixel x 524, off the steps", {{BAT, 524}}, false},
-        {"pixel y 576", {{BAT + 4, 576}}, true},
+        {"pixel y 576", {{BAT + 4, 576}}, false, {}, stops_monster},
         {"pixel y 577", {{BAT + 4, 577}}, false},
         // A monster follows the knight into a west or north opening.
-        {"pixel x -24", {{BAT, -24}}, true},
+        {"pixel x -24", {{BAT, -24}}, false, {}, stops_monster},
         {"pixel x -31", {{BAT, -31}}, false},
-        {"pixel y -24", {{BAT + 4, -24}}, true},
+        {"pixel y -24", {{BAT + 4, -24}}, false, {}, stops_monster},
         {"pixel y -32", {{BAT + 4, -32}}, false},
         // A monster whose room was never entered is as the new game left it.
-        {"the Snake turned in a room never entered", {{M + 24 * 7 + 16, DIR_DOWN}, {M + 24 * 7 + 12, 4}}, false},
-        {"the Snake turned in a room entered", with({{M + 24 * 7 + 16, DIR_DOWN}, {M + 24 * 7 + 12, 4}}, entered(17)),
-         true},
+        {"the kobold turned in a room never entered", {{M + 24 * 1 + 16, DIR_DOWN}, {M + 24 * 1 + 12, 4}}, false},
+        {"the kobold turned in a room entered",
+         with({{M + 24 * 1 + 16, DIR_DOWN}, {M + 24 * 1 + 12, 4}}, entered({21})), true},
         // The Vampire and the Fairies stand on their places until an item drives them off.
-        {"the Vampire off its place", with({{VAMPIRE, 22}}, entered(28)), false},
-        {"the Vampire's hit points", with({{VAMPIRE + 20, 30}}, entered(28)), false},
-        {"the Vampire in pixels elsewhere, inactive", with({{VAMPIRE, 736}, {VAMPIRE + 4, 288}}, entered(28)), false},
-        {"the Vampire driven off", with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered(28)),
-         true},
-        {"the Vampire driven off, inactive", with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}}, entered(28)), false},
+        {"the Vampire off its place", with({{VAMPIRE, 22}}, entered({28})), false},
+        {"the Vampire's hit points", with({{VAMPIRE + 20, 30}}, entered({28})), false},
+        {"the Vampire in pixels elsewhere, inactive", with({{VAMPIRE, 736}, {VAMPIRE + 4, 288}}, entered({28})), false},
+        {"the Vampire driven off",
+         with(with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered({28, 37})), cross_taken),
+         true, cross_gone},
+        // It stays off through a load of a game saved before the Holy Cross was taken.
+        {"the Vampire driven off, the Holy Cross never taken",
+         with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered({28})), true},
+        {"the Vampire driven off, inactive", with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}}, entered({28})), false},
         {"the Vampire driven off, walking",
-         with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}, {VAMPIRE + 8, 1}, {VAMPIRE + 12, 1}}, entered(28)), false},
+         with({{VAMPIRE, -1}, {VAMPIRE + 4, -1}, {VAMPIRE + 8, 1}, {VAMPIRE + 12, 1}}, entered({28})), false},
         // Saves of older versions kept a driven-off Vampire in pixels.
         {"an older save: the Vampire driven off, saved elsewhere",
-         with({{VAMPIRE, 736}, {VAMPIRE + 4, 288}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered(28)), true},
+         with(with({{VAMPIRE, 736}, {VAMPIRE + 4, 288}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered({28, 37})),
+              cross_taken),
+         true, cross_gone},
         {"the Vampire multiplied again",
-         with({{VAMPIRE, 23552}, {VAMPIRE + 4, 9216}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered(28)), false},
+         with({{VAMPIRE, 23552}, {VAMPIRE + 4, 9216}, {VAMPIRE + 8, MONSTER_ACTIVE}}, entered({28})), false},
         {"both Fairies driven off",
          with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_A + 8, 2}, {FAIRY_B, -1}, {FAIRY_B + 4, -1}, {FAIRY_B + 8, 2}},
-              entered(52)),
+              with(entered({52, 65}), harp_taken)),
+         true, harp_gone},
+        {"both Fairies driven off, the Harp never taken",
+         with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_A + 8, 2}, {FAIRY_B, -1}, {FAIRY_B + 4, -1}, {FAIRY_B + 8, 2}},
+              entered({52})),
          true},
-        {"one Fairy driven off", with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_A + 8, 2}}, entered(52)), false},
+        {"one Fairy driven off", with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_A + 8, 2}}, entered({52})), false},
         {"both Fairies driven off but alive",
-         with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_B, -1}, {FAIRY_B + 4, -1}}, entered(52)), false},
+         with({{FAIRY_A, -1}, {FAIRY_A + 4, -1}, {FAIRY_B, -1}, {FAIRY_B + 4, -1}}, entered({52})), false},
         {"an older save: the Fairies driven off in room 52, saved elsewhere",
-         with({{FAIRY_A, 0}, {FAIRY_A + 4, 288}, {FAIRY_A + 8, 2}, {FAIRY_B + 8, 2}}, entered(52)), true},
+         with(with({{FAIRY_A, 0}, {FAIRY_A + 4, 288}, {FAIRY_A + 8, 2}, {FAIRY_B + 8, 2}}, entered({52, 65})),
+              harp_taken),
+         true, harp_gone},
         // Items: where they lie, their letters there; what is carried or hidden shows nowhere.
         {"item room 0", {{I + 8, 0}}, false},
         {"a carried item's record at a drop's place", {{I + 0, 3}, {I + 4, 4}, {I + 8, 30}}, true},
@@ -484,6 +520,15 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
          {{I + 12 * 4, 10}, {I + 12 * 4 + 4, 10}},
          true,
          {{tile(1, 5, 5), ' '}, {tile(1, 10, 10), 'E'}}},
+        {"the Sword back where the new game put it, the Gollem dead",
+         {{I + 12 * 4, 11}, {I + 12 * 4 + 4, 5}, {I + 12 * 4 + 8, 12}},
+         false,
+         {{tile(1, 5, 5), ' '}, {tile(12, 4, 10), 'E'}},
+         "a monster hurt with the Sword never taken"},
+        {"the Sword back where the new game put it, the Gollem unhurt",
+         {{I + 12 * 4, 11}, {I + 12 * 4 + 4, 5}, {I + 12 * 4 + 8, 12}, {M + 20, 80}, {M + 8, MONSTER_INACTIVE}},
+         true,
+         {{tile(1, 5, 5), ' '}, {tile(12, 4, 10), 'E'}}},
         {"the Sword's record moved without its letter", {{I + 12 * 4, 10}, {I + 12 * 4 + 4, 10}}, false},
         {"the Sword's letter in two tiles", {}, false, {{tile(1, 10, 10), 'E'}}},
         {"the Sword's letter on a wall",
@@ -507,6 +552,11 @@ TEST_F(DamagedSave, EveryValueIsCheckedOnBothSidesOfItsBounds)
         for (const Tile& t : c.tiles)
             b[t.at] = static_cast<uint8_t>(t.c);
         EXPECT_EQ(loads(b), c.taken) << c.what;
+        if (c.refused_for) {
+            static SavedGame parsed;
+            ASSERT_TRUE(parse_saved_game(b, parsed));
+            EXPECT_STREQ(saved_game_fault(parsed), c.refused_for) << c.what;
+        }
         reset_game();
         play_a_little();
     }
@@ -542,6 +592,8 @@ TEST_F(DamagedSave, TheCastleItselfTellsWhichCharactersAStoredTileMayHold)
 
     // The Magic Wand's rows write 'd', which this castle's rooms hold nowhere: play's
     // characters are the castle's too. A character drawn but neither held nor written is not.
+    // The Wand, taken from room 24, opened them.
+    const ItemRecord& wand = item_table[ITEM_MAGIC_WAND];
     struct Case {
         char tile;
         bool taken;
@@ -556,6 +608,11 @@ TEST_F(DamagedSave, TheCastleItselfTellsWhichCharactersAStoredTileMayHold)
             game.rooms[castle.places.wand_room_a - 1].tiles[castle.places.wand_a_first_row + 3][col] =
                 castle.places.wand_a_edge_row[col];
         }
+        game.rooms[wand.room - 1].tiles[wand.row - 1][wand.col - 1] = ' ';
+        game.carried |= item_flag(ITEM_MAGIC_WAND);
+        ++game.carried_count;
+        game.rooms[wand.room - 1].visited = 1;
+        ++game.rooms_visited;
         std::vector<uint8_t> b = saved_game_stream();
         const size_t at =
             ((castle.places.wand_room_a - 1) * ROOM_ROWS + castle.places.wand_a_first_row) * ROOM_COLS + 18;

@@ -397,8 +397,11 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
         std::string text;
         ProofOptions quick;
         quick.fixes = false;
-        if (start_at_gate(c, current, text) && still_compiles(current) && prove_castle(current, quick).winnable) {
+        Proof again;
+        if (start_at_gate(c, current, text) && still_compiles(current) &&
+            (again = prove_castle(current, quick)).winnable) {
             fixed = current;
+            f.played_verdict = verdict_line(again);
             f.fix = text;
             f.fix_checked = true;
             f.checked_by = "the castle played through again with it";
@@ -406,41 +409,112 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
             return facts;
         }
     }
-    current = c;
-    ItemRecord& sword = current.record.items[ITEM_SWORD];
-    if (sword.room != c.record.places.start_room) {
-        sword.room = c.record.places.start_room;
+    // Else, one at a time, each played through again: the Sword by the start; each monster of
+    // that room (the one fought first) moved to a free floor tile of a room where none stands
+    // (two met at once are what a knight most often loses to); the Wine Flask by the start, to
+    // heal him in his fights; the monster he lost to made to strike for 1; each moved to the
+    // floor tile of its room farthest from where it stood (out of the way it barred).
+    const auto played = [&](const Castle& candidate, const std::string& text) {
+        if (!f.fix.empty() || !still_compiles(candidate))
+            return;
+        ProofOptions quick;
+        quick.fixes = false;
+        current = candidate;
+        const Proof again = prove_castle(current, quick);
+        if (again.winnable) {
+            fixed = current;
+            f.played_verdict = verdict_line(again);
+            f.fix = text;
+            f.fix_checked = true;
+            f.checked_by = "the castle played through again with it";
+        }
+    };
+    const auto beside_start = [&](int item, Castle& moved) {
+        moved = c;
+        ItemRecord& it = moved.record.items[item];
+        if (it.room == c.record.places.start_room)
+            return false;
+        it.room = c.record.places.start_room;
         const BoxTiles knight = box_tiles(c.record.places.start_x, c.record.places.start_y);
-        sword.row = knight.first_row + 1;
-        sword.col = knight.first_col + 1;
-        // Beside the knight: the first floor tile of his row right of him.
-        for (int k = knight.last_col + 1; k < castlec::SHOWN_COLS - 1; ++k)
-            if (c.room(sword.room).rows[knight.first_row][k] == TILE_FLOOR) {
-                sword.col = k + 1;
+        it.row = knight.first_row + 1;
+        it.col = knight.first_col + 1;
+        // Beside the knight: the first free floor tile of his row right of him.
+        for (int k = knight.last_col + 1; k < castlec::SHOWN_COLS - 1; ++k) {
+            bool taken = c.room(it.room).rows[knight.first_row][k] != TILE_FLOOR;
+            for (const ItemRecord& other : c.record.items)
+                taken = taken || (other.room == it.room && other.row - 1 == knight.first_row && other.col - 1 == k);
+            if (!taken) {
+                it.col = k + 1;
                 break;
             }
-        if (still_compiles(current)) {
-            ProofOptions quick;
-            quick.fixes = false;
-            const Proof again = prove_castle(current, quick);
-            if (again.winnable) {
-                fixed = current;
-                f.fix = "move the Sword (" + where_of(c.item_lines[ITEM_SWORD]) + ") to room " +
-                        std::to_string(sword.room) + " row " + std::to_string(sword.row) + " col " +
-                        std::to_string(sword.col);
-                f.fix_checked = true;
-                f.checked_by = "the castle played through again with it";
-            }
         }
-    }
-    // Else each chaser of that room, moved to the floor tile of its room farthest from where
-    // it stood (out of the way it barred), one at a time.
+        return true;
+    };
+    const auto item_text = [&](int item, const Castle& moved) {
+        const ItemRecord& it = moved.record.items[item];
+        return std::string("move the ") + it.name + " (" + where_of(c.item_lines[item]) + ") to room " +
+               std::to_string(it.room) + " row " + std::to_string(it.row) + " col " + std::to_string(it.col);
+    };
+    const auto monster_name = [&](int m) {
+        const MonsterRecord& mon = c.record.monsters[m];
+        return std::string(mon.adjective) + (mon.adjective[0] ? " " : "") + mon.name;
+    };
     const auto fought = [&](const MonsterRecord& mon) {
         return play_note.find(std::string("fight the ") + mon.adjective + " " + mon.name) != std::string::npos;
     };
-    for (int m = 0; m < MOVING_MONSTERS && f.fix.empty(); ++m) {
+    static Castle candidate;
+    if (beside_start(ITEM_SWORD, candidate))
+        played(candidate, item_text(ITEM_SWORD, candidate));
+
+    // The monsters in the way: the one fought first, then the others of that room.
+    std::vector<int> in_way;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int m = 0; m < MOVING_MONSTERS; ++m) {
+            const MonsterRecord& mon = c.record.monsters[m];
+            if ((pass == 0 && fought(mon)) || (pass == 1 && mon.room == room && !fought(mon)))
+                in_way.push_back(m);
+        }
+    const Reach reach = reach_of(c);
+    const auto monster_free = [&](int n) {
+        if (!counts_room(c, n) || !reach.walk.reached[n] || n == room || n == c.record.places.start_room ||
+            n == c.record.places.gate_room || n == c.record.places.dark_room || n == c.record.places.trap_room)
+            return false;
+        for (const MonsterRecord& mon : c.record.monsters)
+            if (mon.room == n)
+                return false;
+        return true;
+    };
+    for (int m : in_way) {
+        // The Sword's room first (the knight comes for the Sword first, at full health), else
+        // the first room without a monster.
+        int to = 0;
+        const int sword_room = c.record.items[ITEM_SWORD].room;
+        if (sword_room >= 1 && sword_room <= castlec::ROOMS && monster_free(sword_room))
+            to = sword_room;
+        for (int n = 1; n <= castlec::ROOMS && to == 0; ++n)
+            if (monster_free(n))
+                to = n;
+        int row = 0, col = 0;
+        if (to == 0 || !free_tile(c, to, &reach, row, col))
+            continue;
+        candidate = c;
+        candidate.record.monsters[m].room = to;
+        candidate.record.monsters[m].x = col;
+        candidate.record.monsters[m].y = row;
+        played(candidate, "move the " + monster_name(m) + " (" + where_of(c.monster_lines[m]) + ") to room " +
+                              std::to_string(to) + " x " + std::to_string(col) + " y " + std::to_string(row));
+    }
+    if (beside_start(ITEM_WINE_FLASK, candidate))
+        played(candidate, item_text(ITEM_WINE_FLASK, candidate));
+    for (int m : in_way) {
         const MonsterRecord& mon = c.record.monsters[m];
-        if (mon.room != room && !fought(mon))
+        // The one the knight lost his fight to: its strikes made the weakest there are.
+        if (fought(mon) && mon.damage > 1) {
+            candidate = c;
+            candidate.record.monsters[m].damage = 1;
+            played(candidate, "give the " + monster_name(m) + " (" + where_of(c.monster_lines[m]) + ") damage 1");
+        }
+        if (mon.room != room)
             continue;
         int best_row = -1, best_col = -1, far = -1;
         for (int r = 1; r < castlec::SHOWN_ROWS - 1; ++r)
@@ -455,38 +529,14 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
                     best_col = k;
                 }
             }
-        // The one the knight lost his fight to: its strikes made the weakest there are.
-        if (fought(mon) && mon.damage > 1) {
-            current = c;
-            current.record.monsters[m].damage = 1;
-            ProofOptions quick;
-            quick.fixes = false;
-            if (still_compiles(current) && prove_castle(current, quick).winnable) {
-                fixed = current;
-                f.fix = std::string("give the ") + mon.adjective + " " + mon.name + " (" +
-                        where_of(c.monster_lines[m]) + ") damage 1";
-                f.fix_checked = true;
-                f.checked_by = "the castle played through again with it";
-                break;
-            }
-        }
         if (best_row < 0)
             continue;
-        current = c;
-        current.record.monsters[m].y = best_row;
-        current.record.monsters[m].x = best_col;
-        if (!still_compiles(current))
-            continue;
-        ProofOptions quick;
-        quick.fixes = false;
-        if (prove_castle(current, quick).winnable) {
-            fixed = current;
-            f.fix = std::string("move the ") + mon.adjective + " " + mon.name + " (" + where_of(c.monster_lines[m]) +
-                    ") to x " + std::to_string(best_col) + " y " + std::to_string(best_row) + " of room " +
-                    std::to_string(room);
-            f.fix_checked = true;
-            f.checked_by = "the castle played through again with it";
-        }
+        candidate = c;
+        candidate.record.monsters[m].y = best_row;
+        candidate.record.monsters[m].x = best_col;
+        played(candidate, "move the " + monster_name(m) + " (" + where_of(c.monster_lines[m]) + ") to x " +
+                              std::to_string(best_col) + " y " + std::to_string(best_row) + " of room " +
+                              std::to_string(room));
     }
     facts.push_back(f);
     return facts;

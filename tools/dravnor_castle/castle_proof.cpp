@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "autoplay/autoplayer.h"
+#include "player/autoplayer.h"
+#include "player/route_search.h"
 #include "castle/castle_checks.h"
 #include "castle_fixes.h"
 #include "castle/castle_parser.h"
@@ -19,6 +20,7 @@
 #include "castle/castle_bytes.h"
 #include "devices/presenter.h"
 #include "display/resources.h"
+#include "display/screen.h"
 #include "persist/score.h"
 #include "shell/fresh_start.h"
 #include "state/castle_record.h"
@@ -36,10 +38,23 @@ constexpr int IDLE_PASSES = 2500;  // passes without progress before the player 
 // not a time, so that a verdict does not hang on the machine's speed.
 constexpr int PROOF_PLANS = 250;
 constexpr int TREASURES = ITEM_COUNT - FIRST_TREASURE;
+// The bound of one whole proof, its plays with fixes included, in counts and not in time, so
+// that a verdict does not hang on the machine's speed or load: the places every search of
+// every play may visit, and the passes every play may run. The first play may use four fifths
+// of the places, the plays that try fixes what it leaves. The shipped castle's
+// proof searches 2,592,156 places in 7,699 passes, the benchmark's wins at most 3,590,482 in
+// their one play and its proofs at most 4,517,073 in all; a place searched costs at most about
+// 0.58 us of CPU on the benchmark's loaded machine (passes included), so a proof stays within
+// about 2.9 s there, and within 5 s on a core 1.7 times slower.
+constexpr long PROOF_PLACES = 5000000;
+constexpr int PROOF_ALL_PASSES = 45000;
 
 struct ProverState {
     std::vector<unsigned char> rooms, record;  // the castle being proved, compiled
     std::vector<int> route;
+    int depth = 0;        // proofs within the one asked for (fixes played)
+    int passes_left = 0;  // of the whole proof
+    long places = 0;      // the whole proof's bound of places searched
 } prover;
 
 std::string load_proved_castle()
@@ -82,6 +97,9 @@ void best_reachable(const castlec::Castle& c, Proof& proof)
         TREASURE_POINTS * proof.best_treasures + proof.best_monster_points + ROOM_POINTS * proof.best_rooms;
 }
 
+// The proof itself, within the bound prove_castle sets.
+Proof prove_within_bound(const castlec::Castle& c, const ProofOptions& options);
+
 }  // namespace
 
 std::string start_prover(const std::string& data_file)
@@ -94,6 +112,7 @@ std::string start_prover(const std::string& data_file)
         return data_file + ": " + why;
     game.back_buffer = create_bitmap(FRAME_W, FRAME_H);
     set_display_surface(create_bitmap(FRAME_W, FRAME_H));
+    set_frames_drawn(false);  // the proofs' passes are seen by nobody: a sixth of their time
     return "";
 }
 
@@ -145,6 +164,27 @@ const std::vector<int>& proof_route() { return prover.route; }
 
 Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
 {
+    const bool outer = prover.depth == 0;
+    if (outer) {
+        prover.places = options.places_bound > 0 ? options.places_bound : PROOF_PLACES;
+        reset_search_count();
+        set_search_limit(prover.places / 5 * 4);  // the first play's share
+        prover.passes_left = PROOF_ALL_PASSES;
+    }
+    ++prover.depth;
+    Proof proof = prove_within_bound(c, options);
+    --prover.depth;
+    if (outer) {
+        set_search_limit(0);
+        proof.places_searched = searched_places();
+    }
+    return proof;
+}
+
+namespace {
+
+Proof prove_within_bound(const castlec::Castle& c, const ProofOptions& options)
+{
     Proof proof;
     proof.compiled = true;
     best_reachable(c, proof);
@@ -166,7 +206,7 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     AutoplayOptions play;
     play.load_castle = load_proved_castle;
     play.escape_when_stuck = true;
-    play.max_passes = PROOF_PASSES;
+    play.max_passes = std::min(PROOF_PASSES, prover.passes_left);
     play.max_idle_passes = IDLE_PASSES;
     play.max_plans = PROOF_PLANS;
     play.after_pass = note_room;
@@ -176,6 +216,9 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     const AutoplayResult r = play_game(play);
     if (temp_made)
         std::remove(temp);
+    prover.passes_left -= r.passes;
+    if (prover.depth == 1)
+        set_search_limit(prover.places);  // what the first play left is the fixes'
     proof.passes = r.passes;
     proof.recorded = r.recorded && !options.record_path.empty();
     if (r.ended && r.outcome == OUTCOME_ESCAPED) {
@@ -187,6 +230,27 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
             proof.monster_points += m.state == MONSTER_DEAD ? m.points : 0;
     } else {
         proof.play_note = r.start_fault.empty() ? (r.log.empty() ? "" : r.log.back()) : r.start_fault;
+        // Stopped by the bound, not by the game: nothing is proved either way.
+        proof.unproved = r.start_fault.empty() &&
+                         (r.search_limit_reached || (r.passes >= play.max_passes && play.max_passes < PROOF_PASSES));
+        if (proof.unproved) {
+            const int room = game.current_room >= 1 && game.current_room <= castlec::ROOMS ? game.current_room : 1;
+            // The last word before the bound's own, without its pass number.
+            std::string last;
+            for (auto line = r.log.rbegin(); line != r.log.rend() && last.empty(); ++line)
+                if (line->find("bound") == std::string::npos)
+                    last = line->substr(std::min(line->size(), line->find_first_not_of(' ', 6)));
+            proof.cause = where_text(c.room(room).header) + ": the proof's bound was reached in room " +
+                          std::to_string(room) + " after " + std::to_string(r.passes) + " passes" +
+                          (last.empty() ? "" : " (the player program: " + last + ")");
+        }
+    }
+    if (proof.unproved) {
+        // The walk's facts only: a fix played would be cut short too.
+        static castlec::Castle unused;
+        if (options.fixes)
+            proof.facts = blocking_facts(c, true, unused);
+        return proof;
     }
     if (!options.fixes || (proof.winnable && proof.treasures == TREASURES))
         return proof;
@@ -205,7 +269,10 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     bool any_fix = false;
     for (const BlockingFact& f : proof.facts)
         any_fix = any_fix || (!f.fix.empty() && f.fix.compare(0, 14, "move the Sword") != 0);
-    if (options.prove_fixes && any_fix) {
+    for (const BlockingFact& f : proof.facts)
+        if (!f.played_verdict.empty())
+            proof.fixed_verdict = f.played_verdict;  // the castle with its one fix, played already
+    if (options.prove_fixes && any_fix && proof.fixed_verdict.empty()) {
         ProofOptions again;
         again.fixes = false;
         const std::vector<int> route = prover.route;
@@ -214,6 +281,8 @@ Proof prove_castle(const castlec::Castle& c, const ProofOptions& options)
     }
     return proof;
 }
+
+}  // namespace
 
 Proof check_castle_sources(const std::vector<castlec::CastleSource>& sources, const ProofOptions& options)
 {
@@ -229,6 +298,8 @@ std::string verdict_line(const Proof& p)
 {
     if (!p.compiled)
         return "does not compile: " + (p.compile_messages.empty() ? std::string("?") : p.compile_messages.front());
+    if (p.unproved)
+        return "not proved within the bound: " + p.cause;
     if (!p.winnable)
         return "not winnable: " + p.cause;
     return "winnable: escape with " + std::to_string(p.treasures) + " of " + std::to_string(TREASURES) +

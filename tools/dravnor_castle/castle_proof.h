@@ -12,11 +12,12 @@
 // One fact that keeps something out of reach, and what mends it.
 struct BlockingFact {
     castlec::SourceLine where;
-    std::string what;          // the fact, one line
-    int blocks = 0;            // rooms, items and the way out that the fix brings within reach
-    std::string fix;           // one line; empty when none was found
-    bool fix_checked = false;  // the castle walked again with the fix (and those above it)
-    std::string checked_by;    // how: walked again, or played through again
+    std::string what;            // the fact, one line
+    int blocks = 0;              // rooms, items and the way out that the fix brings within reach
+    std::string fix;             // one line; empty when none was found
+    bool fix_checked = false;    // the castle walked again with the fix (and those above it)
+    std::string checked_by;      // how: walked again, or played through again
+    std::string played_verdict;  // the verdict of that play, when played through again
 };
 
 struct ProofOptions {
@@ -24,14 +25,19 @@ struct ProofOptions {
     bool fixes = true;        // look for the blocking facts' fixes
     bool play = true;         // play the castle through (else only its walk: no verdict)
     bool prove_fixes = true;  // play the castle again with every fix found
+    long places_bound = 0;    // the places the whole proof's searches may visit; 0: the prover's own
 };
 
 struct Proof {
     bool compiled = false;
     std::vector<std::string> compile_messages;  // "file:line: message", when not compiled
     bool winnable = false;
-    int treasures = 0;  // collected at the escape
-    int score = 0;      // the escape's score, as the end box counts it
+    // The proof's bound (counts of places searched and passes played, over all its plays) cut
+    // the play short: neither winnable nor not; `cause` says where the knight stood.
+    bool unproved = false;
+    long places_searched = 0;  // by every play of the proof
+    int treasures = 0;         // collected at the escape
+    int score = 0;             // the escape's score, as the end box counts it
     int passes = 0;
     int monster_points = 0;  // of the monsters the win killed
     int rooms = 0;           // rooms the win counted
@@ -59,7 +65,9 @@ bool read_castle_folder(const std::string& folder, std::vector<castlec::CastleSo
 // messages in `proof`.
 bool compile_for_proof(const std::vector<castlec::CastleSource>& sources, castlec::Castle& castle, Proof& proof);
 
-// Proves a compiled castle. The game state is the castle's last proof when it returns.
+// Proves a compiled castle within the proof's bound. The game state is the castle's last
+// proof when it returns. Called again for a fix (from blocking_facts), it shares the bound of
+// the proof it is part of.
 Proof prove_castle(const castlec::Castle& castle, const ProofOptions& options);
 
 // Compiles and proves: everything `dravnor-castle check` says.

@@ -1,17 +1,20 @@
 // dravnor-castle: a castle maker's tool.
 //
-//   dravnor-castle check PATH [--record FILE] [--keep] [--verdict-dir DIR]
+//   dravnor-castle check PATH [--record FILE] [--keep] [--verdict-dir DIR] [--bound PLACES]
 //   dravnor-castle map PATH OUT.png
 //
 // check compiles the castle in the folder PATH and proves it by playing it through with the
 // game's own rules. The first line is the verdict; exit status 0 winnable, 1 not winnable, 2
-// when the sources do not compile (or the tool cannot run). map draws the castle's map with
+// when the sources do not compile (or the tool cannot run), 3 when the proof's bound was
+// reached before the play came to an end (not proved either way). map draws the castle's map with
 // the proof's route on it, and says the verdict. --keep keeps the verdict where the game looks
 // for it, in the castle's kept folder under the working directory (kept/NAME, as the game
 // keeps its saved game); --verdict-dir DIR keeps it in DIR (the build's, for the castles it
 // ships). Either is named by the castle's identity, so the game knows an edit is unproved.
+// --bound PLACES sets the places the whole proof's searches may visit (5,000,000).
 #include <allegro.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,8 +38,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: dravnor-castle check PATH [--record FILE] [--keep] [--verdict-dir DIR]\n       dravnor-castle "
-                 "map PATH OUT.png\n");
+                 "usage: dravnor-castle check PATH [--record FILE] [--keep] [--verdict-dir DIR] [--bound PLACES]\n"
+                 "       dravnor-castle map PATH OUT.png\n");
     return 2;
 }
 
@@ -91,7 +94,7 @@ bool keep_verdict(const std::string& folder, const std::string& dir, const Proof
 }
 
 int check(const std::string& folder, const std::string& record, const std::string& map,
-          const std::string& verdict_dir = "")
+          const std::string& verdict_dir = "", long bound = 0)
 {
     std::vector<castlec::CastleSource> sources;
     std::string why;
@@ -115,6 +118,7 @@ int check(const std::string& folder, const std::string& record, const std::strin
     ProofOptions options;
     options.record_path = record;
     options.fixes = map.empty();
+    options.places_bound = bound;
     const Proof proof = prove_castle(castle, options);
     std::printf("%s\n", verdict_line(proof).c_str());
     if (!map.empty()) {
@@ -124,7 +128,7 @@ int check(const std::string& folder, const std::string& record, const std::strin
             return 2;
         }
         std::printf("map: %s, the route through %zu rooms\n", map.c_str(), proof_route().size());
-        return proof.winnable ? 0 : 1;
+        return proof.winnable ? 0 : proof.unproved ? 3 : 1;
     }
     std::printf(
         "best reachable: %d treasures x %d + %d for the monsters of the rooms reached + %d rooms x %d "
@@ -146,7 +150,9 @@ int check(const std::string& folder, const std::string& record, const std::strin
     }
     if (!proof.fixed_verdict.empty())
         std::printf("with every fix above: %s\n", proof.fixed_verdict.c_str());
-    if (!verdict_dir.empty() && !keep_verdict(folder, verdict_dir, proof))
+    if (!verdict_dir.empty() && proof.unproved)
+        std::printf("verdict not kept: the castle is not proved either way\n");
+    else if (!verdict_dir.empty() && !keep_verdict(folder, verdict_dir, proof))
         return 2;
     if (!record.empty() && proof.winnable) {
         if (!proof.recorded) {
@@ -161,7 +167,7 @@ int check(const std::string& folder, const std::string& record, const std::strin
                             end.fault.empty() ? "another end" : end.fault.c_str());
         }
     }
-    return proof.winnable ? 0 : 1;
+    return proof.winnable ? 0 : proof.unproved ? 3 : 1;
 }
 
 }  // namespace
@@ -176,12 +182,19 @@ int main(int argc, char** argv)
     if (command != "check")
         return usage();
     std::string folder = argv[2], record, verdict_dir;
+    long bound = 0;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--record" && i + 1 < argc) {
             record = argv[++i];
         } else if (arg == "--verdict-dir" && i + 1 < argc) {
             verdict_dir = argv[++i];
+        } else if (arg == "--bound" && i + 1 < argc) {
+            char* end = nullptr;
+            errno = 0;
+            bound = std::strtol(argv[++i], &end, 10);
+            if (errno != 0 || end == argv[i] || *end != '\0' || bound < 1)
+                return usage();
         } else if (arg == "--keep") {
             mkdir("kept", 0700);
             verdict_dir = "kept/" + castle_folder_name(folder);
@@ -189,6 +202,6 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-    return check(folder, record, "", verdict_dir);
+    return check(folder, record, "", verdict_dir, bound);
 }
 END_OF_MAIN()

@@ -1,8 +1,8 @@
 // The headless replay of a proof, pass by pass through the main loop's own pass.
 #include "proof_replay.h"
 
-#include "autoplay/key_feed.h"
-#include "autoplay/planner.h"
+#include "player/key_feed.h"
+#include "player/planner.h"
 #include "castle/castle_bytes.h"
 #include "devices/random.h"
 #include "devices/recording.h"

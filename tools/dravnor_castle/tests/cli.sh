@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cli.sh TOOL SOURCE_DIR WORK: dravnor-castle's statuses and first lines: 0 and "winnable: ..."
 # for the shipped castle, 1 and "not winnable: FILE:LINE: ..." for one with its vault cut off,
-# 2 and "does not compile: ..." for one that does not parse; the map drawn as a PNG.
+# 2 and "does not compile: ..." for one that does not parse, 3 and "not proved within the bound:
+# ..." for the shipped castle under a bound too small for its win; the map drawn as a PNG.
 set -uo pipefail
 tool=$1 sources=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
@@ -27,6 +28,14 @@ echo "nonsense here" >>"$work/broken/0_castle.txt"
 "$tool" check "$work/broken" >"$work/broken.out" 2>&1
 check "broken: status 2" test $? = 2
 check "broken: does not compile, with the line" grep -Eq "^does not compile: $work/broken/0_castle.txt:[0-9]+: " <(head -n 1 "$work/broken.out")
+
+"$tool" check "$sources" --bound 100000 --verdict-dir "$work/verdicts" >"$work/bound.out" 2>&1
+check "bound: status 3" test $? = 3
+check "bound: not proved, where the knight stood" \
+  grep -Eq "^not proved within the bound: $sources/[0-9a-z_]+\.txt:[0-9]+: the proof's bound was reached in room [0-9]+ after [0-9]+ passes" <(head -n 1 "$work/bound.out")
+check "bound: no verdict kept" bash -c "! ls '$work/verdicts'/verdict-* >/dev/null 2>&1"
+"$tool" check "$sources" --bound 0 >"$work/bound0.out" 2>&1
+check "bound: 0 is refused" test $? = 2
 
 "$tool" map "$sources" "$work/map.png" >"$work/map.out" 2>&1
 check "map: status 0" test $? = 0

@@ -288,6 +288,40 @@ TEST_F(CastleProofTable, VerdictsThroughThePlay)
     EXPECT_NE(p.facts.front().what.find("finds no way on from room"), std::string::npos) << p.facts.front().what;
     EXPECT_EQ(p.facts.front().fix.compare(0, 14, "move the Sword"), 0) << p.facts.front().fix;
     EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
+
+    // The Jade Demon moved into the Baby Dragon's room beside the Magic Wand: the two at once
+    // kill the knight, the Sword by the start does not help; the Demon moved to a room with no
+    // monster does, as a second game shows (its verdict is that game's, not played a third time).
+    s = shipped();
+    s.starting("monster chaser: room 14 x 12 y 7") =
+        "monster chaser: room 24 x 12 y 2 hp 120 points 120 damage 5 look 1 name Jade Demon";
+    p = check_castle_sources(s.joined(), options);
+    EXPECT_EQ(verdict_line(p).compare(0, 14, "not winnable: "), 0) << verdict_line(p);
+    ASSERT_EQ(p.facts.size(), 1u);
+    EXPECT_NE(p.facts.front().what.find("finds no way on from room 24"), std::string::npos) << p.facts.front().what;
+    EXPECT_EQ(p.facts.front().fix.compare(0, 19, "move the Jade Demon"), 0) << p.facts.front().fix;
+    EXPECT_NE(p.facts.front().fix.find(") to room "), std::string::npos) << p.facts.front().fix;
+    EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
+    EXPECT_EQ(p.fixed_verdict.compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << p.fixed_verdict;
+}
+
+// A proof cut short by its bound is neither a win nor a loss: it says where the knight was.
+TEST_F(CastleProofTable, AProofCutShortByItsBoundIsNotProved)
+{
+    ProofOptions options;
+    options.places_bound = 200000;  // the shipped castle's win searches about 2,600,000 places
+    const Proof p = check_castle_sources(shipped().joined(), options);
+    EXPECT_TRUE(p.unproved);
+    EXPECT_FALSE(p.winnable);
+    EXPECT_EQ(verdict_line(p).compare(0, 29, "not proved within the bound: "), 0) << verdict_line(p);
+    EXPECT_NE(verdict_line(p).find(": the proof's bound was reached in room "), std::string::npos) << verdict_line(p);
+    EXPECT_NE(verdict_line(p).find("(the player program: "), std::string::npos) << verdict_line(p);
+    // The first play may search four fifths of the bound; the last search stops within one
+    // place's four steps of it, and no fix is played.
+    EXPECT_GE(p.places_searched, 160000);
+    EXPECT_LE(p.places_searched, 160000 + 16);
+    EXPECT_TRUE(p.facts.empty());  // every room and item is within the walk's reach
+    EXPECT_TRUE(p.fixed_verdict.empty());
 }
 
 }  // namespace

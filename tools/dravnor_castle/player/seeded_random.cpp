@@ -1,5 +1,5 @@
 // xorshift32 behind the game's random edge.
-#include "autoplay/seeded_random.h"
+#include "player/seeded_random.h"
 
 #include "devices/random.h"
 

@@ -39,14 +39,15 @@ struct AutoplayOptions {
 // How the game stood when the player program stopped. Integration point: the end box and
 // the recorded game are checked from here, with the game state left as the last pass left it.
 struct AutoplayResult {
-    std::string start_fault;    // what load_game_castle refused, if anything
-    bool ended = false;         // run_pass reported the end of the game
-    int outcome = -1;           // decide_outcome() once ended
-    int passes = 0;             // passes of the main loop after the introduction
-    int plans = 0;              // searches for the next goal
-    int replans = 0;            // routes given up because the game went elsewhere
-    double search_seconds = 0;  // time spent searching
-    int treasures = 0;          // treasures carried or lying in the courtyard
+    std::string start_fault;            // what load_game_castle refused, if anything
+    bool ended = false;                 // run_pass reported the end of the game
+    int outcome = -1;                   // decide_outcome() once ended
+    int passes = 0;                     // passes of the main loop after the introduction
+    int plans = 0;                      // searches for the next goal
+    int replans = 0;                    // routes given up because the game went elsewhere
+    bool search_limit_reached = false;  // stopped at set_search_limit's bound (route_search.h)
+    double search_seconds = 0;          // time spent searching
+    int treasures = 0;                  // treasures carried or lying in the courtyard
     int room = 0;
     int health = 0;
     int score = -1;          // compute_score() once ended, before the end box (recorded games)

@@ -1,6 +1,6 @@
 // The player program's keyboard, answering the game's polls from a queue of key sets: the
 // scripted keyboard, its waits answered by the queue.
-#include "autoplay/key_feed.h"
+#include "player/key_feed.h"
 
 #include <allegro.h>
 

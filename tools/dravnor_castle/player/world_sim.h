@@ -47,5 +47,7 @@ private:
     void touch(int room);
 
     const WorldCopy& base_;
-    std::vector<int> touched_;
+    std::vector<int> touched_;                   // rooms a step may have changed
+    bool is_touched_[ROOM_COUNT + 1] = {false};  // by number
+    bool monster_in_[ROOM_COUNT + 1] = {false};  // rooms where a monster of the base stands
 };

@@ -3,7 +3,7 @@
 // room on a copy), treasures to bring to the courtyard, and the way out once all thirteen
 // are collected. A breadth-first search over the rules reaches the nearest of them; the
 // six-item limit is kept by carrying back whatever no longer serves a rule.
-#include "autoplay/planner.h"
+#include "player/planner.h"
 
 #include <allegro.h>
 
@@ -149,9 +149,11 @@ Plan make_plan(const Route& route)
 }
 
 // Searches the planning world for the nearest goal the test accepts.
-Route search(const WorldCopy& world, const std::function<int(int)>& goal, int32_t may_take, bool shun, bool local)
+Route search(const WorldCopy& world, const std::function<int(int)>& goal, int32_t may_take, bool shun, bool local,
+             uint64_t memo_key = 0)
 {
     RouteQuery q;
+    q.memo_key = memo_key;
     q.goal = goal;
     q.may_take = may_take;
     q.shunned = shunned_rooms(shun);
@@ -292,24 +294,43 @@ Plan next_plan(const PlanOptions& options)
         return -1;
     };
 
+    // What the goals look for, for the searches remembered when they find nothing: the way
+    // out's goal reads only the room, the Sword's only what is carried, and the errands' their
+    // lists (made from the game as it stands) besides.
+    constexpr uint64_t MEMO_EXIT = 1, MEMO_SWORD = 2;
+    uint64_t memo_any = 3;
+    const auto mix = [&](int v) { memo_any = (memo_any ^ uint32_t(v + 1)) * 1099511628211ull; };
+    for (const auto& u : uses) {
+        mix(u.first);
+        mix(u.second);
+    }
+    mix(-1);
+    for (int i : takes)
+        mix(i);
+    mix(-1);
+    for (int r : searches)
+        mix(r);
+    mix(room_left ? 1 : 0);
+    memo_any |= 4;  // never one of the two above, never 0
+
     Route route;
     if (all_collected)
-        route = search(world, goal_exit, 0, false, false);
+        route = search(world, goal_exit, 0, false, false, MEMO_EXIT);
     if (route.tag < 0 && game.current_room == castle.places.start_room && !deliveries.empty())
         route = search(world, goal_drop, 0, false, true);
     if (route.tag < 0 && room_left && lies_visible(ITEM_SWORD) && wanted(ITEM_SWORD))
         route = search(
             world, [](int) { return carried(ITEM_SWORD) ? tag_of(ACT_TAKE, ITEM_SWORD, game.current_room) : -1; },
-            item_flag(ITEM_SWORD), true, false);
+            item_flag(ITEM_SWORD), true, false, MEMO_SWORD);
     if (route.tag < 0 && (room_left || !uses.empty())) {
-        route = search(world, goal_any, room_left ? take_mask : 0, true, false);
+        route = search(world, goal_any, room_left ? take_mask : 0, true, false, memo_any);
         if (route.tag < 0 && !carried(ITEM_SWORD))
-            route = search(world, goal_any, room_left ? take_mask : 0, false, false);
+            route = search(world, goal_any, room_left ? take_mask : 0, false, false, memo_any);
     }
     if (route.tag < 0 && !deliveries.empty())
         route = search(world, goal_drop, 0, false, false);
     if (route.tag < 0 && options.escape_when_stuck && !all_collected)
-        route = search(world, goal_exit, 0, false, false);
+        route = search(world, goal_exit, 0, false, false, MEMO_EXIT);
     load_world(real);
 
     if (route.tag >= 0)

@@ -1,6 +1,6 @@
 // The player program's loop: plan, walk pass by pass, act, and plan again whenever the game
 // does not go as the search foresaw (a monster in the way, a door that opened).
-#include "autoplay/autoplayer.h"
+#include "player/autoplayer.h"
 
 #include <allegro.h>
 
@@ -12,9 +12,10 @@
 
 #include "state/monster_table.h"
 #include "actors/player_move.h"
-#include "autoplay/key_feed.h"
-#include "autoplay/planner.h"
-#include "autoplay/seeded_random.h"
+#include "player/key_feed.h"
+#include "player/planner.h"
+#include "player/route_search.h"
+#include "player/seeded_random.h"
 #include "devices/clock.h"
 #include "devices/data_files.h"
 #include "devices/recording.h"
@@ -196,6 +197,12 @@ struct Player {
             feed_silent(false);
             result.search_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             ++result.plans;
+            if (search_limit_reached()) {
+                // The plan may come of a search cut short: nothing more is known.
+                result.search_limit_reached = true;
+                note("the searches' bound is reached");
+                return;
+            }
             if (plan.kind == ACT_STUCK) {
                 const int m = fighting_monster();
                 if (m >= 0 && fight(m))
@@ -243,6 +250,7 @@ AutoplayResult play_game(const AutoplayOptions& options)
             return result;
     }
     install_key_feed();
+    forget_searches();  // what was searched belongs to another game, perhaps another castle
     if (record) {
         // As the real program: the recording laid over the keyboard, then the seed through it.
         uint32_t castle_sum = castle.identity;

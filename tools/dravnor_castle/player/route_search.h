@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "autoplay/world_sim.h"
+#include "player/world_sim.h"
 
 struct RouteQuery {
     // Called with the game state live after each step (and once at the start, where
@@ -16,11 +16,17 @@ struct RouteQuery {
     // Rooms not to be entered (by number, 1..84).
     std::vector<bool> shunned = std::vector<bool>(ROOM_COUNT + 1, false);
     // Stops after this many places.
-    int max_places = 400000;
+    int max_places = 1000000;
     // With false the search stays in its starting room; the exits it could take are noted.
     bool leave_room = true;
     // Keeps every place visited in Route::visited.
     bool keep_visited = false;
+    // Not 0: the goal's own description (what it looks for, from the game as it stands), so
+    // that a search that found nothing in the whole of its reach is remembered: a later one
+    // with the same goal and world (the knight elsewhere in that reach) finds nothing either,
+    // and is answered at once. Only for goals that read nothing but the place, the room and
+    // what is carried after a step, and for searches that leave the room.
+    uint64_t memo_key = 0;
 };
 
 struct Route {
@@ -31,6 +37,17 @@ struct Route {
     std::vector<int> exits_seen;  // rooms an exit leads to, for searches kept in one room
     std::vector<Place> visited;   // with keep_visited
 };
+
+// Forgets every search remembered (a castle loaded, a game begun).
+void forget_searches();
+
+// The places every search visited since reset_search_count, and the most they may visit
+// (0: no limit). A search stops where the limit is reached, as at its own max_places: the
+// bound of a whole proof, counted so that it does not hang on the machine's speed.
+void reset_search_count();
+void set_search_limit(long places);
+long searched_places();
+bool search_limit_reached();
 
 // Searches from the base world's player. The feed must be silent while it runs; the
 // game state is the base world again when it returns.

@@ -1,7 +1,6 @@
 // Saving, restoring and stepping copies of the world through the game's own code.
-#include "autoplay/world_sim.h"
+#include "player/world_sim.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "actors/arrow_step.h"
@@ -27,22 +26,50 @@ void load_world(const WorldCopy& from)
 
 Place place_now() { return {game.current_room, game.player_x, game.player_y, game.player_dir}; }
 
-StepSim::StepSim(const WorldCopy& base) : base_(base) { load_world(base_); }
+StepSim::StepSim(const WorldCopy& base) : base_(base)
+{
+    load_world(base_);
+    for (const MonsterRecord& m : base_.game.monsters)
+        if (m.room >= 1 && m.room <= ROOM_COUNT)
+            monster_in_[m.room] = true;
+}
 
 StepSim::~StepSim() { load_world(base_); }
 
 void StepSim::touch(int room)
 {
-    if (room >= 1 && room <= ROOM_COUNT && std::find(touched_.begin(), touched_.end(), room) == touched_.end())
+    if (room >= 1 && room <= ROOM_COUNT && !is_touched_[room]) {
+        is_touched_[room] = true;
         touched_.push_back(room);
+    }
 }
+
+namespace {
+
+// Puts back what differs: a step seldom changes a room, an item or a monster, and comparing
+// reads half of what copying writes (the restore runs four times a place searched).
+template <typename T>
+void put_back(T& now, const T& base)
+{
+    if (std::memcmp(&now, &base, sizeof now) != 0)
+        std::memcpy(&now, &base, sizeof now);
+}
+
+}  // namespace
 
 void StepSim::restore()
 {
     const GameState& b = base_.game;
-    for (int r : touched_)
-        game.rooms[r - 1] = b.rooms[r - 1];
+    // A step meets only the monsters of the rooms it passes through, and the items only by
+    // picking one up (what is carried changes): nothing else of them can differ from the base.
+    bool monsters_met = false;
+    for (int r : touched_) {
+        put_back(game.rooms[r - 1], b.rooms[r - 1]);
+        monsters_met = monsters_met || monster_in_[r];
+        is_touched_[r] = false;
+    }
     touched_.clear();
+    const bool items_met = game.carried != b.carried || game.carried_count != b.carried_count || game.worn != b.worn;
     game.current_room = b.current_room;
     game.player_x = b.player_x;
     game.player_y = b.player_y;
@@ -53,8 +80,10 @@ void StepSim::restore()
     game.worn = b.worn;
     game.health = b.health;
     game.rooms_visited = b.rooms_visited;
-    std::memcpy(game.items, b.items, sizeof game.items);
-    std::memcpy(game.monsters, b.monsters, sizeof game.monsters);
+    if (items_met)
+        put_back(game.items, b.items);
+    if (monsters_met)
+        put_back(game.monsters, b.monsters);
     game.message_line1[0] = '\0';
     game.message_line2[0] = '\0';
     stair_touch = 0;

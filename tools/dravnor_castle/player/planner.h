@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/route_search.h"
+#include "player/route_search.h"
 #include "state/item_table.h"
 #include "state/treasures.h"  // treasure_collected: what the end box counts
 
