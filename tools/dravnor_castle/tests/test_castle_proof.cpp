@@ -277,11 +277,12 @@ TEST_F(CastleProofTable, VerdictsThroughThePlay)
     EXPECT_EQ(p.facts.front().fix.compare(0, 28, "take out the wall of room 60"), 0) << p.facts.front().fix;
     EXPECT_EQ(p.fixed_verdict.compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << p.fixed_verdict;
 
-    // The Sword beyond the monsters that guard the way to it: every room is within the walk's
-    // reach, but the knight cannot fight his way there; the Sword moved to the start mends it,
-    // as a second game shows.
+    // The Sword beyond the monster that guards it (the Baby Dragon's room, beside the Magic
+    // Wand): every room is within the walk's reach, but the knight cannot get past the Dragon
+    // without it; the Sword moved to the start mends it, as a second game shows. (In room 25,
+    // past the Stone Gollem, it is won: the knight fights the Gollem when it comes at him.)
     s = shipped();
-    put_item(s, "Sword", "room 25 row 8 col 6");
+    put_item(s, "Sword", "room 24 row 10 col 4");
     p = check_castle_sources(s.joined(), options);
     EXPECT_EQ(verdict_line(p).compare(0, 14, "not winnable: "), 0) << verdict_line(p);
     ASSERT_FALSE(p.facts.empty());
@@ -303,6 +304,40 @@ TEST_F(CastleProofTable, VerdictsThroughThePlay)
     EXPECT_NE(p.facts.front().fix.find(") to room "), std::string::npos) << p.facts.front().fix;
     EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
     EXPECT_EQ(p.fixed_verdict.compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << p.fixed_verdict;
+}
+
+// A monster moved where the knight goes back again and again for the Scepter: a verdict well
+// within the bound, not "not proved". The Jade Demon in the Bug's room (the Nest, on the way
+// to the Scepter's vault) takes no harm (the knight's blows fall on the Bug, the room's
+// highest-numbered monster, dead or alive) and bars the way: the Scepter is given up and
+// the Demon moved is the fix. The Stone Gollem in room 67 could not be reached at first and
+// then stands in the knight's way: he fights it there and wins.
+TEST_F(CastleProofTable, AMonsterInTheWayOfAnErrandGetsAVerdictWithinTheBound)
+{
+    ProofOptions options;
+    Sources s = shipped();
+    s.starting("monster chaser: room 14 x 12 y 7") =
+        "monster chaser: room 70 x 13 y 9 hp 120 points 120 damage 5 look 1 name Jade Demon";
+    Proof p = check_castle_sources(s.joined(), options);
+    EXPECT_FALSE(p.unproved);
+    EXPECT_EQ(verdict_line(p).compare(0, 14, "not winnable: "), 0) << verdict_line(p);
+    EXPECT_NE(verdict_line(p).find("finds no way on from room 70"), std::string::npos) << verdict_line(p);
+    EXPECT_NE(verdict_line(p).find("given up: take Scepter in room 83; its way is barred in room 70"),
+              std::string::npos)
+        << verdict_line(p);
+    ASSERT_EQ(p.facts.size(), 1u);
+    EXPECT_EQ(p.facts.front().fix.compare(0, 19, "move the Jade Demon"), 0) << p.facts.front().fix;
+    EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
+    EXPECT_EQ(p.fixed_verdict.compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << p.fixed_verdict;
+    EXPECT_LT(p.places_searched, 5000000);
+
+    s = shipped();
+    s.starting("monster chaser: room 4 x 12 y 8") =
+        "monster chaser: room 67 x 16 y 6 hp 80 points 80 damage 4 look 0 name Stone Gollem";
+    p = check_castle_sources(s.joined(), options);
+    EXPECT_FALSE(p.unproved);
+    EXPECT_EQ(verdict_line(p).compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << verdict_line(p);
+    EXPECT_LT(p.places_searched, 4000000);  // within the first play's share
 }
 
 // A proof cut short by its bound is neither a win nor a loss: it says where the knight was.
