@@ -290,27 +290,27 @@ TEST_F(CastleProofTable, VerdictsThroughThePlay)
     EXPECT_EQ(p.facts.front().fix.compare(0, 14, "move the Sword"), 0) << p.facts.front().fix;
     EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
 
-    // The Jade Demon moved into the Baby Dragon's room beside the Magic Wand: the two at once
-    // kill the knight, the Sword by the start does not help; the Demon moved to a room with no
-    // monster does, as a second game shows (its verdict is that game's, not played a third time).
+    // A Jade Demon far stronger than the shipped one (400 hit points, 12 a blow) moved into the
+    // Baby Dragon's room beside the Magic Wand: the knight dies fighting it; the Sword by the
+    // start does not help, and the Demon made harmless does, as a second game shows (its
+    // verdict is that game's, not played a third time).
     s = shipped();
     s.starting("monster chaser: room 14 x 12 y 7") =
-        "monster chaser: room 24 x 12 y 2 hp 120 points 120 damage 5 look 1 name Jade Demon";
+        "monster chaser: room 24 x 12 y 2 hp 400 points 120 damage 12 look 1 name Jade Demon";
     p = check_castle_sources(s.joined(), options);
     EXPECT_EQ(verdict_line(p).compare(0, 14, "not winnable: "), 0) << verdict_line(p);
     ASSERT_EQ(p.facts.size(), 1u);
     EXPECT_NE(p.facts.front().what.find("finds no way on from room 24"), std::string::npos) << p.facts.front().what;
-    EXPECT_EQ(p.facts.front().fix.compare(0, 19, "move the Jade Demon"), 0) << p.facts.front().fix;
-    EXPECT_NE(p.facts.front().fix.find(") to room "), std::string::npos) << p.facts.front().fix;
+    EXPECT_NE(p.facts.front().what.find("fight the Jade Demon"), std::string::npos) << p.facts.front().what;
+    EXPECT_EQ(p.facts.front().fix.compare(0, 20, "give the Jade Demon "), 0) << p.facts.front().fix;
     EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
     EXPECT_EQ(p.fixed_verdict.compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << p.fixed_verdict;
 }
 
-// A monster moved where the knight goes back again and again for the Scepter: a verdict well
+// Monsters moved where the knight goes back again and again for the Scepter: a verdict well
 // within the bound, not "not proved". The Jade Demon in the Bug's room (the Nest, on the way
-// to the Scepter's vault) takes no harm (the knight's blows fall on the Bug, the room's
-// highest-numbered monster, dead or alive) and bars the way: the Scepter is given up and
-// the Demon moved is the fix. The Stone Gollem in room 67 could not be reached at first and
+// to the Scepter's vault) shares it with the Bug: once the Bug is dead the blows go to the
+// Demon, which the knight kills. The Stone Gollem in room 67 could not be reached at first and
 // then stands in the knight's way: he fights it there and wins.
 TEST_F(CastleProofTable, AMonsterInTheWayOfAnErrandGetsAVerdictWithinTheBound)
 {
@@ -320,16 +320,8 @@ TEST_F(CastleProofTable, AMonsterInTheWayOfAnErrandGetsAVerdictWithinTheBound)
         "monster chaser: room 70 x 13 y 9 hp 120 points 120 damage 5 look 1 name Jade Demon";
     Proof p = check_castle_sources(s.joined(), options);
     EXPECT_FALSE(p.unproved);
-    EXPECT_EQ(verdict_line(p).compare(0, 14, "not winnable: "), 0) << verdict_line(p);
-    EXPECT_NE(verdict_line(p).find("finds no way on from room 70"), std::string::npos) << verdict_line(p);
-    EXPECT_NE(verdict_line(p).find("given up: take Scepter in room 83; its way is barred in room 70"),
-              std::string::npos)
-        << verdict_line(p);
-    ASSERT_EQ(p.facts.size(), 1u);
-    EXPECT_EQ(p.facts.front().fix.compare(0, 19, "move the Jade Demon"), 0) << p.facts.front().fix;
-    EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
-    EXPECT_EQ(p.fixed_verdict.compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << p.fixed_verdict;
-    EXPECT_LT(p.places_searched, 5000000);
+    EXPECT_EQ(verdict_line(p).compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << verdict_line(p);
+    EXPECT_LT(p.places_searched, 4000000);
 
     s = shipped();
     s.starting("monster chaser: room 4 x 12 y 8") =
