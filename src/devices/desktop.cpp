@@ -47,9 +47,10 @@ DesktopLink desktop;
 
 // How long the decorations' answer is waited for: a manager that lists the request among
 // those it supports answers it, though a loaded machine or a manager still starting (it names
-// itself on the root before it reads its first request) may take seconds; one that does not
+// itself on the root before it reads its first request) may take a second or two (fluxbox lists
+// it and never answers, so this is also how long its first window waits); one that does not
 // list it may answer all the same, and is given a moment.
-constexpr int FRAME_EXTENTS_PROMISED_WAIT_MS = 10000;
+constexpr int FRAME_EXTENTS_PROMISED_WAIT_MS = 3000;
 constexpr int FRAME_EXTENTS_WAIT_MS = 500;
 
 Display* connection()
