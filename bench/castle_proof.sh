@@ -54,5 +54,5 @@ awk '{print $4}' "$out/all.log" | sort -n | awk '
   END { printf "  median %d  90%% %d  99%% %d  max %d\n", at(0.5), at(0.9), at(0.99), v[NR] }'
 faults=$(grep -c ' FAULT(' "$out/all.log" || true)
 echo "faults: $faults"
-grep ' FAULT(' "$out/all.log" | sed 's/^/  /' | head -20
+{ grep ' FAULT(' "$out/all.log" || true; } | sed 's/^/  /' | head -20   # none: grep's 1 is no fault
 ((status == 0 && faults == 0))

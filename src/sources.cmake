@@ -22,6 +22,7 @@ set(DRAVNOR_DEVICES_SOURCES
   devices/data_walk.cpp
   devices/ending.cpp
   devices/desktop.cpp
+  devices/desktop_room.cpp
   devices/display_mode.cpp
   devices/input.cpp
   devices/kept_file.cpp

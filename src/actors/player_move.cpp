@@ -32,12 +32,13 @@ void offset(int dir, int amount, int& x, int& y)
 // The tiles first: a monster is met only where the tiles let the box stand.
 bool blocked_at(int x, int y) { return player_touches(tile_met(x, y)) || touch_monster(x, y); }
 
-// The monster run into: the highest-numbered moving monster of the room.
+// The monster run into: the highest-numbered moving monster of the room still standing. (A
+// castle may put two in a room: a dead one no longer blocks, nor takes the blows.)
 int monster_run_into()
 {
     int found = -1;
     for (int i = 0; i < MOVING_MONSTERS; ++i)
-        if (game.monsters[i].room == game.current_room)
+        if (game.monsters[i].room == game.current_room && game.monsters[i].state == MONSTER_ACTIVE)
             found = i;
     return found;
 }

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <thread>
 
+#include "devices/desktop_room.h"
+
 namespace {
 
 // The connection, and what the game told the manager through it.
@@ -35,15 +37,20 @@ struct DesktopLink {
     bool focus_out_seen = false;     // the window lost the focus, or a grab took the keyboard
     // Until when the game takes the focus back after its own switch (zero: not now).
     std::chrono::steady_clock::time_point claim_focus_until;
+    // The decorations as the manager with this check window told them (empty: no answer).
+    Window extents_manager = 0;
+    std::vector<long> extents;
+    bool shown_whole = false;  // the mode shown last is the whole screen (undecorated)
 };
 
 DesktopLink desktop;
 
 // How long the decorations' answer is waited for: a manager that lists the request among
 // those it supports answers it, though a loaded machine or a manager still starting (it names
-// itself on the root before it reads its first request) may take seconds; one that does not
+// itself on the root before it reads its first request) may take a second or two (fluxbox lists
+// it and never answers, so this is also how long its first window waits); one that does not
 // list it may answer all the same, and is given a moment.
-constexpr int FRAME_EXTENTS_PROMISED_WAIT_MS = 10000;
+constexpr int FRAME_EXTENTS_PROMISED_WAIT_MS = 3000;
 constexpr int FRAME_EXTENTS_WAIT_MS = 500;
 
 Display* connection()
@@ -76,13 +83,16 @@ std::vector<long> cardinals(Window w, const char* name, Atom type)
     return out;
 }
 
-// A window manager that follows the desktop conventions names its check window on the root.
-bool manager_announced()
+// A window manager that follows the desktop conventions names its check window on the root
+// (0: none does).
+Window manager_check_window()
 {
     const Window root = DefaultRootWindow(desktop.desk);
     const std::vector<long> check = cardinals(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    return !check.empty() && check[0] != 0;
+    return check.empty() ? 0 : static_cast<Window>(check[0]);
 }
+
+bool manager_announced() { return manager_check_window() != 0; }
 
 // The manager lists the request among those it supports (_NET_SUPPORTED).
 bool manager_supports(const char* name)
@@ -94,8 +104,9 @@ bool manager_supports(const char* name)
     return false;
 }
 
-// The decorations a window of this manager gets: asked for on a window never mapped.
-bool ask_frame_extents(DesktopRoom& room)
+// The decorations a window of this manager gets (left, right, top, bottom): asked for on a
+// window never mapped. Empty where no answer came.
+std::vector<long> ask_frame_extents()
 {
     const Window root = DefaultRootWindow(desktop.desk);
     const int wait_ms =
@@ -118,13 +129,7 @@ bool ask_frame_extents(DesktopRoom& room)
     }
     XDestroyWindow(desktop.desk, probe);
     XSync(desktop.desk, True);  // the probe's events are of no use
-    if (extents.size() < 4)
-        return false;
-    room.frame_left = static_cast<int>(extents[0]);
-    room.frame_right = static_cast<int>(extents[1]);
-    room.frame_top = static_cast<int>(extents[2]);
-    room.frame_bottom = static_cast<int>(extents[3]);
-    return true;
+    return extents;
 }
 
 // The pixel value of a colour on a true-colour visual.
@@ -368,46 +373,55 @@ bool state_wants_whole_screen(Window w)
     return false;
 }
 
+// The decorations of this manager's windows: asked once of each manager (they are the same at
+// every switch; fluxbox promises the answer and never gives it for a window it does not
+// manage, which cost the whole wait at every F11), else, where no answer came, those the
+// manager puts on the game's own window while it shows it decorated.
+std::vector<long> manager_frame_extents(Window manager)
+{
+    if (manager != desktop.extents_manager) {
+        desktop.extents_manager = manager;
+        desktop.extents = ask_frame_extents();
+    }
+    if (desktop.extents.size() < 4 && desktop.dressed && !desktop.shown_whole &&
+        !state_wants_whole_screen(desktop.dressed)) {
+        const std::vector<long> own = cardinals(desktop.dressed, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (own.size() >= 4)
+            desktop.extents = own;
+    }
+    return desktop.extents;
+}
+
 }  // namespace
 
 DesktopRoom read_desktop_room()
 {
-    DesktopRoom room;
+    DesktopFacts facts;
+    Window manager = 0;
     int w = 0, h = 0;
-    if (get_desktop_resolution(&w, &h) == 0 && w > 0 && h > 0) {
-        room.screen_w = w;
-        room.screen_h = h;
+    if (get_desktop_resolution(&w, &h) == 0) {
+        facts.screen_w = w;
+        facts.screen_h = h;
     }
-    room.announced = false;
-    if (!connection())
-        return room;
-    const int screen_number = DefaultScreen(desktop.desk);
-    room.screen_w = DisplayWidth(desktop.desk, screen_number);
-    room.screen_h = DisplayHeight(desktop.desk, screen_number);
-    if (!manager_announced())
-        return room;
-    room.announced = true;
-    room.area_w = room.screen_w;
-    room.area_h = room.screen_h;
-    const Window root = DefaultRootWindow(desktop.desk);
-    const std::vector<long> area = cardinals(root, "_NET_WORKAREA", XA_CARDINAL);
-    const std::vector<long> current = cardinals(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
-    size_t at = current.empty() ? 0 : static_cast<size_t>(current[0]) * 4;
-    if (at + 4 > area.size())
-        at = 0;
-    desktop.area_x = desktop.area_y = 0;
-    if (area.size() >= at + 4) {
-        desktop.area_x = static_cast<int>(area[at]);
-        desktop.area_y = static_cast<int>(area[at + 1]);
-        room.area_w = static_cast<int>(area[at + 2]);
-        room.area_h = static_cast<int>(area[at + 3]);
-    } else {
-        // A manager that tells of no work area (weston, sway) may still keep a panel: its
-        // room is held free as where nobody says.
-        room.area_h = std::max(0, room.screen_h - DESKTOP_MARGIN);
+    if (connection()) {
+        const int screen_number = DefaultScreen(desktop.desk);
+        facts.screen_w = DisplayWidth(desktop.desk, screen_number);
+        facts.screen_h = DisplayHeight(desktop.desk, screen_number);
+        manager = manager_check_window();
+        facts.manager = manager != 0;
     }
-    if (!ask_frame_extents(room))
-        assume_decorations(room);
+    if (facts.manager) {
+        const Window root = DefaultRootWindow(desktop.desk);
+        facts.work_areas = cardinals(root, "_NET_WORKAREA", XA_CARDINAL);
+        const std::vector<long> current = cardinals(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+        if (!current.empty())
+            facts.current_desktop = current[0];
+        facts.frame = manager_frame_extents(manager);
+    }
+    const DesktopRoomFacts decided = decide_desktop_room(facts);
+    const DesktopRoom& room = decided.room;
+    desktop.area_x = decided.area_x;
+    desktop.area_y = decided.area_y;
     desktop.area_w = room.area_w;
     desktop.area_h = room.area_h;
     desktop.frame_left = room.frame_left;
@@ -457,6 +471,13 @@ void leave_game_window(bool windowed, bool to_fullscreen)
     const Window w = _xwin.wm_window;
     if (windowed && window_mapped(w))
         desktop.placed = window_corner(w, desktop.placed_x, desktop.placed_y);
+    // The window is withdrawn here, before its hints change, and the library's own unmap
+    // finds it unmapped: a manager that sees the hints change on a window it still manages
+    // acts on them there (metacity took the window out of its frame for the undecorated hint
+    // while the library unmapped it, then showed it again itself, and the library, which waits
+    // for the map it asks for to be told, waited for ever). The manager reads the unmap before
+    // the hints, and meets the library's map as a fresh window's.
+    XWithdrawWindow(desktop.desk, w, DefaultScreen(desktop.desk));
     // The window keeps its number through the change: a manager that weighs new windows
     // against the player's last action (metacity, mutter) then finds this one as fresh.
     const long now = static_cast<long>(server_time());
@@ -472,7 +493,11 @@ void leave_game_window(bool windowed, bool to_fullscreen)
     } else {
         XDeleteProperty(desktop.desk, w, motif);
     }
-    XFlush(desktop.desk);
+    // In place before the library maps the window on its own connection: sent alone, these
+    // requests were taken by the server after the library's (always, as its events showed),
+    // and a manager that read the window on its new map first decorated the whole screen
+    // (fluxbox kept the title bar's 19 rows above it).
+    XSync(desktop.desk, False);
 }
 
 void show_game_window(bool fullscreen)
@@ -480,6 +505,7 @@ void show_game_window(bool fullscreen)
     if (!connection() || !_xwin.wm_window || !manager_announced())
         return;
     const Window w = _xwin.wm_window;
+    desktop.shown_whole = fullscreen;
     const Atom state = atom("_NET_WM_STATE");
     const long full = static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN"));
     const long now = static_cast<long>(server_time());

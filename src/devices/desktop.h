@@ -10,8 +10,8 @@
 // The room for the game's window: the work area (_NET_WORKAREA) and the decorations
 // (_NET_FRAME_EXTENTS, asked for with _NET_REQUEST_FRAME_EXTENTS) where a window manager
 // announces them; where it announces no work area, or no manager runs, the screen less
-// DESKTOP_MARGIN rows for a panel. The screen alone, as the library
-// gives it, when no connection can be had.
+// DESKTOP_MARGIN rows for a panel (the rule: decide_desktop_room, devices/desktop_room.h).
+// The screen alone, as the library gives it, when no connection can be had.
 DesktopRoom read_desktop_room();
 
 // The window's icon as _NET_WM_ICON holds it: for each size, width, height, then the pixels

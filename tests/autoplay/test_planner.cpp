@@ -203,6 +203,54 @@ TEST_F(Planner, AFruitlessSearchIsRememberedOnlyWithinItsReachAndWorld)
     EXPECT_GT(through.places, 0);
 }
 
+// A monster in the room is a wall to a search (a step moves no monster): its searches are
+// remembered too, found or not, for as long as the monster stands where it stood; where it
+// faces and its frame change nothing.
+TEST_F(Planner, SearchesWithAMonsterInTheRoomAreRememberedWhileItStandsStill)
+{
+    forget_searches();
+    reset_search_count();
+    set_row(1, 8, "ccccccccccccccccccccccccc");
+    MonsterRecord& m = game.monsters[0];
+    m.room = 1;
+    m.state = MONSTER_ACTIVE;
+    m.x = 448;
+    m.y = 64;
+    RouteQuery q;
+    q.goal = [](int) { return (game.current_room == 1 && game.player_y >= 320) ? 0 : -1; };
+    q.memo_key = 7;
+    const auto search_from = [&](int x, int y) {
+        game.player_x = x;
+        game.player_y = y;
+        static WorldCopy base;
+        save_world(base);
+        feed_silent(true);
+        const Route r = find_route(base, q);
+        feed_silent(false);
+        return r;
+    };
+    EXPECT_GT(search_from(64, 64).places, 100);
+    EXPECT_EQ(search_from(160, 96).places, 0);  // remembered
+    m.dir = DIR_LEFT;
+    ++m.frame;
+    EXPECT_EQ(search_from(160, 96).places, 0);  // the same world to a step
+    m.x = 384;
+    EXPECT_GT(search_from(160, 96).places, 100);  // it moved: searched again
+
+    set_row(1, 8, "ccccccccccccccccccccc   c");
+    const Route through = search_from(160, 96);
+    ASSERT_EQ(through.tag, 0);
+    const long searched = searched_places();
+    const Route again = search_from(160, 96);
+    EXPECT_EQ(searched_places(), searched);  // the route found before, not searched again
+    EXPECT_EQ(again.arrows, through.arrows);
+    EXPECT_EQ(again.tag, 0);
+    m.x = 320;
+    const Route moved = search_from(160, 96);
+    EXPECT_GT(searched_places(), searched);  // it moved: searched again
+    EXPECT_EQ(moved.tag, 0);
+}
+
 TEST_F(Planner, TheChooserAnswerPicksTheItemAsked)
 {
     for (int i : {ITEM_LAMP, ITEM_SWORD, ITEM_KEY, ITEM_HARP}) {

@@ -40,6 +40,11 @@ window_fits() {
   ((WIN_X - l >= ax && WIN_Y - t >= ay && WIN_X + WIN_W + r <= ax + aw && WIN_Y + WIN_H + b <= ay + ah))
 }
 in_window() { window_fits && has_focus; }
+# drawn_in_window NAME ROW: the window inside the work area with the focus, and the frame's
+# white line at ROW drawn in it, the window read again at every look (screenshot NAME the last
+# one): a manager may show the window where it likes a moment before the game puts it in its
+# place.
+drawn_in_window() { in_window && screen_shows "$1" pixel $((WIN_X + 512)) $((WIN_Y + $2)) "$WHITE"; }
 on_whole_screen() {
   read_window && [[ "$WIN_X $WIN_Y $WIN_W $WIN_H" == "0 0 $SCREEN_W $SCREEN_H" ]] &&
     [[ "$(xprop -id "$(game_window)" _NET_WM_STATE)" == *_NET_WM_STATE_FULLSCREEN* ]] && has_focus
@@ -92,21 +97,20 @@ desktop_case() {
     check "$wm: $way: and whole" frame_whole "${wm}_${way}_full"
     to_window "$way"
     check "$wm: $way back: the window inside the work area, with the focus" wait_until "$X_DEADLINE" in_window
+    check "$wm: $way back: the frame drawn in it" \
+      wait_until "$X_DEADLINE" drawn_in_window "${wm}_${way}_window" "$NAME_BOX_Y"
     echo "  $FIT"
-    check "$wm: $way back: the frame drawn in it" name_box_at "${wm}_${way}_window" "$WIN_X" "$WIN_Y"
   done
   press b 0.05
   press Return 0.05
-  check "$wm: keys reach the game: the introduction" \
-    wait_for_pixel "${wm}_intro" $((WIN_X + 512)) $((WIN_Y + INTRO_Y)) "$WHITE"
+  check "$wm: keys reach the game: the introduction" wait_until "$X_DEADLINE" drawn_in_window "${wm}_intro" "$INTRO_Y"
   stop_game
 }
 
 prepare_run_dir
-# The managers' cases run when DRAVNOR_TEST_MANAGERS names them (e.g. "metacity i3 fluxbox"),
-# and in scripts/check-desktops.sh: on a loaded 2-core machine the manager's taking back of its
-# own fullscreen does not yet leave the window drawn and focused every time (metacity, fluxbox).
-for wm in ${DRAVNOR_TEST_MANAGERS:-}; do desktop_case "$wm"; done
+# DRAVNOR_TEST_MANAGERS names the managers whose cases run (all three unless set; set empty,
+# none: only openbox's part and the killed servers below).
+for wm in ${DRAVNOR_TEST_MANAGERS-metacity i3 fluxbox}; do desktop_case "$wm"; done
 
 # ---- openbox: a lone Alt+Tab holds the keyboard a moment and leaves the focus ------------
 x_session_stop
@@ -115,12 +119,13 @@ start_wm openbox
 rm -rf "$XDG_CONFIG_HOME"
 start_game --scale 1
 check "openbox: a window with the focus" wait_until "$X_DEADLINE" in_window
-name_box_at ob_name "$WIN_X" "$WIN_Y" || true
+check "openbox: the name box in it" wait_until "$X_DEADLINE" drawn_in_window ob_name "$NAME_BOX_Y"
 press b 0.05
 press Return 0.05
-wait_for_pixel ob_intro $((WIN_X + 512)) $((WIN_Y + INTRO_Y)) "$WHITE" || true
+check "openbox: the introduction" wait_until "$X_DEADLINE" drawn_in_window ob_intro "$INTRO_Y"
 press Return 0.05
-check "openbox: into play" wait_for_pixel_not ob_play $((WIN_X + 512)) $((WIN_Y + INTRO_Y)) "$WHITE"
+in_play() { in_window && screen_shows ob_play not pixel $((WIN_X + 512)) $((WIN_Y + INTRO_Y)) "$WHITE"; }
+check "openbox: into play" wait_until "$X_DEADLINE" in_play
 paused_x() { local w; read -r w _ < <(text_size "$DATA" "Paused"); echo $((WIN_X + 512 - w / 2)); }
 PAUSED_Y=$((351 + 22))
 xdotool keydown alt key Tab sleep 0.3 keyup alt

@@ -314,6 +314,24 @@ TEST_F(Attack, HitsTakeTenToNineteenAndTheKillingBlowNamesTheOldAdjective)
     EXPECT_EQ(game.player_x, 336);
 }
 
+TEST_F(Attack, TwoMonstersInARoomTheBlowsGoToTheOneStillStanding)
+{
+    // A castle with the Bat and a dead Gollem in one room: the Bat is run into and hit, the
+    // dead one takes nothing.
+    game.carried = item_flag(ITEM_SWORD);
+    MonsterRecord& gollem = game.monsters[7];
+    gollem.room = 1;
+    gollem.state = MONSTER_DEAD;
+    gollem.hit_points = -5;
+    gollem.x = 100;
+    gollem.y = 100;
+    script_random({3, 4});
+    move_player(DIR_RIGHT);
+    EXPECT_EQ(game.monsters[6].hit_points, 26);
+    EXPECT_STREQ(game.message_line1, "You Hit The  Bat!");
+    EXPECT_EQ(gollem.hit_points, -5);
+}
+
 TEST_F(Attack, TheVampireAndFairiesBlockButAreNotAttacked)
 {
     struct Case {

@@ -2,6 +2,7 @@
 // one that brings the most within reach names the fact, and is kept while the next is sought.
 #include "castle_fixes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -354,7 +355,8 @@ void name_fact(const Castle& c, const Reach& before, const Reach& after, const C
 
 }  // namespace
 
-std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixed, const std::string& play_note)
+std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixed, const std::string& play_note,
+                                         const std::vector<int>& unharmed)
 {
     std::vector<BlockingFact> facts;
     const int stuck_room = game.current_room;
@@ -393,27 +395,15 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
     const std::size_t text = play_note.find_first_not_of(' ', play_note.find_first_not_of(" 0123456789"));
     f.what = "the knight finds no way on from room " + std::to_string(room) + " (the player program: " +
              (text == std::string::npos ? std::string("it stopped") : play_note.substr(text)) + ")";
-    {
-        std::string text;
-        ProofOptions quick;
-        quick.fixes = false;
-        Proof again;
-        if (start_at_gate(c, current, text) && still_compiles(current) &&
-            (again = prove_castle(current, quick)).winnable) {
-            fixed = current;
-            f.played_verdict = verdict_line(again);
-            f.fix = text;
-            f.fix_checked = true;
-            f.checked_by = "the castle played through again with it";
-            facts.push_back(f);
-            return facts;
-        }
-    }
-    // Else, one at a time, each played through again: the Sword by the start; each monster of
-    // that room (the one fought first) moved to a free floor tile of a room where none stands
-    // (two met at once are what a knight most often loses to); the Wine Flask by the start, to
-    // heal him in his fights; the monster he lost to made to strike for 1; each moved to the
-    // floor tile of its room farthest from where it stood (out of the way it barred).
+    // One at a time, each played through again, until one wins: the start at the gate's room;
+    // the Sword by the start; each monster of that room (the one fought first) moved to a free
+    // floor tile of a room where none stands (two met at once are what a knight most often
+    // loses to); the Wine Flask by the start, to heal him in his fights; the monster he lost to
+    // made to strike for 1; each moved to the floor tile of its room farthest from where it
+    // stood (out of the way it barred). Where the player program gave a goal up because its
+    // way stayed barred in that room, or met a monster its blows did not harm, the monsters are
+    // moved first: neither the start nor the Sword gets a knight past a monster his blows do
+    // not harm, and each play costs the bound.
     const auto played = [&](const Castle& candidate, const std::string& text) {
         if (!f.fix.empty() || !still_compiles(candidate))
             return;
@@ -463,15 +453,29 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
         return play_note.find(std::string("fight the ") + mon.adjective + " " + mon.name) != std::string::npos;
     };
     static Castle candidate;
-    if (beside_start(ITEM_SWORD, candidate))
-        played(candidate, item_text(ITEM_SWORD, candidate));
+    const auto try_start_and_sword = [&]() {
+        std::string text;
+        if (start_at_gate(c, candidate, text))
+            played(candidate, text);
+        if (beside_start(ITEM_SWORD, candidate))
+            played(candidate, item_text(ITEM_SWORD, candidate));
+    };
+    const bool barred =
+        play_note.find(" is barred in room " + std::to_string(room)) != std::string::npos || !unharmed.empty();
+    if (!barred)
+        try_start_and_sword();
 
-    // The monsters in the way: the one fought first, then the others of that room.
+    // The monsters in the way: those the knight's blows did not harm (wherever they stood:
+    // they wear him down and bar his ways), the one fought last, then the others of that room.
     std::vector<int> in_way;
+    const auto harmless = [&](int m) { return std::find(unharmed.begin(), unharmed.end(), m) != unharmed.end(); };
+    for (int m : unharmed)
+        if (m >= 0 && m < MOVING_MONSTERS && std::find(in_way.begin(), in_way.end(), m) == in_way.end())
+            in_way.push_back(m);
     for (int pass = 0; pass < 2; ++pass)
         for (int m = 0; m < MOVING_MONSTERS; ++m) {
             const MonsterRecord& mon = c.record.monsters[m];
-            if ((pass == 0 && fought(mon)) || (pass == 1 && mon.room == room && !fought(mon)))
+            if (!harmless(m) && ((pass == 0 && fought(mon)) || (pass == 1 && mon.room == room && !fought(mon))))
                 in_way.push_back(m);
         }
     const Reach reach = reach_of(c);
@@ -504,6 +508,8 @@ std::vector<BlockingFact> blocking_facts(const Castle& c, bool won, Castle& fixe
         played(candidate, "move the " + monster_name(m) + " (" + where_of(c.monster_lines[m]) + ") to room " +
                               std::to_string(to) + " x " + std::to_string(col) + " y " + std::to_string(row));
     }
+    if (barred)
+        try_start_and_sword();
     if (beside_start(ITEM_WINE_FLASK, candidate))
         played(candidate, item_text(ITEM_WINE_FLASK, candidate));
     for (int m : in_way) {

@@ -12,6 +12,7 @@
 // The blocking facts of a castle that compiles. With `won` false and nothing out of the walk's
 // reach, the player program's own failure is looked into (the Sword moved to the start).
 // `fixed` is the castle with every fix found in place.
-// `play_note`: the player program's last word, when it did not escape.
+// `play_note`: the player program's last word, when it did not escape; `unharmed`: the
+// monsters it fought whose hit points never fell (its blows fell on another of their room).
 std::vector<BlockingFact> blocking_facts(const castlec::Castle& castle, bool won, castlec::Castle& fixed,
-                                         const std::string& play_note = "");
+                                         const std::string& play_note = "", const std::vector<int>& unharmed = {});

@@ -220,6 +220,7 @@ Proof prove_within_bound(const castlec::Castle& c, const ProofOptions& options)
     if (prover.depth == 1)
         set_search_limit(prover.places);  // what the first play left is the fixes'
     proof.passes = r.passes;
+    proof.unharmed = r.unharmed;
     proof.recorded = r.recorded && !options.record_path.empty();
     if (r.ended && r.outcome == OUTCOME_ESCAPED) {
         proof.winnable = true;
@@ -256,7 +257,7 @@ Proof prove_within_bound(const castlec::Castle& c, const ProofOptions& options)
         return proof;
     static castlec::Castle fixed;
     const int stopped_in = game.current_room;
-    proof.facts = blocking_facts(c, proof.winnable, fixed, proof.play_note);
+    proof.facts = blocking_facts(c, proof.winnable, fixed, proof.play_note, proof.unharmed);
     game.current_room = stopped_in;
     if (!proof.winnable) {
         if (!proof.facts.empty())

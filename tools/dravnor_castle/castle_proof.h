@@ -50,7 +50,8 @@ struct Proof {
     std::string cause;  // "file:line: what" when not winnable
     std::vector<BlockingFact> facts;
     bool recorded = false;
-    std::string play_note;  // the player program's last word when it did not escape
+    std::string play_note;      // the player program's last word when it did not escape
+    std::vector<int> unharmed;  // monsters it fought that took no harm from the blows
     // With every fix in place, the player program's verdict (empty when not tried).
     std::string fixed_verdict;
 };

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,10 +35,12 @@
 
 namespace {
 
-constexpr int FIGHT_GIVE_UP = 24;   // passes without getting closer before a fight is left alone
-constexpr int FIGHT_LONGEST = 400;  // passes of one fight at most
-constexpr int HEAL_BELOW = 110;     // health below which the Wine Flask is drunk
-constexpr int END_BOX_POLLS = 2;    // polls the end box stays open before ENTER
+constexpr int FIGHT_GIVE_UP = 24;    // passes without getting closer before a fight is left alone
+constexpr int FIGHT_LONGEST = 400;   // passes of one fight at most
+constexpr int FIGHT_UNHARMED = 120;  // passes against a monster whose hit points never fall
+constexpr int HEAL_BELOW = 110;      // health below which the Wine Flask is drunk
+constexpr int GOAL_GIVE_UP = 24;     // walks to one goal stopped, with nothing new between, before it is given up
+constexpr int END_BOX_POLLS = 2;     // polls the end box stays open before ENTER
 
 // The draws of the rules played on copies of the game while planning: the game's own
 // generator cannot be put back, so a recorded game must not draw from it then.
@@ -72,8 +75,9 @@ struct Player {
     bool over_idle = false;  // max_idle_passes reached
     int given_up = -1;       // a monster that could not be reached in this room
     int given_up_room = 0;
-    uint64_t progress = 0;  // what was carried, visited, collected and killed at the last change
-    int idle_passes = 0;    // passes since it changed
+    bool given_up_unharmed = false;  // it stood against him and took no harm
+    uint64_t progress = 0;           // what was carried, visited, collected and killed at the last change
+    int idle_passes = 0;             // passes since it changed
 
     void note(const std::string& line)
     {
@@ -117,10 +121,20 @@ struct Player {
         return -1;
     }
 
-    // Walks into the monster until it dies; false when it cannot be reached.
+    // Standing against the monster: each step at it is a blow.
+    bool close_to(const MonsterRecord& mon) const
+    {
+        return std::abs(mon.x - game.player_x) < TILE + STEP && std::abs(mon.y - game.player_y) < TILE + STEP;
+    }
+
+    // Walks into the monster until it dies; false when it cannot be reached, or when the
+    // knight's blows do it no harm (they fall on another monster of the room).
     bool fight(int m)
     {
         MonsterRecord& mon = game.monsters[m];
+        const int hit_points = mon.hit_points;
+        int unharmed = 0;  // passes close to it
+        given_up_unharmed = false;
         note(std::string("fight the ") + mon.adjective + " " + mon.name);
         int idle = 0, passes = 0;
         while (!over && mon.state == MONSTER_ACTIVE && mon.room == game.current_room && idle < FIGHT_GIVE_UP &&
@@ -138,9 +152,16 @@ struct Player {
             pass({arrow});
             ++passes;
             // Standing against it, each step is a blow; otherwise the knight must get closer.
-            const bool close =
-                std::abs(mon.x - game.player_x) < TILE + STEP && std::abs(mon.y - game.player_y) < TILE + STEP;
+            const bool close = close_to(mon);
             idle = (x == game.player_x && y == game.player_y && !close) ? idle + 1 : 0;
+            unharmed += close && mon.hit_points == hit_points;
+            if (unharmed >= FIGHT_UNHARMED) {
+                given_up_unharmed = true;
+                if (std::find(result.unharmed.begin(), result.unharmed.end(), m) == result.unharmed.end())
+                    result.unharmed.push_back(m);
+                note(std::string("the ") + mon.name + " takes no harm from the blows");
+                break;
+            }
         }
         if (mon.state == MONSTER_DEAD)
             note(std::string("killed the ") + mon.name);
@@ -154,7 +175,9 @@ struct Player {
             if (given_up_room != game.current_room)
                 given_up = -1;
             const int m = fighting_monster();
-            if (m >= 0 && m != given_up) {
+            // One given up because it could not be reached is fought again once it stands
+            // against the knight (it came to him); one that took no harm is left alone.
+            if (m >= 0 && (m != given_up || (!given_up_unharmed && close_to(game.monsters[m])))) {
                 if (fight(m))
                     return false;
                 given_up = m;
@@ -184,6 +207,9 @@ struct Player {
         plan_options.heal_below = HEAL_BELOW;
         plan_options.escape_when_stuck = options.escape_when_stuck;
         int failed_in_place = 0;
+        int failed_goal = -1, goal_failures = 0;  // walks to it stopped since progress_then
+        uint64_t progress_then = progress;
+        std::string barred;  // the goal last given up, while any is
         while (!over && !over_idle && result.passes < options.max_passes &&
                (options.max_plans <= 0 || result.plans < options.max_plans)) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -207,13 +233,35 @@ struct Player {
                 const int m = fighting_monster();
                 if (m >= 0 && fight(m))
                     continue;
-                note("no goal can be reached");
+                note(barred.empty() ? std::string("no goal can be reached")
+                                    : "no goal can be reached (given up: " + barred + ")");
                 return;
             }
             note(plan.what);
             const Place start = place_now();
             if (!walk(plan.route)) {
                 ++result.replans;
+                // Something new (an item, a room, a treasure, a kill) may open what was barred.
+                if (progress != progress_then) {
+                    plan_options.given_up.clear();
+                    barred.clear();
+                    goal_failures = 0;
+                    progress_then = progress;
+                }
+                const int goal = goal_of(plan);
+                goal_failures = goal == failed_goal ? goal_failures + 1 : 1;
+                failed_goal = goal;
+                if (goal_failures >= GOAL_GIVE_UP) {
+                    // The same goal planned again and again from the same few places: the way
+                    // is barred (a monster that cannot be got past) and searching again finds
+                    // the same route. Other goals, or the way out, come before it now.
+                    plan_options.given_up.push_back(goal);
+                    goal_failures = 0;
+                    barred = plan.what.substr(0, plan.what.find(" (")) + "; its way is barred in room " +
+                             std::to_string(game.current_room);
+                    note("give up " + plan.what + ": stopped " + std::to_string(GOAL_GIVE_UP) + " times in room " +
+                         std::to_string(game.current_room) + " with nothing new");
+                }
                 failed_in_place = (place_now() == start) ? failed_in_place + 1 : 0;
                 if (failed_in_place > 6)
                     pass({});  // let the monster move

@@ -50,9 +50,10 @@ struct AutoplayResult {
     int treasures = 0;                  // treasures carried or lying in the courtyard
     int room = 0;
     int health = 0;
-    int score = -1;          // compute_score() once ended, before the end box (recorded games)
-    bool recorded = false;   // the recording file was written
-    int recorded_polls = 0;  // keyboard polls in the file
+    int score = -1;             // compute_score() once ended, before the end box (recorded games)
+    bool recorded = false;      // the recording file was written
+    int recorded_polls = 0;     // keyboard polls in the file
+    std::vector<int> unharmed;  // monsters fought whose hit points never fell under the blows
     std::vector<std::string> log;
 };
 

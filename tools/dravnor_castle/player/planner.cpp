@@ -174,6 +174,8 @@ void describe(Plan& p)
 
 std::vector<int> use_rooms(int item) { return rooms_changed_by(item); }
 
+int goal_of(const Plan& plan) { return tag_of(plan.kind, plan.kind == ACT_SEARCH ? -1 : plan.item, plan.room); }
+
 bool drop_is_harmless(int item)
 {
     if (!carried(item))
@@ -241,25 +243,33 @@ Plan next_plan(const PlanOptions& options)
         if (!options.monsters_block || world.game.monsters[i].room != game.current_room)
             world.game.monsters[i].room = 0;
 
+    const auto open = [&](ActionKind kind, int item, int room) {
+        const int goal = tag_of(kind, item, room);
+        return std::find(options.given_up.begin(), options.given_up.end(), goal) == options.given_up.end();
+    };
     std::vector<int> takes, searches, deliveries;
     std::vector<std::pair<int, int>> uses;
     int32_t take_mask = 0;
     bool all_collected = treasures_collected() == ITEM_COUNT - ITEM_CRYSTAL_BALL;
     for (int i = 0; i < ITEM_COUNT; ++i) {
-        if (deliverable(i))
+        if (deliverable(i) && open(ACT_DROP, i, castle.places.start_room))
             deliveries.push_back(i);
         if (carried(i))
             for (int r : rooms_changed_by(i))
-                uses.push_back({i, r});
+                if (open(ACT_USE, i, r))
+                    uses.push_back({i, r});
         if (!wanted(i))
             continue;
         if (lies_visible(i)) {
-            takes.push_back(i);
-            take_mask |= item_flag(i);
-        } else if (hidden_room(i)) {
+            if (open(ACT_TAKE, i, game.items[i].room)) {
+                takes.push_back(i);
+                take_mask |= item_flag(i);
+            }
+        } else if (hidden_room(i) && open(ACT_SEARCH, -1, hidden_room(i))) {
             searches.push_back(hidden_room(i));
         }
     }
+    const bool exit_open = open(ACT_EXIT, -1, castle.places.way_out_room);
     const bool room_left = game.carried_count < MAX_CARRIED;
 
     const auto goal_exit = [](int) {
@@ -314,11 +324,12 @@ Plan next_plan(const PlanOptions& options)
     memo_any |= 4;  // never one of the two above, never 0
 
     Route route;
-    if (all_collected)
+    if (all_collected && exit_open)
         route = search(world, goal_exit, 0, false, false, MEMO_EXIT);
     if (route.tag < 0 && game.current_room == castle.places.start_room && !deliveries.empty())
         route = search(world, goal_drop, 0, false, true);
-    if (route.tag < 0 && room_left && lies_visible(ITEM_SWORD) && wanted(ITEM_SWORD))
+    if (route.tag < 0 && room_left && lies_visible(ITEM_SWORD) && wanted(ITEM_SWORD) &&
+        open(ACT_TAKE, ITEM_SWORD, game.items[ITEM_SWORD].room))
         route = search(
             world, [](int) { return carried(ITEM_SWORD) ? tag_of(ACT_TAKE, ITEM_SWORD, game.current_room) : -1; },
             item_flag(ITEM_SWORD), true, false, MEMO_SWORD);
@@ -329,7 +340,7 @@ Plan next_plan(const PlanOptions& options)
     }
     if (route.tag < 0 && !deliveries.empty())
         route = search(world, goal_drop, 0, false, false);
-    if (route.tag < 0 && options.escape_when_stuck && !all_collected)
+    if (route.tag < 0 && options.escape_when_stuck && !all_collected && exit_open)
         route = search(world, goal_exit, 0, false, false, MEMO_EXIT);
     load_world(real);
 

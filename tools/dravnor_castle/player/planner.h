@@ -23,7 +23,11 @@ struct PlanOptions {
     bool monsters_block = false;     // keep the current room's monsters as obstacles
     int heal_below = 110;            // drink from the Wine Flask below this health
     bool escape_when_stuck = false;  // with no other goal, make for the way out
+    std::vector<int> given_up;       // goals not to be chosen (goal_of): their ways stay barred
 };
+
+// What the plan is for (its kind, item and room) as one number.
+int goal_of(const Plan& plan);
 
 // Reads the real game state and puts it back unchanged. The feed must be silent.
 Plan next_plan(const PlanOptions& options);

@@ -124,8 +124,10 @@ int PlaceSet::depth_ = 0;
 
 // The world a search runs in, as far as a step can tell: the whole game state but where the
 // knight stands and faces, the messages, what only the score and the end box read (health,
-// rooms visited: no step's rule looks at them), and the moving monsters that stand in no room
-// (the planning world puts them out of the way; a step only meets the monsters of its room).
+// rooms visited: no step's rule looks at them), the moving monsters that stand in no room
+// (the planning world puts them out of the way; a step only meets the monsters of its room),
+// where the monsters of a room face and their frame (only the picture reads them), and a dead
+// monster's hit points.
 uint64_t world_print(const WorldCopy& w)
 {
     static GameState g;
@@ -139,6 +141,11 @@ uint64_t world_print(const WorldCopy& w)
     for (int i = 0; i < MOVING_MONSTERS; ++i)
         if (g.monsters[i].room < 1)
             std::memset(&g.monsters[i], 0, sizeof g.monsters[i]);
+    for (MonsterRecord& m : g.monsters) {
+        m.dir = m.frame = 0;
+        if (m.state == MONSTER_DEAD)
+            m.hit_points = 0;  // a blow at a dead monster takes them off still, to no end
+    }
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     const unsigned char* b = reinterpret_cast<const unsigned char*>(&g);
     for (size_t i = 0; i < sizeof g; ++i)
@@ -146,16 +153,6 @@ uint64_t world_print(const WorldCopy& w)
     for (int32_t v : {w.stair_touch, int32_t(w.game_over), int32_t(w.player_drowned)})
         h = (h ^ uint32_t(v)) * 1099511628211ull;
     return h;
-}
-
-// A moving monster in a room makes a step draw from the random source (a blow): such a
-// world's searches are not remembered.
-bool steps_are_pure(const WorldCopy& w)
-{
-    for (int i = 0; i < MOVING_MONSTERS; ++i)
-        if (w.game.monsters[i].room >= 1)
-            return false;
-    return true;
 }
 
 uint64_t query_print(const RouteQuery& q, uint64_t world)
@@ -170,12 +167,36 @@ uint64_t query_print(const RouteQuery& q, uint64_t world)
 
 // Searches that found nothing in the whole of their reach: the places reached, sorted. Every
 // place reached from one of them is one of them, and no step between them met the goal.
+// A monster in a room does not keep a search from being remembered: a step runs into it as
+// into a wall (a step moves no monster), and the blow it strikes draws from the random source
+// but changes only the monster, which the next step puts back; where the knight gets to and
+// what he carries come of the tiles, the items and where the monsters stand, all in the print.
 struct FruitlessSearch {
     uint64_t print;
     std::vector<uint64_t> places;
 };
 constexpr size_t FRUITLESS_KEPT = 6;
 std::vector<FruitlessSearch> fruitless;
+
+// Searches that found their goal, by print and start: the same search from the same place in
+// the same world finds the same route (a breadth-first search runs its steps in one order).
+// The player program plans again from where a walk was stopped (a monster stepped into the
+// way); where the monster stands again as it stood, the search is the one made before.
+struct FoundRoute {
+    uint64_t print;
+    uint64_t start;
+    Route route;
+};
+constexpr size_t FOUND_KEPT = 12;
+std::vector<FoundRoute> found;
+
+const Route* known_route(uint64_t print, uint64_t start)
+{
+    for (const FoundRoute& f : found)
+        if (f.print == print && f.start == start)
+            return &f.route;
+    return nullptr;
+}
 
 bool known_fruitless(uint64_t print, uint64_t start)
 {
@@ -203,7 +224,11 @@ Route unwind(const std::vector<Node>& nodes, int last, int tag)
 
 }  // namespace
 
-void forget_searches() { fruitless.clear(); }
+void forget_searches()
+{
+    fruitless.clear();
+    found.clear();
+}
 
 void reset_search_count() { places_searched = 0; }
 
@@ -216,13 +241,18 @@ bool search_limit_reached() { return search_limit > 0 && places_searched >= sear
 Route find_route(const WorldCopy& base, const RouteQuery& query)
 {
     const Place start = {base.game.current_room, base.game.player_x, base.game.player_y, base.game.player_dir};
-    const bool memo = query.memo_key != 0 && query.leave_room && !query.keep_visited && steps_are_pure(base);
+    const bool memo = query.memo_key != 0 && query.leave_room && !query.keep_visited;
     const uint64_t print = memo ? query_print(query, world_print(base)) : 0;
     if (memo && known_fruitless(print, key_of(start)))
         return Route();
     int most = query.max_places;
     if (search_limit > 0)
         most = static_cast<int>(std::min<long>(most, std::max<long>(1, search_limit - places_searched)));
+    // A route found before, unless the search would now stop short of it at its bound.
+    if (memo)
+        if (const Route* known = known_route(print, key_of(start)))
+            if (known->places < most)
+                return *known;
 
     StepSim sim(base);
     std::vector<Node> nodes;
@@ -283,6 +313,11 @@ Route find_route(const WorldCopy& base, const RouteQuery& query)
             if (tag >= 0) {
                 Route r = unwind(nodes, static_cast<int>(nodes.size()) - 1, tag);
                 r.places = static_cast<int>(nodes.size());
+                if (memo) {
+                    if (found.size() >= FOUND_KEPT)
+                        found.erase(found.begin());
+                    found.push_back({print, key_of(start), r});
+                }
                 return r;
             }
         }

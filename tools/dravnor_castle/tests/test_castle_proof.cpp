@@ -277,11 +277,12 @@ TEST_F(CastleProofTable, VerdictsThroughThePlay)
     EXPECT_EQ(p.facts.front().fix.compare(0, 28, "take out the wall of room 60"), 0) << p.facts.front().fix;
     EXPECT_EQ(p.fixed_verdict.compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << p.fixed_verdict;
 
-    // The Sword beyond the monsters that guard the way to it: every room is within the walk's
-    // reach, but the knight cannot fight his way there; the Sword moved to the start mends it,
-    // as a second game shows.
+    // The Sword beyond the monster that guards it (the Baby Dragon's room, beside the Magic
+    // Wand): every room is within the walk's reach, but the knight cannot get past the Dragon
+    // without it; the Sword moved to the start mends it, as a second game shows. (In room 25,
+    // past the Stone Gollem, it is won: the knight fights the Gollem when it comes at him.)
     s = shipped();
-    put_item(s, "Sword", "room 25 row 8 col 6");
+    put_item(s, "Sword", "room 24 row 10 col 4");
     p = check_castle_sources(s.joined(), options);
     EXPECT_EQ(verdict_line(p).compare(0, 14, "not winnable: "), 0) << verdict_line(p);
     ASSERT_FALSE(p.facts.empty());
@@ -289,20 +290,46 @@ TEST_F(CastleProofTable, VerdictsThroughThePlay)
     EXPECT_EQ(p.facts.front().fix.compare(0, 14, "move the Sword"), 0) << p.facts.front().fix;
     EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
 
-    // The Jade Demon moved into the Baby Dragon's room beside the Magic Wand: the two at once
-    // kill the knight, the Sword by the start does not help; the Demon moved to a room with no
-    // monster does, as a second game shows (its verdict is that game's, not played a third time).
+    // A Jade Demon far stronger than the shipped one (400 hit points, 12 a blow) moved into the
+    // Baby Dragon's room beside the Magic Wand: the knight dies fighting it; the Sword by the
+    // start does not help, and the Demon made harmless does, as a second game shows (its
+    // verdict is that game's, not played a third time).
     s = shipped();
     s.starting("monster chaser: room 14 x 12 y 7") =
-        "monster chaser: room 24 x 12 y 2 hp 120 points 120 damage 5 look 1 name Jade Demon";
+        "monster chaser: room 24 x 12 y 2 hp 400 points 120 damage 12 look 1 name Jade Demon";
     p = check_castle_sources(s.joined(), options);
     EXPECT_EQ(verdict_line(p).compare(0, 14, "not winnable: "), 0) << verdict_line(p);
     ASSERT_EQ(p.facts.size(), 1u);
     EXPECT_NE(p.facts.front().what.find("finds no way on from room 24"), std::string::npos) << p.facts.front().what;
-    EXPECT_EQ(p.facts.front().fix.compare(0, 19, "move the Jade Demon"), 0) << p.facts.front().fix;
-    EXPECT_NE(p.facts.front().fix.find(") to room "), std::string::npos) << p.facts.front().fix;
+    EXPECT_NE(p.facts.front().what.find("fight the Jade Demon"), std::string::npos) << p.facts.front().what;
+    EXPECT_EQ(p.facts.front().fix.compare(0, 20, "give the Jade Demon "), 0) << p.facts.front().fix;
     EXPECT_EQ(p.facts.front().checked_by, "the castle played through again with it");
     EXPECT_EQ(p.fixed_verdict.compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << p.fixed_verdict;
+}
+
+// Monsters moved where the knight goes back again and again for the Scepter: a verdict well
+// within the bound, not "not proved". The Jade Demon in the Bug's room (the Nest, on the way
+// to the Scepter's vault) shares it with the Bug: once the Bug is dead the blows go to the
+// Demon, which the knight kills. The Stone Gollem in room 67 could not be reached at first and
+// then stands in the knight's way: he fights it there and wins.
+TEST_F(CastleProofTable, AMonsterInTheWayOfAnErrandGetsAVerdictWithinTheBound)
+{
+    ProofOptions options;
+    Sources s = shipped();
+    s.starting("monster chaser: room 14 x 12 y 7") =
+        "monster chaser: room 70 x 13 y 9 hp 120 points 120 damage 5 look 1 name Jade Demon";
+    Proof p = check_castle_sources(s.joined(), options);
+    EXPECT_FALSE(p.unproved);
+    EXPECT_EQ(verdict_line(p).compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << verdict_line(p);
+    EXPECT_LT(p.places_searched, 4000000);
+
+    s = shipped();
+    s.starting("monster chaser: room 4 x 12 y 8") =
+        "monster chaser: room 67 x 16 y 6 hp 80 points 80 damage 4 look 0 name Stone Gollem";
+    p = check_castle_sources(s.joined(), options);
+    EXPECT_FALSE(p.unproved);
+    EXPECT_EQ(verdict_line(p).compare(0, 41, "winnable: escape with 13 of 13 treasures,"), 0) << verdict_line(p);
+    EXPECT_LT(p.places_searched, 4000000);  // within the first play's share
 }
 
 // A proof cut short by its bound is neither a win nor a loss: it says where the knight was.
