@@ -210,8 +210,14 @@ past_settle() {
     sleep 0.05
   done
 }
+# Back from the whole screen, the window is where it was before it left (the work area held
+# it there): BEFORE is that place, read as the switch is asked for.
+BEFORE=""
+back_where_it_was() { in_window && [[ -z $BEFORE || "$WIN_X,$WIN_Y" == "$BEFORE" ]]; }
 both_ways() {
   local what=$1 there=$2 back=$3 ok=1 placed=1
+  BEFORE=""
+  window_fits && BEFORE="$WIN_X,$WIN_Y"
   $there
   if wait_until "$X_DEADLINE" on_whole_screen; then
     [[ $what == manager ]] && past_settle "$EPOCHREALTIME"
@@ -223,10 +229,15 @@ both_ways() {
     ((placed)) || { note "$what" FAIL; return; }
   fi
   $back
-  if ! wait_until "$X_DEADLINE" in_window; then
+  if ! wait_until "$X_DEADLINE" back_where_it_was; then
     ok=0
-    echo "FAIL: $what: back, no window inside the work area with the focus"
-    window_fits || placed=0
+    if in_window; then
+      echo "FAIL: $what: back at $WIN_X,$WIN_Y, not where it was ($BEFORE)"
+      placed=0
+    else
+      echo "FAIL: $what: back, no window inside the work area with the focus"
+    fi
+    ((placed)) && { window_fits || placed=0; }
   fi
   if ((ok)); then note "$what" ok; elif ((placed)); then note "$what" "no focus"; else note "$what" FAIL; fi
 }

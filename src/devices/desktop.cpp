@@ -464,12 +464,17 @@ void dress_game_window()
     XFlush(desktop.desk);
 }
 
+// Where the window was is noted only while the manager shows it as the player left it: a
+// window the manager has maximised or made fullscreen (the wish the game is answering) stands
+// where the manager put it for that, and coming back there is not coming back where it was
+// (metacity maximises it to the work area's top-left corner, at its own size: the window came
+// back there, not where the player had it). The place noted before then is kept.
 void leave_game_window(bool windowed, bool to_fullscreen)
 {
     if (!connection() || !_xwin.wm_window)
         return;
     const Window w = _xwin.wm_window;
-    if (windowed && window_mapped(w))
+    if (windowed && window_mapped(w) && !state_wants_whole_screen(w))
         desktop.placed = window_corner(w, desktop.placed_x, desktop.placed_y);
     // The window is withdrawn here, before its hints change, and the library's own unmap
     // finds it unmapped: a manager that sees the hints change on a window it still manages
