@@ -279,16 +279,17 @@ bool window_corner(Window w, int& x, int& y)
 // The window's top-left corner where the work area holds it and its decorations whole: where
 // it was before it last left, else centred; and its size the mode's, which a manager may not
 // have given it (weston, ignoring the mode's resize of a window it still held fullscreen, then
-// gave back the size the window had when it took it: the screen's).
-void place_window(Window w)
+// gave back the size the window had when it took it: the screen's). The corner asked for is
+// given back in x and y.
+void place_window(Window w, int& x, int& y)
 {
     const int outer_w = SCREEN_W + desktop.frame_left + desktop.frame_right;
     const int outer_h = SCREEN_H + desktop.frame_top + desktop.frame_bottom;
     const int left = desktop.area_x + desktop.frame_left, top = desktop.area_y + desktop.frame_top;
     const int right = desktop.area_x + desktop.area_w - desktop.frame_right - SCREEN_W;
     const int bottom = desktop.area_y + desktop.area_h - desktop.frame_bottom - SCREEN_H;
-    int x = left + std::max(0, (desktop.area_w - outer_w) / 2);
-    int y = top + std::max(0, (desktop.area_h - outer_h) / 2);
+    x = left + std::max(0, (desktop.area_w - outer_w) / 2);
+    y = top + std::max(0, (desktop.area_h - outer_h) / 2);
     if (desktop.placed && desktop.placed_x >= left && desktop.placed_x <= right && desktop.placed_y >= top &&
         desktop.placed_y <= bottom) {
         x = desktop.placed_x;
@@ -341,6 +342,71 @@ bool state_comes(Window w, const char* name)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// Whether the window and its decorations are whole inside the work area.
+bool window_whole_in_area(Window w)
+{
+    int x = 0, y = 0;
+    if (!window_corner(w, x, y))
+        return true;
+    return x - desktop.frame_left >= desktop.area_x && y - desktop.frame_top >= desktop.area_y &&
+           x + SCREEN_W + desktop.frame_right <= desktop.area_x + desktop.area_w &&
+           y + SCREEN_H + desktop.frame_bottom <= desktop.area_y + desktop.area_h;
+}
+
+constexpr int PLACED_WHOLE_MS = 250;
+
+// Until the state's item is gone, for at most MANAGE_WAIT_MS.
+void wait_state_gone(Window w, const char* name)
+{
+    XFlush(desktop.desk);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGE_WAIT_MS);
+    while (has_state(w, name) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// weston takes no move of a window it shows, and a window mapped again while it sits in
+// weston's decorations (the manager's own fullscreen taken back: the game's whole screen,
+// now decorated) is put where it sat inside them, taken as a place on the screen: 26 columns
+// off the screen's left, further at each map. A window mapped again from weston's fullscreen
+// sits at the corner of its frame, and weston places it itself, whole (as F11 back does). So
+// where the window has not come to the corner asked for, nor stands whole in the work area,
+// within MANAGE_WAIT_MS, it goes back that way: the fullscreen state asked for, the window
+// withdrawn and mapped again, the state removed, its size the mode's. Asked only on the way
+// back from the game's whole screen whose fullscreen state the manager took back itself; a
+// manager that moves the window as asked, or leaves it whole, goes no further than the wait.
+void put_back_where_move_ignored(Window w, int x, int y)
+{
+    XFlush(desktop.desk);
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::milliseconds(MANAGE_WAIT_MS);
+    for (;;) {
+        int at_x = 0, at_y = 0;
+        if (window_corner(w, at_x, at_y) && at_x == x && at_y == y)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (window_whole_in_area(w) && (now >= until || now - start >= std::chrono::milliseconds(PLACED_WHOLE_MS)))
+            return;
+        if (now >= until)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!manager_supports("_NET_WM_STATE_FULLSCREEN"))
+        return;
+    const long full = static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN"));
+    tell_manager(w, "_NET_WM_STATE", 1, full, 0, 1);  // add, asked by an application
+    if (!state_comes(w, "_NET_WM_STATE_FULLSCREEN"))
+        return;
+    XWithdrawWindow(desktop.desk, w, DefaultScreen(desktop.desk));
+    XSync(desktop.desk, False);
+    XMapWindow(desktop.desk, w);
+    wait_until_managed(w);
+    if (has_state(w, "_NET_WM_STATE_FULLSCREEN")) {
+        tell_manager(w, "_NET_WM_STATE", 0, full, 0, 1);  // remove
+        wait_state_gone(w, "_NET_WM_STATE_FULLSCREEN");
+    }
+    XResizeWindow(desktop.desk, w, static_cast<unsigned>(SCREEN_W), static_cast<unsigned>(SCREEN_H));
 }
 
 constexpr int FOCUS_WAIT_MS = 400;
@@ -510,6 +576,7 @@ void show_game_window(bool fullscreen)
     if (!connection() || !_xwin.wm_window || !manager_announced())
         return;
     const Window w = _xwin.wm_window;
+    const bool was_whole = desktop.shown_whole;
     desktop.shown_whole = fullscreen;
     const Atom state = atom("_NET_WM_STATE");
     const long full = static_cast<long>(atom("_NET_WM_STATE_FULLSCREEN"));
@@ -533,14 +600,19 @@ void show_game_window(bool fullscreen)
     } else {
         // The manager may keep a state through the new map (most forget it): the window is
         // placed once it has given it up, or the manager may give it its size back after.
-        if (has_state(w, "_NET_WM_STATE_FULLSCREEN")) {
+        const bool state_kept = has_state(w, "_NET_WM_STATE_FULLSCREEN");
+        if (state_kept) {
             tell_manager(w, "_NET_WM_STATE", 0, full, 0, 1);
             XFlush(desktop.desk);
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MANAGE_WAIT_MS);
             while (has_state(w, "_NET_WM_STATE_FULLSCREEN") && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        place_window(w);
+        int x = 0, y = 0;
+        place_window(w, x, y);
+        // (Only back from the whole screen whose state the manager took back itself.)
+        if (was_whole && !state_kept)
+            put_back_where_move_ignored(w, x, y);
     }
     // The focus the switch took from the window, given back through the manager.
     if (manager_supports("_NET_ACTIVE_WINDOW")) {
