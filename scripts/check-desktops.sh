@@ -212,12 +212,15 @@ past_settle() {
 }
 # Back from the whole screen, the window is where it was before it left (the work area held
 # it there): BEFORE is that place, read as the switch is asked for.
+# weston places a window mapped anew itself and ignores a client's move (docs/display.md), and
+# the X positions of its Xwayland are not where it shows a window: there the window must come
+# back whole inside the work area with the focus, wherever weston puts it.
 BEFORE=""
 back_where_it_was() { in_window && [[ -z $BEFORE || "$WIN_X,$WIN_Y" == "$BEFORE" ]]; }
 both_ways() {
   local what=$1 there=$2 back=$3 ok=1 placed=1
   BEFORE=""
-  window_fits && BEFORE="$WIN_X,$WIN_Y"
+  [[ $d != weston ]] && window_fits && BEFORE="$WIN_X,$WIN_Y"
   $there
   if wait_until "$X_DEADLINE" on_whole_screen; then
     [[ $what == manager ]] && past_settle "$EPOCHREALTIME"
