@@ -135,18 +135,6 @@ start_compositor() {
   return 1
 }
 
-read_window() {
-  local w info
-  w=$(game_window)
-  [[ -n "$w" ]] || return 1
-  info=$(xwininfo -id "$w" 2>/dev/null) || return 1
-  grep -q 'Map State: IsViewable' <<<"$info" || return 1
-  WIN_X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  WIN_Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
-  WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
-}
-has_focus() { [[ -n "$(game_window)" && "$(xdotool getwindowfocus 2>/dev/null)" == "$(game_window)" ]]; }
 window_fits() {
   local ext area l=0 r=0 t=0 b=0 ax=0 ay=0 aw=$SW ah=$SH
   read_window || return 1

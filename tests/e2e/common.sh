@@ -102,26 +102,8 @@ END_OUTCOME_Y=$((236 + 24)) END_SCORE_Y=$((236 + 220)) END_TREASURES_Y=$((236 + 
 
 # ---- The picture and the window under a window manager ----------------------------------
 
-# The game's window the manager manages, viewable, and its place and size: WIN_X WIN_Y WIN_W
-# WIN_H. (xwininfo without a window would wait for a click: the window is found first, each
-# time, since a switch of the display makes the game's window anew and there is none meanwhile.)
-window_viewable() {
-  local w
-  w=$(game_window)
-  [[ -n "$w" ]] && xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-read_window() {
-  local w info
-  w=$(game_window)
-  [[ -n "$w" ]] || return 1
-  info=$(xwininfo -id "$w" 2>/dev/null) || return 1
-  WIN_X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  WIN_Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
-  WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
-}
 # The game's window is viewable at this size (a window, or the whole screen: its size).
-window_sized() { window_viewable && read_window && [[ "$WIN_W $WIN_H" == "$1 $2" ]]; }
+window_sized() { read_window && [[ "$WIN_W $WIN_H" == "$1 $2" ]]; }
 
 # The largest picture of the frame's shape (4:3) within W by H: sets FIT_W and FIT_H.
 fit_within() {
@@ -145,7 +127,7 @@ fit_window_size() {
 # the manager announces then (openbox's estimate is a few rows more than it draws).
 FIT_SLACK=8
 in_fit_window() {
-  window_viewable && read_window && fit_window_size || return 1
+  read_window && fit_window_size || return 1
   (( WIN_W * 3 == WIN_H * 4 && WIN_H <= FIT_H && WIN_H >= FIT_H - FIT_SLACK )) || return 1
   (( WIN_X - FRAME_L >= AREA_X && WIN_Y - FRAME_T >= AREA_Y )) || return 1
   (( WIN_X + WIN_W + FRAME_R <= AREA_X + AREA_W && WIN_Y + WIN_H + FRAME_B <= AREA_Y + AREA_H ))

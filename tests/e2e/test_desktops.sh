@@ -14,19 +14,6 @@ SCREEN_W=1920 SCREEN_H=1080
 # The whole screen at scale 1: the frame from here.
 FULL_X=$(((SCREEN_W - 1024) / 2)) FULL_Y=$(((SCREEN_H - 768) / 2))
 
-# (xwininfo without a window would wait for a click: the window is found first, each time.)
-read_window() {
-  local w info
-  w=$(game_window)
-  [[ -n "$w" ]] || return 1
-  info=$(xwininfo -id "$w" 2>/dev/null) || return 1
-  grep -q 'Map State: IsViewable' <<<"$info" || return 1
-  WIN_X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  WIN_Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
-  WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
-}
-has_focus() { [[ -n "$(game_window)" && "$(xdotool getwindowfocus 2>/dev/null)" == "$(game_window)" ]]; }
 # The window, its decorations included, inside the work area (the screen where the manager
 # tells of none; decorations it does not tell of count as none).
 window_fits() {

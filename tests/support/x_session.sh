@@ -331,6 +331,23 @@ release_key() { xdotool keyup "$1"; }
 # The game's window, found by its class.
 game_window() { xdotool search --classname dravnor 2>/dev/null | head -1; }
 
+# The game's window, viewable, and its place and size: WIN_X WIN_Y WIN_W WIN_H. (xwininfo
+# without a window would wait for a click: the window is found first, each time, since a
+# switch of the display makes the game's window anew and there is none meanwhile.)
+read_window() {
+  local w info
+  w=$(game_window)
+  [[ -n "$w" ]] || return 1
+  info=$(xwininfo -id "$w" 2>/dev/null) || return 1
+  grep -q 'Map State: IsViewable' <<<"$info" || return 1
+  WIN_X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  WIN_Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  WIN_W=$(awk '/Width:/ {print $2}' <<<"$info")
+  WIN_H=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+# The keyboard's focus is on the game's window.
+has_focus() { [[ -n "$(game_window)" && "$(xdotool getwindowfocus 2>/dev/null)" == "$(game_window)" ]]; }
+
 # wait_for_window CLASS [SECONDS]: the id of the first window of the class once it is mapped.
 wait_for_window() {
   local id
